@@ -1,0 +1,32 @@
+#!/bin/sh
+# ./dev.sh play   set up, build and start the game
+# ./dev.sh test   set up, build with sanitizers and run every test
+set -e
+cd "$(dirname "$0")"
+JOBS=$(nproc 2>/dev/null || echo 2)
+
+case "$1" in
+  play)
+    shift
+    tools/setup-debian.sh
+    cmake -S . -B build -DPASSANT_SANITIZE=OFF >/dev/null
+    cmake --build build -j "$JOBS"
+    if [ -x build/bin/passant ]; then
+      exec build/bin/passant "$@"
+    else
+      exec build/bin/chess-console selfplay --level 2 "$@"
+    fi
+    ;;
+  test)
+    shift
+    tools/setup-debian.sh
+    cmake -S . -B build-test -DPASSANT_SANITIZE=ON >/dev/null
+    cmake --build build-test -j "$JOBS"
+    ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+      ctest --test-dir build-test --output-on-failure -j "$JOBS" "$@"
+    ;;
+  *)
+    echo "usage: ./dev.sh play|test" >&2
+    exit 2
+    ;;
+esac
