@@ -1,0 +1,29 @@
+// The persistent key-value store: settings, saved games and statistics live here.
+// Values are read with an explicit fallback; writes stay in memory until flush().
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+class PersistentStore {
+public:
+    // The process-wide store. On first use it is read from the store file
+    // (the folder in $PASSANT_DATA_DIR, else $XDG_DATA_HOME/passant, else ~/.local/share/passant).
+    static PersistentStore& shared();
+
+    virtual ~PersistentStore() = default;
+
+    virtual bool getBool(const std::string& key, bool fallback) const = 0;
+    virtual int getInt(const std::string& key, int fallback) const = 0;
+    virtual std::string getString(const std::string& key, const std::string& fallback) const = 0;
+
+    virtual void setBool(const std::string& key, bool value) = 0;
+    virtual void setInt(const std::string& key, int value) = 0;
+    virtual void setString(const std::string& key, const std::string& value) = 0;
+
+    // Writes every value to the store file, atomically (old or new contents survive a crash).
+    virtual void flush() = 0;
+};
+
+}  // namespace engine
