@@ -1,0 +1,76 @@
+// Board, move and move-list records shared by the chess core and the game state.
+#pragma once
+
+#include <cstdint>
+
+// Piece codes. Team 2 codes are the Team 1 codes plus 20; 0 is an empty square.
+enum PieceCode : int8_t {
+    EMPTY_SQUARE = 0,
+    PAWN = 1,
+    ROOK = 2,
+    KNIGHT = 3,
+    BISHOP = 4,
+    QUEEN = 5,
+    KING = 6,
+    TEAM_2_OFFSET = 20,
+};
+
+// Team selectors: 0 picks Team 1, any other value Team 2.
+constexpr int TEAM_1 = 0;
+constexpr int TEAM_2 = 20;
+
+// Coordinates that mark the special moves.
+constexpr int8_t EMPTY_MOVE_MARK = -1;
+constexpr int8_t CASTLING_FROM_MARK = -2;
+constexpr int8_t KING_SIDE_MARK = -3;
+constexpr int8_t QUEEN_SIDE_MARK = -4;
+
+// 64 squares, index row * 8 + column; row 0 is Team 1's back rank.
+struct Board {
+    int8_t squares[64];
+};
+
+struct Move {
+    int8_t piece;
+    int8_t fromRow;
+    int8_t fromCol;
+    int8_t toRow;
+    int8_t toCol;
+    int32_t score;
+};
+
+// A growable list that owns the moves it points to (except sets made by subMoveSet).
+struct MoveSet {
+    int32_t capacity;
+    int32_t count;
+    Move** items;
+};
+
+Board* buildNewBoard();
+void destroyBoard(Board* board);
+void cloneBoard(const Board* source, Board* destination);
+void setPieceAt(Board* board, int row, int column, int8_t code);
+int8_t getPieceAt(const Board* board, int row, int column);
+int8_t getPieceAt(const Board* board, int index);
+int totalPieces(const Board* board);
+bool isTeam_1(int8_t code);
+bool isTeam_2(int8_t code);
+
+Move* newMove();
+Move* cloneMove(const Move* move);
+void destroyMove(Move* move);
+bool isCastlingMove(const Move* move);
+
+MoveSet* newMoveSet();
+void addMove(MoveSet* set, int8_t piece, int fromRow, int fromCol, int toRow, int toCol,
+             int32_t score);
+Move* getMove(const MoveSet* set, int i);
+// The new set shares the source's moves; release it with destroyMoveSetShallow.
+MoveSet* subMoveSet(const MoveSet* set, int start, int n);
+void destroyMoveSet(MoveSet* set);
+// Releases the pointer array and the set, leaving the moves to their owner.
+void destroyMoveSetShallow(MoveSet* set);
+
+// "A1".."H8", or "INVALID LOCATION" off the board. Constant texts.
+const char* positionString(int row, int column);
+const char* positionString(int index);
