@@ -1,0 +1,121 @@
+#include "state/game_data.h"
+
+#include <climits>
+#include <ctime>
+
+#include "engine/persistent_store.h"
+#include "rules/execute.h"
+#include "rules/search.h"
+
+namespace {
+
+const char* const kKeyTimeLimit = "KEY_GAMEDATA_TIME_LIMIT";
+const char* const kKeyDifficulty = "KEY_GAMEDATA_DIFFICUTY";
+const char* const kKeyColor = "KEY_GAMEDATA_COLOR";
+const char* const kKeyHighlightLegalMoves = "KEY_HIGHLIGHT_LEGAL_MOVES";
+const char* const kKeyHighlightLastMove = "KEY_HIGHLIGHT_LAST_MOVE";
+const char* const kKeyCoordinates = "KEY_COORDINATES";
+const char* const kKeyTheme = "KEY_THEME";
+
+const int kDefaultLevel = 1;
+const int kDefaultTheme = 7;
+const int kNoTimeLimit = -1;
+
+}  // namespace
+
+GameData::GameData() = default;
+
+GameData::~GameData() {
+    deleteData();
+    saveSettings();
+}
+
+Board* GameData::getChessBroad() const { return chessBroad_; }
+void GameData::setChessBroad(Board* board) { chessBroad_ = board; }
+Move** GameData::getMoveQueue() const { return moveQueue_; }
+void GameData::setMoveQueue(Move** queue) { moveQueue_ = queue; }
+Move* GameData::getPrevMove() const { return prevMove_; }
+void GameData::setPrevMove(Move* move) { prevMove_ = move; }
+std::vector<MoveUndo*> GameData::getVectorMoveUndo() const { return vectorMoveUndo_; }
+void GameData::setVectorMoveUndo(const std::vector<MoveUndo*>& records) { vectorMoveUndo_ = records; }
+int GameData::getQueueIndex() const { return queueIndex_; }
+void GameData::setQueueIndex(int index) { queueIndex_ = index; }
+int GameData::getQueueFull() const { return queueFull_; }
+void GameData::setQueueFull(int full) { queueFull_ = full; }
+int GameData::getLevel() const { return level_; }
+void GameData::setLevel(int level) { level_ = level; }
+int GameData::getThemeIndex() const { return themeIndex_; }
+void GameData::setThemeIndex(int themeIndex) { themeIndex_ = themeIndex; }
+int GameData::getTimePlayer1() const { return timePlayer1_; }
+void GameData::setTimePlayer1(int seconds) { timePlayer1_ = seconds; }
+int GameData::getTimePlayer2() const { return timePlayer2_; }
+void GameData::setTimePlayer2(int seconds) { timePlayer2_ = seconds; }
+bool GameData::getTurn() const { return turn_; }
+void GameData::setTurn(bool turn) { turn_ = turn; }
+bool GameData::getHumanColor() const { return humanColor_; }
+void GameData::setHumanColor(bool humanColor) { humanColor_ = humanColor; }
+bool GameData::getHighlightLegalMoves() const { return highlightLegalMoves_; }
+void GameData::setHighlightLegalMoves(bool on) { highlightLegalMoves_ = on; }
+bool GameData::getHighlightLastMove() const { return highlightLastMove_; }
+void GameData::setHighlightLastMove(bool on) { highlightLastMove_ = on; }
+bool GameData::getCoordinates() const { return coordinates_; }
+void GameData::setCoordinates(bool on) { coordinates_ = on; }
+engine::Node* GameData::getmpPlayingScene() const { return mpPlayingScene_; }
+void GameData::setmpPlayingScene(engine::Node* scene) { mpPlayingScene_ = scene; }
+int GameData::getGameMode() const { return gameMode_; }
+void GameData::setGameMode(int mode) { gameMode_ = mode; }
+
+void GameData::init() {
+    if (chessBroad_ != nullptr) deleteData();
+    do_srand48(static_cast<long>(std::time(nullptr)));
+
+    engine::PersistentStore& store = engine::PersistentStore::shared();
+    int timeLimit = store.getInt(kKeyTimeLimit, kNoTimeLimit);
+    // A damaged store must not overflow the clocks; any negative limit means none.
+    if (timeLimit < 0 || timeLimit > INT_MAX / 60) timeLimit = kNoTimeLimit;
+    timePlayer1_ = timeLimit * 60;
+    timePlayer2_ = timeLimit * 60;
+
+    level_ = store.getInt(kKeyDifficulty, kDefaultLevel);
+    if (level_ < 1 || level_ > 3) level_ = kDefaultLevel;
+    humanColor_ = store.getBool(kKeyColor, true);
+    highlightLegalMoves_ = store.getBool(kKeyHighlightLegalMoves, true);
+    highlightLastMove_ = store.getBool(kKeyHighlightLastMove, true);
+    coordinates_ = store.getBool(kKeyCoordinates, true);
+    themeIndex_ = store.getInt(kKeyTheme, kDefaultTheme);
+    if (themeIndex_ < 1 || themeIndex_ > 11) themeIndex_ = kDefaultTheme;
+
+    turn_ = false;
+    prevMove_ = newMove();
+    searchDepth_ = level_ == 1 ? 1 : 2;
+    chessBroad_ = buildNewBoard();
+    resetCastlingRights();
+    queueIndex_ = 0;
+    queueFull_ = 0;
+    moveQueue_ = new Move*[kMoveQueueSize]();
+}
+
+void GameData::deleteData() {
+    destroyBoard(chessBroad_);
+    chessBroad_ = nullptr;
+    if (moveQueue_ != nullptr) {
+        for (int i = 0; i < kMoveQueueSize; ++i) destroyMove(moveQueue_[i]);
+        delete[] moveQueue_;
+        moveQueue_ = nullptr;
+    }
+    destroyMove(prevMove_);
+    prevMove_ = nullptr;
+    for (MoveUndo* record : vectorMoveUndo_) delete record;
+    vectorMoveUndo_.clear();
+}
+
+void GameData::saveSettings() {
+    engine::PersistentStore& store = engine::PersistentStore::shared();
+    store.setInt(kKeyDifficulty, level_);
+    store.setBool(kKeyColor, humanColor_);
+    store.setBool(kKeyHighlightLegalMoves, highlightLegalMoves_);
+    store.setBool(kKeyHighlightLastMove, highlightLastMove_);
+    store.setBool(kKeyCoordinates, coordinates_);
+    store.setInt(kKeyTheme, themeIndex_);
+    store.flush();
+}

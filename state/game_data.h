@@ -1,0 +1,125 @@
+// The state of the game in play and the player's settings, one instance for the whole program.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "rules/board.h"
+#include "state/move_undo.h"
+#include "state/singleton_with_reference_counting.h"
+
+namespace engine {
+class Node;
+}
+
+class GameData : public SingletonWithReferenceCounting<GameData> {
+public:
+    static constexpr int kMoveQueueSize = 20;
+
+    GameData();
+    ~GameData() override;
+
+    virtual Board* getChessBroad() const;
+    virtual void setChessBroad(Board* board);
+    virtual Move** getMoveQueue() const;
+    virtual void setMoveQueue(Move** queue);
+    virtual Move* getPrevMove() const;
+    virtual void setPrevMove(Move* move);
+    virtual std::vector<MoveUndo*> getVectorMoveUndo() const;
+    virtual void setVectorMoveUndo(const std::vector<MoveUndo*>& records);
+    virtual int getQueueIndex() const;
+    virtual void setQueueIndex(int index);
+    virtual int getQueueFull() const;
+    virtual void setQueueFull(int full);
+    virtual int getLevel() const;
+    virtual void setLevel(int level);
+    virtual int getThemeIndex() const;
+    virtual void setThemeIndex(int themeIndex);
+    virtual int getTimePlayer1() const;
+    virtual void setTimePlayer1(int seconds);
+    virtual int getTimePlayer2() const;
+    virtual void setTimePlayer2(int seconds);
+    virtual bool getTurn() const;
+    virtual void setTurn(bool turn);
+    virtual bool getHumanColor() const;
+    virtual void setHumanColor(bool humanColor);
+    virtual bool getHighlightLegalMoves() const;
+    virtual void setHighlightLegalMoves(bool on);
+    virtual bool getHighlightLastMove() const;
+    virtual void setHighlightLastMove(bool on);
+    virtual bool getCoordinates() const;
+    virtual void setCoordinates(bool on);
+    virtual engine::Node* getmpPlayingScene() const;
+    virtual void setmpPlayingScene(engine::Node* scene);
+    virtual int getGameMode() const;
+    virtual void setGameMode(int mode);
+
+    // Game and settings.
+    void init();
+    void deleteData();
+    void saveSettings();
+
+    // Turn bookkeeping.
+    void excuteHumanMove(Move* move);
+    void setNewPreMove(const Move* move);
+    void enqueueMove();
+    bool moveLoopDetected() const;
+    bool matchDone() const;
+    Move* getHint(const int& team, const int& depth, const int& level) const;
+    Move* getComputeMove(const int& team);
+
+    // Undo records.
+    void makeUndoPoint(const int& fromRow, const int& fromCol, const int& toRow, const int& toCol);
+    void pushBackUndo(MoveUndo* record);
+    void popBackUndo();
+    static std::string convertMoveUndoToString(const MoveUndo* record);
+    // Null when text holds fewer than six characters.
+    static MoveUndo* convertStringToMoveUndo(std::string text);
+    // Castling rights and previous move as the remaining undo records imply; the screens call
+    // it after every undo, loadGame after restoring a game.
+    void rebuildGameHistoryState();
+
+    // Saved game, under the keys of the current game mode.
+    void saveGame();
+    void saveChessBroad();
+    void saveMoveUndo();
+    void saveTurn();
+    void saveTime();
+    bool checkGameSaved() const;
+    void unsaveGame();
+    void loadGame();
+    void loadChessBroad();
+    void loadMoveUndo();
+    void loadTime();
+    void loadTurn();
+
+    // Statistics of games against the computer, per level.
+    void updateTotalMatchsPlayed_AIMode();
+    void updateTotalMatchsWon_AIMode();
+    int getTotalMatchsPlayed_AIMode(const int& level) const;
+    int getTotalMatchsWon_AIMode(const int& level) const;
+
+private:
+    std::string savedGameKey(const char* key) const;
+    // Why the saved game of the current mode cannot be resumed, or empty when it can.
+    std::string savedGameFault() const;
+
+    Board* chessBroad_ = nullptr;
+    Move** moveQueue_ = nullptr;
+    Move* prevMove_ = nullptr;
+    std::vector<MoveUndo*> vectorMoveUndo_;
+    int queueIndex_ = 0;
+    int queueFull_ = 0;
+    int level_ = 1;
+    int themeIndex_ = 7;
+    int searchDepth_ = 1;
+    int timePlayer1_ = -60;
+    int timePlayer2_ = -60;
+    bool turn_ = false;
+    bool humanColor_ = true;
+    bool highlightLegalMoves_ = true;
+    bool highlightLastMove_ = true;
+    bool coordinates_ = true;
+    engine::Node* mpPlayingScene_ = nullptr;
+    int gameMode_ = 2;
+};

@@ -1,0 +1,222 @@
+#include "state/game_data.h"
+
+#include <cstddef>
+#include <cstdio>
+
+#include "engine/persistent_store.h"
+#include "rules/execute.h"
+#include "state/game_history.h"
+
+namespace {
+
+const char* const kKeyHaveSaveGame = "HAVE_SAVE_GAME";
+const char* const kKeySaveChessBroad = "SAVE_CHESS_BROAD";
+const char* const kKeySaveMoveUndo = "SAVE_MOVE_UNDO";
+const char* const kKeySaveTurn = "SAVE_TURN";
+const char* const kKeySaveTime1 = "SAVE_TIME_1";
+const char* const kKeySaveTime2 = "SAVE_TIME_2";
+
+const int kComputerGameMode = 3;
+const int kTextOffset = 33;
+const std::size_t kRecordLength = 6;
+const std::size_t kBoardLength = 64;
+
+char toText(int8_t value) {
+    return static_cast<char>(value + kTextOffset);
+}
+
+int8_t fromText(char c) {
+    return static_cast<int8_t>(static_cast<unsigned char>(c) - kTextOffset);
+}
+
+bool isSquareCode(int8_t code) {
+    return code == EMPTY_SQUARE || (code >= PAWN && code <= KING) ||
+           (code >= PAWN + TEAM_2_OFFSET && code <= KING + TEAM_2_OFFSET);
+}
+
+// The board of a saved game: exactly 64 characters, each an empty square or a piece.
+bool readBoardText(const std::string& text, Board* board) {
+    if (text.size() != kBoardLength) return false;
+    for (std::size_t i = 0; i < kBoardLength; ++i) {
+        int8_t code = fromText(text[i]);
+        if (!isSquareCode(code)) return false;
+        board->squares[i] = code;
+    }
+    return true;
+}
+
+// The records of a saved game; a trailing group of fewer than six characters is ignored.
+// False, with nothing left in records, when any record is not well formed.
+bool readUndoText(const std::string& text, std::vector<MoveUndo*>& records) {
+    for (std::size_t k = 0; k < text.size() / kRecordLength; ++k) {
+        MoveUndo* record = GameData::convertStringToMoveUndo(text.substr(k * kRecordLength));
+        if (!isWellFormedRecord(*record)) {
+            delete record;
+            for (MoveUndo* kept : records) delete kept;
+            records.clear();
+            return false;
+        }
+        records.push_back(record);
+    }
+    return true;
+}
+
+void warn(const std::string& message) {
+    std::fprintf(stderr, "warning: %s\n", message.c_str());
+}
+
+}  // namespace
+
+void GameData::makeUndoPoint(const int& fromRow, const int& fromCol, const int& toRow,
+                             const int& toCol) {
+    auto* record = new MoveUndo{getPieceAt(chessBroad_, fromRow, fromCol),
+                                static_cast<int8_t>(fromRow),
+                                static_cast<int8_t>(fromCol),
+                                getPieceAt(chessBroad_, toRow, toCol),
+                                static_cast<int8_t>(toRow),
+                                static_cast<int8_t>(toCol)};
+    pushBackUndo(record);
+}
+
+void GameData::pushBackUndo(MoveUndo* record) {
+    vectorMoveUndo_.push_back(record);
+}
+
+void GameData::popBackUndo() {
+    if (vectorMoveUndo_.empty()) return;
+    delete vectorMoveUndo_.back();
+    vectorMoveUndo_.pop_back();
+}
+
+std::string GameData::convertMoveUndoToString(const MoveUndo* record) {
+    char text[kRecordLength + 1];
+    std::snprintf(text, sizeof text, "%c%c%c%c%c%c", toText(record->fromRow),
+                  toText(record->fromCol), toText(record->movedPiece), toText(record->toRow),
+                  toText(record->toCol), toText(record->capturedPiece));
+    return std::string(text, kRecordLength);
+}
+
+MoveUndo* GameData::convertStringToMoveUndo(std::string text) {
+    if (text.size() < kRecordLength) return nullptr;
+    return new MoveUndo{fromText(text[2]), fromText(text[0]), fromText(text[1]),
+                        fromText(text[5]), fromText(text[3]), fromText(text[4])};
+}
+
+void GameData::rebuildGameHistoryState() {
+    restoreCastlingRights(castlingRightsAfter(vectorMoveUndo_));
+    Move last = lastMoveOf(vectorMoveUndo_);
+    destroyMove(prevMove_);
+    prevMove_ = cloneMove(&last);
+}
+
+std::string GameData::savedGameKey(const char* key) const {
+    return gameMode_ == kComputerGameMode ? std::string(key) + "_AI" : std::string(key);
+}
+
+void GameData::saveGame() {
+    engine::PersistentStore& store = engine::PersistentStore::shared();
+    store.setBool(savedGameKey(kKeyHaveSaveGame), true);
+    saveChessBroad();
+    saveMoveUndo();
+    saveTurn();
+    saveTime();
+    store.flush();
+}
+
+void GameData::saveChessBroad() {
+    std::string text(kBoardLength, ' ');
+    for (std::size_t i = 0; i < kBoardLength; ++i) text[i] = toText(chessBroad_->squares[i]);
+    engine::PersistentStore::shared().setString(savedGameKey(kKeySaveChessBroad), text);
+}
+
+void GameData::saveMoveUndo() {
+    std::string text;
+    for (const MoveUndo* record : vectorMoveUndo_) text += convertMoveUndoToString(record);
+    engine::PersistentStore::shared().setString(savedGameKey(kKeySaveMoveUndo), text);
+}
+
+void GameData::saveTurn() {
+    engine::PersistentStore::shared().setBool(savedGameKey(kKeySaveTurn), turn_);
+}
+
+void GameData::saveTime() {
+    engine::PersistentStore& store = engine::PersistentStore::shared();
+    store.setInt(savedGameKey(kKeySaveTime1), timePlayer1_);
+    store.setInt(savedGameKey(kKeySaveTime2), timePlayer2_);
+}
+
+bool GameData::checkGameSaved() const {
+    return engine::PersistentStore::shared().getBool(savedGameKey(kKeyHaveSaveGame), false);
+}
+
+void GameData::unsaveGame() {
+    engine::PersistentStore& store = engine::PersistentStore::shared();
+    store.setBool(savedGameKey(kKeyHaveSaveGame), false);
+    store.flush();
+}
+
+void GameData::loadGame() {
+    if (!checkGameSaved()) return;
+    std::string fault = savedGameFault();
+    if (!fault.empty()) {
+        warn("saved game not resumed: " + fault);
+        unsaveGame();
+        return;
+    }
+    loadChessBroad();
+    loadMoveUndo();
+    loadTime();
+    loadTurn();
+    rebuildGameHistoryState();
+    unsaveGame();
+}
+
+std::string GameData::savedGameFault() const {
+    engine::PersistentStore& store = engine::PersistentStore::shared();
+    Board saved;
+    if (!readBoardText(store.getString(savedGameKey(kKeySaveChessBroad), ""), &saved)) {
+        return "the board is not 64 squares of pieces";
+    }
+    std::vector<MoveUndo*> records;
+    if (!readUndoText(store.getString(savedGameKey(kKeySaveMoveUndo), ""), records)) {
+        return "a move record is damaged";
+    }
+    Board replayed;
+    bool fits = replayUndoRecords(records, &replayed);
+    std::size_t count = records.size();
+    for (MoveUndo* record : records) delete record;
+    if (!fits) return "the moves are not a game from the starting position";
+    for (std::size_t i = 0; i < kBoardLength; ++i) {
+        if (replayed.squares[i] != saved.squares[i]) return "the board does not follow the moves";
+    }
+    bool team2ToMove = count % 2 == 1;
+    if (store.getBool(savedGameKey(kKeySaveTurn), turn_) != team2ToMove) {
+        return "the side to move does not follow the moves";
+    }
+    return "";
+}
+
+void GameData::loadChessBroad() {
+    std::string text = engine::PersistentStore::shared().getString(savedGameKey(kKeySaveChessBroad), "");
+    Board saved;
+    if (readBoardText(text, &saved)) cloneBoard(&saved, chessBroad_);
+}
+
+void GameData::loadMoveUndo() {
+    std::vector<MoveUndo*> records;
+    if (!readUndoText(engine::PersistentStore::shared().getString(savedGameKey(kKeySaveMoveUndo), ""),
+                      records)) {
+        return;
+    }
+    for (MoveUndo* record : records) pushBackUndo(record);
+}
+
+void GameData::loadTime() {
+    engine::PersistentStore& store = engine::PersistentStore::shared();
+    timePlayer1_ = store.getInt(savedGameKey(kKeySaveTime1), timePlayer1_);
+    timePlayer2_ = store.getInt(savedGameKey(kKeySaveTime2), timePlayer2_);
+}
+
+void GameData::loadTurn() {
+    turn_ = engine::PersistentStore::shared().getBool(savedGameKey(kKeySaveTurn), turn_);
+}

@@ -1,0 +1,102 @@
+#include "state/game_data.h"
+
+#include "rules/execute.h"
+#include "rules/movegen.h"
+#include "rules/search.h"
+
+namespace {
+
+bool sameMove(const Move* a, const Move* b) {
+    return a->piece == b->piece && a->fromRow == b->fromRow && a->fromCol == b->fromCol &&
+           a->toRow == b->toRow && a->toCol == b->toCol;
+}
+
+// A move counts as repeated from its third occurrence in the window, and the loop is a draw
+// only when each side has repeated a move that often: a player who keeps shuffling while the
+// other side makes progress has not drawn. Two sides shuffling back and forth get there on the
+// tenth half-move, exactly when a position stands on the board for the third time, so this is
+// the threefold repetition a player knows, and it fits the 20-move window with room to spare.
+const int kRepeatCount = 3;
+
+}  // namespace
+
+void GameData::excuteHumanMove(Move* move) {
+    executeMove(chessBroad_, move, prevMove_);
+    destroyMove(prevMove_);
+    prevMove_ = move;
+}
+
+void GameData::setNewPreMove(const Move* move) {
+    Move* copy = cloneMove(move);
+    destroyMove(prevMove_);
+    prevMove_ = copy;
+}
+
+void GameData::enqueueMove() {
+    if (queueFull_ == 1) {
+        destroyMove(moveQueue_[queueIndex_]);
+        moveQueue_[queueIndex_] = nullptr;
+    }
+    moveQueue_[queueIndex_] = cloneMove(prevMove_);
+    ++queueIndex_;
+    if (queueIndex_ == kMoveQueueSize) {
+        queueFull_ = 1;
+        queueIndex_ = 0;
+    }
+}
+
+bool GameData::moveLoopDetected() const {
+    int window = queueFull_ == 1 ? kMoveQueueSize : queueIndex_;
+    int classOf[kMoveQueueSize] = {};
+    int members[kMoveQueueSize + 1] = {};
+    int8_t pieceOfClass[kMoveQueueSize + 1] = {};
+    int classes = 0;
+    for (int i = 0; i < window; ++i) {
+        if (classOf[i] != 0 || moveQueue_[i] == nullptr) continue;
+        classOf[i] = ++classes;
+        pieceOfClass[classes] = moveQueue_[i]->piece;
+        for (int j = i + 1; j < window; ++j) {
+            if (classOf[j] == 0 && moveQueue_[j] != nullptr &&
+                sameMove(moveQueue_[i], moveQueue_[j])) {
+                classOf[j] = classes;
+            }
+        }
+    }
+    for (int i = 0; i < window; ++i) ++members[classOf[i]];
+
+    bool team1Repeats = false;
+    bool team2Repeats = false;
+    for (int c = 1; c <= classes; ++c) {
+        if (members[c] < kRepeatCount) continue;
+        if (isTeam_2(pieceOfClass[c])) {
+            team2Repeats = true;
+        } else {
+            team1Repeats = true;
+        }
+    }
+    return team1Repeats && team2Repeats;
+}
+
+bool GameData::matchDone() const {
+    MoveSet* moves = getLegalMoves(chessBroad_, turn_ ? TEAM_2 : TEAM_1, prevMove_, 1);
+    bool none = moves->count == 0;
+    destroyMoveSet(moves);
+    return none;
+}
+
+Move* GameData::getHint(const int& team, const int& depth, const int& level) const {
+    int pieces = totalPieces(chessBroad_);
+    int used = depth;
+    if (pieces <= 7) {
+        used = depth + 2;
+    } else if (pieces <= 10) {
+        used = depth + 1;
+    }
+    return bestMove(chessBroad_, team, prevMove_, used, level);
+}
+
+Move* GameData::getComputeMove(const int& team) {
+    Move* move = getHint(team, searchDepth_, level_);
+    if (move != nullptr) makeUndoPoint(move->fromRow, move->fromCol, move->toRow, move->toCol);
+    return move;
+}

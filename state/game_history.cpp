@@ -1,0 +1,96 @@
+#include "state/game_history.h"
+
+#include <cstddef>
+
+#include "rules/movegen.h"
+
+namespace {
+
+bool sameMove(const Move* a, const Move& b) {
+    return a->piece == b.piece && a->fromRow == b.fromRow && a->fromCol == b.fromCol &&
+           a->toRow == b.toRow && a->toCol == b.toCol;
+}
+
+bool belongsTo(int team, int8_t code) {
+    return team == TEAM_1 ? isTeam_1(code) : isTeam_2(code);
+}
+
+// The record agrees with the board before its move, and the move is legal there.
+bool recordFits(const Board* board, const MoveUndo& record, int team, const Move* previous) {
+    if (!isWellFormedRecord(record)) return false;
+    int originIndex;
+    if (isCastlingRecord(record)) {
+        originIndex = (team == TEAM_1 ? 0 : 7) * 8 + 4;
+    } else {
+        if (getPieceAt(board, record.fromRow, record.fromCol) != record.movedPiece) return false;
+        if (!belongsTo(team, record.movedPiece)) return false;
+        if (getPieceAt(board, record.toRow, record.toCol) != record.capturedPiece) return false;
+        originIndex = record.fromRow * 8 + record.fromCol;
+    }
+    Move move = moveOfRecord(record, team);
+    MoveSet* legal = getSimpleLegaMoves(board, team, previous, originIndex);
+    bool found = false;
+    for (int i = 0; i < legal->count && !found; ++i) found = sameMove(getMove(legal, i), move);
+    destroyMoveSet(legal);
+    return found;
+}
+
+void loseBoth(CastlingRights& rights, int team) {
+    if (team == TEAM_1) {
+        rights.team1KingSideLost = rights.team1QueenSideLost = true;
+    } else {
+        rights.team2KingSideLost = rights.team2QueenSideLost = true;
+    }
+}
+
+void loseCorner(CastlingRights& rights, int row, int column) {
+    if (row == 0 && column == 0) rights.team1QueenSideLost = true;
+    if (row == 0 && column == 7) rights.team1KingSideLost = true;
+    if (row == 7 && column == 0) rights.team2QueenSideLost = true;
+    if (row == 7 && column == 7) rights.team2KingSideLost = true;
+}
+
+}  // namespace
+
+bool replayUndoRecords(const std::vector<MoveUndo*>& records, Board* board) {
+    CastlingRights saved = saveCastlingRights();
+    resetCastlingRights();
+    Board* start = buildNewBoard();
+    cloneBoard(start, board);
+    destroyBoard(start);
+
+    Move previous = lastMoveOf({});
+    bool fits = true;
+    for (std::size_t ply = 0; ply < records.size() && fits; ++ply) {
+        int team = teamOfPly(static_cast<int>(ply));
+        fits = recordFits(board, *records[ply], team, &previous);
+        if (!fits) break;
+        Move move = moveOfRecord(*records[ply], team);
+        executeMove(board, &move, &previous);
+        previous = move;
+    }
+    restoreCastlingRights(saved);
+    return fits;
+}
+
+CastlingRights castlingRightsAfter(const std::vector<MoveUndo*>& records) {
+    CastlingRights rights{false, false, false, false};
+    for (std::size_t ply = 0; ply < records.size(); ++ply) {
+        const MoveUndo& record = *records[ply];
+        if (isCastlingRecord(record)) {
+            loseBoth(rights, teamOfPly(static_cast<int>(ply)));
+            continue;
+        }
+        if (record.movedPiece == KING) loseBoth(rights, TEAM_1);
+        if (record.movedPiece == KING + TEAM_2_OFFSET) loseBoth(rights, TEAM_2);
+        loseCorner(rights, record.fromRow, record.fromCol);
+        loseCorner(rights, record.toRow, record.toCol);
+    }
+    return rights;
+}
+
+Move lastMoveOf(const std::vector<MoveUndo*>& records) {
+    if (records.empty()) return Move{0, -1, -1, -1, -1, 0};
+    int newest = static_cast<int>(records.size()) - 1;
+    return moveOfRecord(*records[newest], teamOfPly(newest));
+}

@@ -1,0 +1,22 @@
+// What the undo records of a game say about it: its position, castling rights and last move.
+// Every game starts from the starting position, one record per half-move, Team 1 first.
+#pragma once
+
+#include <vector>
+
+#include "rules/board.h"
+#include "rules/execute.h"
+#include "state/move_undo.h"
+
+// Plays the records from the starting position into board, each checked first: well formed,
+// the recorded pieces are what stands on its squares, and the move is legal for the side to
+// move. Returns false at the first record that fails (board then holds the position before it).
+// The castling-rights flags are the same after the call as before.
+bool replayUndoRecords(const std::vector<MoveUndo*>& records, Board* board);
+
+// The castling rights after the recorded moves: a king move or a castling record loses both
+// castlings of its team, a move from or onto a corner loses that corner's castling.
+CastlingRights castlingRightsAfter(const std::vector<MoveUndo*>& records);
+
+// The move of the newest record, or the empty move when there is none.
+Move lastMoveOf(const std::vector<MoveUndo*>& records);

@@ -1,0 +1,28 @@
+// One undo record: what stood on the two squares of a move before it was played.
+#pragma once
+
+#include <cstdint>
+
+#include "rules/board.h"
+
+struct MoveUndo {
+    int8_t movedPiece;     // code on the from-square; -1 in a castling record
+    int8_t fromRow;        // -2 in a castling record
+    int8_t fromCol;        // -2 in a castling record
+    int8_t capturedPiece;  // code on the to-square, 0 when empty (also for en passant); -1 castling
+    int8_t toRow;          // -3 king side, -4 queen side in a castling record
+    int8_t toCol;          // equal to toRow in a castling record
+};
+
+// A castling record: castling markers as coordinates and -1 in both piece fields.
+bool isCastlingRecord(const MoveUndo& record);
+// Squares on the board and piece codes in the piece fields, or a castling record.
+bool isWellFormedRecord(const MoveUndo& record);
+// The team that played the record at ply (0 for the first move of a game): Team 1 on even plies.
+int teamOfPly(int ply);
+// The move that the record describes; a castling record becomes the castling move of team.
+Move moveOfRecord(const MoveUndo& record, int team);
+// Puts back what the record's move changed on the board: both squares, the rook of a castling
+// and the pawn taken en passant. team is the side that played the move. A record that is not
+// well formed changes nothing.
+void undoMoveOnBoard(Board* board, const MoveUndo& record, int team);

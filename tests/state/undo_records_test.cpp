@@ -1,0 +1,124 @@
+#include <string>
+#include <vector>
+
+#include "game_fixture.h"
+
+namespace {
+
+std::vector<int> codesOf(const std::string& text) {
+    std::vector<int> codes;
+    for (char c : text) codes.push_back(static_cast<unsigned char>(c));
+    return codes;
+}
+
+std::vector<int> bytesOf(const MoveUndo& r) {
+    return {r.movedPiece, r.fromRow, r.fromCol, r.capturedPiece, r.toRow, r.toCol};
+}
+
+TEST(MoveUndoTextTest, RecordsAndTheirTexts) {
+    struct Case {
+        MoveUndo record;
+        std::vector<int> codes;
+    };
+    const Case cases[] = {
+        {{1, 1, 4, 0, 3, 4}, {34, 37, 34, 36, 37, 33}},          // pawn E2 to E4
+        {{-1, -2, -2, -1, -3, -3}, {31, 31, 32, 30, 30, 32}},    // castling king side
+        {{-1, -2, -2, -1, -4, -4}, {31, 31, 32, 29, 29, 32}},    // castling queen side
+        {{25, 3, 7, 2, 0, 7}, {36, 40, 58, 33, 40, 35}},         // queen takes a rook on H1
+    };
+    for (const Case& c : cases) {
+        std::string text = GameData::convertMoveUndoToString(&c.record);
+        EXPECT_EQ(c.codes, codesOf(text));
+        MoveUndo* back = GameData::convertStringToMoveUndo(text);
+        ASSERT_NE(nullptr, back);
+        EXPECT_EQ(bytesOf(c.record), bytesOf(*back));
+        delete back;
+    }
+}
+
+TEST(MoveUndoTextTest, ShortTextGivesNoRecord) {
+    EXPECT_EQ(nullptr, GameData::convertStringToMoveUndo("!!!!!"));
+    EXPECT_EQ(nullptr, GameData::convertStringToMoveUndo(""));
+}
+
+TEST_F(GameDataTest, UndoPointHoldsBothSquaresBeforeTheMove) {
+    playMove(game, "E2", "E4");
+    playMove(game, "D7", "D5");
+    game->makeUndoPoint(3, 4, 4, 3);  // E4 takes D5
+    std::vector<MoveUndo*> records = game->getVectorMoveUndo();
+    ASSERT_EQ(3u, records.size());
+    EXPECT_EQ((std::vector<int>{1, 1, 4, 0, 3, 4}), bytesOf(*records[0]));
+    EXPECT_EQ((std::vector<int>{1, 3, 4, 21, 4, 3}), bytesOf(*records[2]));
+    game->popBackUndo();
+    game->popBackUndo();
+    EXPECT_EQ(1u, game->getVectorMoveUndo().size());
+    game->popBackUndo();
+    game->popBackUndo();  // nothing left: does nothing
+    EXPECT_TRUE(game->getVectorMoveUndo().empty());
+}
+
+TEST_F(GameDataTest, CastlingUndoPointHoldsTheMarkers) {
+    game->makeUndoPoint(-2, -2, -3, -3);
+    EXPECT_EQ((std::vector<int>{-1, -2, -2, -1, -3, -3}), bytesOf(*game->getVectorMoveUndo()[0]));
+}
+
+TEST(UndoMoveOnBoardTest, PutsBackCastlingEnPassantAndPromotion) {
+    struct Case {
+        const char* before[8];
+        MoveUndo record;
+        int team;
+        const char* after[8];
+    };
+    const Case cases[] = {
+        // Team 1 castled king side.
+        {{"r...k..r", "........", "........", "........", "........", "........", "........",
+          "R....RK."},
+         {-1, -2, -2, -1, -3, -3},
+         TEAM_1,
+         {"r...k..r", "........", "........", "........", "........", "........", "........",
+          "R...K..R"}},
+        // Team 2 castled queen side.
+        {{"..kr...r", "........", "........", "........", "........", "........", "........",
+          "R...K..R"},
+         {-1, -2, -2, -1, -4, -4},
+         TEAM_2,
+         {"r...k..r", "........", "........", "........", "........", "........", "........",
+          "R...K..R"}},
+        // Team 1 pawn E5 took D5 en passant.
+        {{"....k...", "........", "...P....", "........", "........", "........", "........",
+          "....K..."},
+         {1, 4, 4, 0, 5, 3},
+         TEAM_1,
+         {"....k...", "........", "........", "...pP...", "........", "........", "........",
+          "....K..."}},
+        // Team 2 pawn B2 promoted on A1 taking a rook.
+        {{"....k...", "........", "........", "........", "........", "........", "........",
+          "q...K..."},
+         {21, 1, 1, 2, 0, 0},
+         TEAM_2,
+         {"....k...", "........", "........", "........", "........", "........", ".p......",
+          "R...K..."}},
+    };
+    for (const Case& c : cases) {
+        Board* board = buildNewBoard();
+        Board* expected = buildNewBoard();
+        placePosition(board, c.before);
+        placePosition(expected, c.after);
+        undoMoveOnBoard(board, c.record, c.team);
+        for (int i = 0; i < 64; ++i) EXPECT_EQ(expected->squares[i], board->squares[i]) << i;
+        destroyBoard(board);
+        destroyBoard(expected);
+    }
+}
+
+TEST(UndoMoveOnBoardTest, IgnoresARecordOffTheBoard) {
+    Board* board = buildNewBoard();
+    Board* start = buildNewBoard();
+    const MoveUndo damaged[] = {{1, 8, 0, 0, 3, 0}, {1, 1, 0, 0, -1, 0}, {-1, -2, -2, -1, -3, -4}};
+    for (const MoveUndo& record : damaged) undoMoveOnBoard(board, record, TEAM_1);
+    for (int i = 0; i < 64; ++i) EXPECT_EQ(start->squares[i], board->squares[i]);
+    destroyBoard(board);
+    destroyBoard(start);
+}
+
+}  // namespace
