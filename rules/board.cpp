@@ -96,9 +96,12 @@ void addMove(MoveSet* set, int8_t piece, int fromRow, int fromCol, int toRow, in
         set->items = items;
         set->capacity = capacity;
     }
-    set->items[set->count++] =
-        new Move{piece, static_cast<int8_t>(fromRow), static_cast<int8_t>(fromCol),
-                 static_cast<int8_t>(toRow), static_cast<int8_t>(toCol), score};
+    set->items[set->count++] = new Move{piece,
+                                        static_cast<int8_t>(fromRow),
+                                        static_cast<int8_t>(fromCol),
+                                        static_cast<int8_t>(toRow),
+                                        static_cast<int8_t>(toCol),
+                                        score};
 }
 
 Move* getMove(const MoveSet* set, int i) { return set->items[i]; }

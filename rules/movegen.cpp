@@ -1,0 +1,220 @@
+#include "rules/movegen.h"
+
+#include "rules/attacks.h"
+#include "rules/evaluate.h"
+#include "rules/execute.h"
+
+namespace {
+
+struct Step {
+    int row;
+    int column;
+};
+
+const Step KNIGHT_STEPS[8] = {{2, 1},  {2, -1},  {1, 2},  {1, -2},
+                              {-2, 1}, {-2, -1}, {-1, 2}, {-1, -2}};
+const Step ROOK_RAYS[4] = {{1, 0}, {-1, 0}, {0, -1}, {0, 1}};
+const Step BISHOP_RAYS[4] = {{1, -1}, {1, 1}, {-1, -1}, {-1, 1}};
+const Step QUEEN_RAYS[8] = {{1, 0}, {-1, 0}, {0, -1}, {0, 1}, {1, -1}, {1, 1}, {-1, -1}, {-1, 1}};
+const Step KING_STEPS[8] = {{1, 0}, {-1, 0}, {0, -1}, {0, 1}, {1, -1}, {1, 1}, {-1, -1}, {-1, 1}};
+
+bool onBoard(int row, int column) { return row >= 0 && row < 8 && column >= 0 && column < 8; }
+
+// One generator run: the position, the mover, and where candidates are tried and kept.
+struct Generator {
+    const Board* board;
+    int8_t team;  // 0 or 20
+    const Move* previousMove;
+    int level;
+    bool scored;  // false: every move scores 1 and nothing is evaluated
+    Board scratch;
+    MoveSet* moves;
+
+    bool mine() const { return team == 0; }
+
+    int8_t at(int row, int column) const { return board->squares[row * 8 + column]; }
+
+    bool isEnemy(int8_t code) const {
+        return mine() ? isTeam_2(code) : (code != 0 && !isTeam_2(code));
+    }
+
+    // The scratch board holds the position after the candidate; keep it if it passes.
+    void keepIf(bool legal, int8_t piece, int fromRow, int fromCol, int toRow, int toCol) {
+        if (!legal) return;
+        int32_t score = scored ? evaluateBoard(&scratch, level) : 1;
+        addMove(moves, piece, fromRow, fromCol, toRow, toCol, score);
+    }
+
+    void tryOrdinary(int8_t piece, int fromRow, int fromCol, int toRow, int toCol) {
+        cloneBoard(board, &scratch);
+        setPieceAt(&scratch, fromRow, fromCol, 0);
+        setPieceAt(&scratch, toRow, toCol, piece);
+        keepIf(!kingInCheck(&scratch, team), piece, fromRow, fromCol, toRow, toCol);
+    }
+
+    void pawnMoves(int8_t piece, int r, int c) {
+        int f = mine() ? 1 : -1;
+        int startRow = mine() ? 1 : 6;
+        if (onBoard(r + f, c) && at(r + f, c) == 0) tryOrdinary(piece, r, c, r + f, c);
+        if (onBoard(r + f, c + 1) && isEnemy(at(r + f, c + 1))) {
+            tryOrdinary(piece, r, c, r + f, c + 1);
+        }
+        if (onBoard(r + f, c - 1) && isEnemy(at(r + f, c - 1))) {
+            tryOrdinary(piece, r, c, r + f, c - 1);
+        }
+        if (r == startRow && at(r + f, c) == 0 && at(r + 2 * f, c) == 0) {
+            tryOrdinary(piece, r, c, r + 2 * f, c);
+        }
+        enPassant(piece, r, c, f);
+    }
+
+    void enPassant(int8_t piece, int r, int c, int f) {
+        int passingRow = mine() ? 4 : 3;
+        int8_t enemyPawn = mine() ? PAWN + TEAM_2_OFFSET : PAWN;
+        int enemyStartRow = mine() ? 6 : 1;
+        const Move* p = previousMove;
+        if (r != passingRow || p->piece != enemyPawn || p->fromRow != enemyStartRow ||
+            p->toRow != r) {
+            return;
+        }
+        int passedCol;
+        if (p->toCol == c - 1) {
+            passedCol = c - 1;
+        } else if (p->toCol == c + 1) {
+            passedCol = c + 1;
+        } else {
+            return;
+        }
+        cloneBoard(board, &scratch);
+        setPieceAt(&scratch, r, c, 0);
+        setPieceAt(&scratch, r, passedCol, 0);
+        setPieceAt(&scratch, r + f, passedCol, piece);
+        keepIf(!kingInCheck(&scratch, team), piece, r, c, r + f, passedCol);
+    }
+
+    void knightMoves(int8_t piece, int r, int c) {
+        for (Step s : KNIGHT_STEPS) {
+            int tr = r + s.row, tc = c + s.column;
+            if (!onBoard(tr, tc)) continue;
+            int8_t target = at(tr, tc);
+            if (target == 0 || isEnemy(target)) tryOrdinary(piece, r, c, tr, tc);
+        }
+    }
+
+    // One copy serves a whole ray: the piece walks forward over the empty squares.
+    void rayMoves(int8_t piece, int r, int c, const Step* rays, int rayCount) {
+        for (int i = 0; i < rayCount; ++i) {
+            cloneBoard(board, &scratch);
+            setPieceAt(&scratch, r, c, 0);
+            int tr = r + rays[i].row, tc = c + rays[i].column;
+            while (onBoard(tr, tc)) {
+                int8_t target = at(tr, tc);
+                if (target != 0 && !isEnemy(target)) break;
+                setPieceAt(&scratch, tr, tc, piece);
+                keepIf(!kingInCheck(&scratch, team), piece, r, c, tr, tc);
+                if (target != 0) break;
+                setPieceAt(&scratch, tr, tc, 0);
+                tr += rays[i].row;
+                tc += rays[i].column;
+            }
+        }
+    }
+
+    void kingMoves(int8_t piece, int r, int c) {
+        for (Step s : KING_STEPS) {
+            int tr = r + s.row, tc = c + s.column;
+            if (!onBoard(tr, tc)) continue;
+            int8_t target = at(tr, tc);
+            if (target != 0 && !isEnemy(target)) continue;
+            cloneBoard(board, &scratch);
+            setPieceAt(&scratch, r, c, 0);
+            setPieceAt(&scratch, tr, tc, piece);
+            keepIf(pieceSafe(&scratch, tr, tc), piece, r, c, tr, tc);
+        }
+        castlings();
+    }
+
+    // Both castlings are tested on a copy of the current position, king side first.
+    void castlings() {
+        int b = mine() ? 0 : 7;
+        int8_t king = mine() ? KING : KING + TEAM_2_OFFSET;
+        int8_t rook = mine() ? ROOK : ROOK + TEAM_2_OFFSET;
+        bool kingSideLost = mine() ? team1KingSideCastlingLost : team2KingSideCastlingLost;
+        bool queenSideLost = mine() ? team1QueenSideCastlingLost : team2QueenSideCastlingLost;
+        if (at(b, 4) != king) return;
+        cloneBoard(board, &scratch);
+        // No castling out of check.
+        if (!pieceSafe(&scratch, b, 4)) return;
+
+        if (!kingSideLost && at(b, 7) == rook && spaceSafe(&scratch, team, b, 5) &&
+            spaceSafe(&scratch, team, b, 6)) {
+            setPieceAt(&scratch, b, 4, 0);
+            setPieceAt(&scratch, b, 7, 0);
+            setPieceAt(&scratch, b, 6, king);
+            setPieceAt(&scratch, b, 5, rook);
+            keepIf(true, king, CASTLING_FROM_MARK, CASTLING_FROM_MARK, KING_SIDE_MARK,
+                   KING_SIDE_MARK);
+            cloneBoard(board, &scratch);
+        }
+        // The square next to the rook only has to be empty: the king never crosses it.
+        if (!queenSideLost && at(b, 0) == rook && at(b, 1) == 0 &&
+            spaceSafe(&scratch, team, b, 2) && spaceSafe(&scratch, team, b, 3)) {
+            setPieceAt(&scratch, b, 0, 0);
+            setPieceAt(&scratch, b, 4, 0);
+            setPieceAt(&scratch, b, 2, king);
+            setPieceAt(&scratch, b, 3, rook);
+            keepIf(true, king, CASTLING_FROM_MARK, CASTLING_FROM_MARK, QUEEN_SIDE_MARK,
+                   QUEEN_SIDE_MARK);
+        }
+    }
+
+    void pieceMoves(int index) {
+        int8_t piece = board->squares[index];
+        int8_t kind = mine() ? piece : piece - TEAM_2_OFFSET;
+        if (kind < PAWN || kind > KING) return;
+        int r = index / 8, c = index % 8;
+        switch (kind) {
+            case PAWN:
+                pawnMoves(piece, r, c);
+                break;
+            case ROOK:
+                rayMoves(piece, r, c, ROOK_RAYS, 4);
+                break;
+            case KNIGHT:
+                knightMoves(piece, r, c);
+                break;
+            case BISHOP:
+                rayMoves(piece, r, c, BISHOP_RAYS, 4);
+                break;
+            case QUEEN:
+                rayMoves(piece, r, c, QUEEN_RAYS, 8);
+                break;
+            case KING:
+                kingMoves(piece, r, c);
+                break;
+        }
+    }
+};
+
+Generator makeGenerator(const Board* board, int team, const Move* previousMove, int level,
+                        bool scored) {
+    return Generator{board,        static_cast<int8_t>(team == 0 ? 0 : TEAM_2_OFFSET),
+                     previousMove, level,
+                     scored,       Board{},
+                     newMoveSet()};
+}
+
+}  // namespace
+
+MoveSet* getLegalMoves(const Board* board, int team, const Move* previousMove, int level) {
+    Generator generator = makeGenerator(board, team, previousMove, level, true);
+    for (int index = 0; index < 64; ++index) generator.pieceMoves(index);
+    return generator.moves;
+}
+
+MoveSet* getSimpleLegaMoves(const Board* board, int team, const Move* previousMove,
+                            int squareIndex) {
+    Generator generator = makeGenerator(board, team, previousMove, 0, false);
+    if (squareIndex >= 0 && squareIndex < 64) generator.pieceMoves(squareIndex);
+    return generator.moves;
+}

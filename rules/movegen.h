@@ -1,0 +1,12 @@
+// Legal moves of a team, in a fixed order, each tried on a copy of the position.
+#pragma once
+
+#include "rules/board.h"
+
+// Every legal move of the team, scored with evaluateBoard of the position after it at level.
+// The caller owns the set.
+MoveSet* getLegalMoves(const Board* board, int team, const Move* previousMove, int level);
+// The legal moves of the team's piece on one square (index 0..63), each with score 1;
+// an empty set when that square holds no piece of the team.
+MoveSet* getSimpleLegaMoves(const Board* board, int team, const Move* previousMove,
+                            int squareIndex);

@@ -1,0 +1,28 @@
+// Fixed-depth minimax that picks the computer's move and the hint.
+#pragma once
+
+#include <cstdint>
+
+#include "rules/board.h"
+
+constexpr int32_t WORST_FOR_TEAM_1 = -2100000000;
+constexpr int32_t WORST_FOR_TEAM_2 = 2100000000;
+constexpr int32_t MATE_SCORE = 50000;
+constexpr int32_t NEAR_BEST_WINDOW = 20;
+
+// What bestMoveHelper chose: the index in the searched list and its backed-up score.
+struct SearchResult {
+    int32_t index;
+    int32_t score;
+};
+
+// A new move owned by the caller, or null when the team has no legal move.
+// Leaves the board and the castling-rights flags as they were.
+Move* bestMove(const Board* board, int team, const Move* previousMove, int depth, int level);
+// moves: the team's non-empty, scored legal moves on board. The caller owns the result.
+SearchResult* bestMoveHelper(const Board* board, int team, int depth, const MoveSet* moves,
+                             const Move* previousMove, int level);
+
+long do_lrand48();
+void do_srand48(long seed);
+int32_t compute_value2(int32_t x);

@@ -1,0 +1,161 @@
+// Runs the real chess-console binary and checks what other programs rely on.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct ConsoleRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+std::string readFile(const std::string& path) {
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// arguments are passed through the shell as written.
+ConsoleRun runConsole(const std::string& arguments) {
+    const char* bin = std::getenv("PASSANT_BIN");
+    EXPECT_NE(bin, nullptr) << "PASSANT_BIN is not set";
+    char errPath[] = "/tmp/chess-console-test-XXXXXX";
+    int fd = mkstemp(errPath);
+    EXPECT_GE(fd, 0);
+    close(fd);
+    std::string command =
+        std::string("'") + (bin ? bin : ".") + "/chess-console' " + arguments + " 2>" + errPath;
+    ConsoleRun run{-1, "", ""};
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return run;
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.out.append(buffer, n);
+    int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.err = readFile(errPath);
+    unlink(errPath);
+    return run;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> result;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) result.push_back(line);
+    return result;
+}
+
+}  // namespace
+
+TEST(ChessConsole, MovesOneLineOfSixIntegersEach) {
+    ConsoleRun run = runConsole("moves");
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<std::string> moves = lines(run.out);
+    ASSERT_EQ(moves.size(), 20u);
+    EXPECT_EQ(moves.front(), "3 0 1 2 2 0");
+    EXPECT_EQ(moves.back(), "1 1 7 3 7 8");
+    EXPECT_EQ(runConsole("moves --fen '7k/5Q2/6K1/8/8/8/8/8 b - -'").out, "");
+
+    ConsoleRun team2 = runConsole(
+        "moves --fen 'rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1' --level 3");
+    ASSERT_EQ(team2.status, 0) << team2.err;
+    EXPECT_EQ(lines(team2.out).front().compare(0, 10, "21 6 0 5 0"), 0) << team2.out;
+}
+
+TEST(ChessConsole, SquareMovesEvalBestAndPrint) {
+    EXPECT_EQ(runConsole("square-moves --square B1").out, "3 0 1 2 2 1\n3 0 1 2 0 1\n");
+    EXPECT_EQ(runConsole("square-moves --square e4").out, "");
+    EXPECT_EQ(runConsole("eval --level 2").out, "0\n");
+    EXPECT_EQ(runConsole("eval --fen 'R3k3/8/8/8/8/8/8/4K3 b - -'").out, "1516\n");
+    EXPECT_EQ(runConsole("best --depth 1 --fen '7k/5Q2/6K1/8/8/8/8/8 b - -'").out, "none\n");
+    ConsoleRun mate = runConsole("best --depth 1 --fen '6k1/5ppp/8/8/8/8/8/R5K1 w - -'");
+    EXPECT_EQ(mate.out.compare(0, 10, "2 0 0 7 0 "), 0) << mate.out;
+    ConsoleRun print = runConsole("print");
+    EXPECT_EQ(lines(print.out).front(), "8|2R|2N|2B|2Q|2K|2B|2N|2R|");
+    EXPECT_EQ(lines(print.out).size(), 10u);
+}
+
+TEST(ChessConsole, PerftFigures) {
+    struct Case {
+        const char* arguments;
+        const char* leaves;
+    };
+    const Case cases[] = {
+        {"perft --depth 0", "1\n"},
+        {"perft --depth 4", "197281\n"},
+        {"perft --depth 3 --fen 'r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -'",
+         "97862\n"},
+        {"perft --depth 4 --fen '8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - -'", "43238\n"},
+    };
+    for (const Case& c : cases) {
+        ConsoleRun run = runConsole(c.arguments);
+        EXPECT_EQ(run.status, 0) << c.arguments << ": " << run.err;
+        EXPECT_EQ(run.out, c.leaves) << c.arguments;
+    }
+}
+
+TEST(ChessConsole, SelfplayEndsWithAClosingLine) {
+    ConsoleRun run = runConsole("selfplay --level 1 --seed 3 --max-plies 4");
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<std::string> output = lines(run.out);
+    ASSERT_FALSE(output.empty());
+    EXPECT_EQ(output.front(), "8|2R|2N|2B|2Q|2K|2B|2N|2R|");
+    EXPECT_EQ(output.back(), "Ply limit of 4 reached.");
+    EXPECT_NE(run.out.find("Ply 1, Team 1, depth 1:\n"), std::string::npos);
+    EXPECT_NE(run.out.find("Ply 4, Team 2, depth 1:\n"), std::string::npos);
+    EXPECT_EQ(run.out.find("Ply 5"), std::string::npos);
+}
+
+TEST(ChessConsole, HelpListsTheCommands) {
+    ConsoleRun run = runConsole("--help");
+    EXPECT_EQ(run.status, 0);
+    for (const char* command :
+         {"print", "moves", "square-moves", "eval", "best", "perft", "selfplay"}) {
+        EXPECT_NE(run.out.find(command), std::string::npos) << command;
+    }
+}
+
+TEST(ChessConsole, BadInputGivesOneLineAndStatus2) {
+    const char* cases[] = {
+        "",
+        "fly",
+        "moves --colour 2",
+        "moves extra",
+        "moves --level",
+        "moves --level 4",
+        "moves --level 0",
+        "moves --level 1x",
+        "eval --level ''",
+        "best",
+        "best --depth 9",
+        "perft --depth -1",
+        "perft --depth 99999999999999999999",
+        "square-moves",
+        "square-moves --square I9",
+        "square-moves --square E",
+        "square-moves --square E10",
+        "print --fen xx",
+        "print --fen '8/8/8/8/8/8/8/8 w - -'",
+        "print --fen 'rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1 2'",
+        "print --level 2",
+        "selfplay --max-plies abc",
+        "selfplay --fen '4k3/8/8/8/8/8/8/4K3 w - -'",
+    };
+    for (const char* arguments : cases) {
+        ConsoleRun run = runConsole(arguments);
+        EXPECT_EQ(run.status, 2) << arguments;
+        EXPECT_EQ(run.out, "") << arguments;
+        std::vector<std::string> message = lines(run.err);
+        ASSERT_EQ(message.size(), 1u) << arguments << ": " << run.err;
+        EXPECT_EQ(message[0].compare(0, 15, "chess-console: "), 0) << message[0];
+    }
+}

@@ -1,0 +1,16 @@
+// The commands of chess-console. Each returns the process exit status.
+#pragma once
+
+#include "rules/board.h"
+#include "tools/chess_console/options.h"
+
+// One line of six integers: piece fromRow fromCol toRow toCol score.
+void printMoveLine(const Move* move);
+
+int runPrint(const ConsoleOptions& options);
+int runMoves(const ConsoleOptions& options);
+int runSquareMoves(const ConsoleOptions& options);
+int runEval(const ConsoleOptions& options);
+int runBest(const ConsoleOptions& options);
+int runPerft(const ConsoleOptions& options);
+int runSelfplay(const ConsoleOptions& options);

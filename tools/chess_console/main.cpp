@@ -1,0 +1,92 @@
+// chess-console: drives the chess core from the command line.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "rules/execute.h"
+#include "tools/chess_console/commands.h"
+#include "tools/chess_console/options.h"
+
+namespace {
+
+struct ConsoleCommand {
+    const char* name;
+    std::vector<std::string> allowed;
+    bool needsDepth;
+    bool needsSquare;
+    int (*run)(const ConsoleOptions&);
+    const char* usage;
+};
+
+const std::vector<ConsoleCommand>& consoleCommands() {
+    static const std::vector<ConsoleCommand> commands = {
+        {"print", {"fen"}, false, false, runPrint, "print [--fen F]"},
+        {"moves", {"fen", "level"}, false, false, runMoves, "moves [--fen F] [--level L]"},
+        {"square-moves",
+         {"fen", "square"},
+         false,
+         true,
+         runSquareMoves,
+         "square-moves [--fen F] --square E2"},
+        {"eval", {"fen", "level"}, false, false, runEval, "eval [--fen F] [--level L]"},
+        {"best",
+         {"fen", "depth", "level"},
+         true,
+         false,
+         runBest,
+         "best [--fen F] --depth D [--level L]"},
+        {"perft", {"fen", "depth"}, true, false, runPerft, "perft [--fen F] --depth D"},
+        {"selfplay",
+         {"level", "seed", "max-plies"},
+         false,
+         false,
+         runSelfplay,
+         "selfplay [--level L] [--seed S] [--max-plies N]"},
+    };
+    return commands;
+}
+
+void printHelp() {
+    std::printf("usage: chess-console COMMAND [OPTIONS]\n\ncommands:\n");
+    for (const ConsoleCommand& command : consoleCommands()) std::printf("  %s\n", command.usage);
+    std::printf(
+        "\n"
+        "  --fen F      position in FEN (default: the starting position); white is Team 1\n"
+        "  --level L    evaluation level 1..3 (default 1)\n"
+        "  --depth D    search or perft depth 0..8\n"
+        "  --square S   square name A1..H8\n"
+        "  --seed S     random seed (default: the current time)\n"
+        "  --max-plies N  self-play ply limit (default 300)\n"
+        "\n"
+        "Moves print as: piece fromRow fromCol toRow toCol score.\n"
+        "Errors print one line on standard error and exit with status 2.\n");
+}
+
+int usageError(const std::string& message) {
+    std::fprintf(stderr, "chess-console: %s (see chess-console --help)\n", message.c_str());
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return usageError("missing command");
+    std::string name = argv[1];
+    if (name == "--help" || name == "-h" || name == "help") {
+        printHelp();
+        return 0;
+    }
+    for (const ConsoleCommand& command : consoleCommands()) {
+        if (name != command.name) continue;
+        std::vector<std::string> arguments(argv + 2, argv + argc);
+        ConsoleOptions options;
+        std::string error;
+        if (!parseOptions(arguments, command.allowed, &options, &error)) return usageError(error);
+        if (command.needsDepth && options.depth < 0) return usageError("missing --depth");
+        if (command.needsSquare && options.squareIndex < 0) return usageError("missing --square");
+        restoreCastlingRights(options.position.castling);
+        return command.run(options);
+    }
+    return usageError("unknown command \"" + name + "\"");
+}

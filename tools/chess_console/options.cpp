@@ -1,0 +1,75 @@
+#include "tools/chess_console/options.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+
+namespace {
+
+// A whole-string decimal integer within [low, high].
+bool parseInteger(const std::string& text, long low, long high, long* value) {
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) return false;
+    char* end = nullptr;
+    errno = 0;
+    long parsed = std::strtol(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || parsed < low || parsed > high) return false;
+    *value = parsed;
+    return true;
+}
+
+bool parseSquare(const std::string& text, int* index) {
+    if (text.size() != 2) return false;
+    char file = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+    char rank = text[1];
+    if (file < 'A' || file > 'H' || rank < '1' || rank > '8') return false;
+    *index = (rank - '1') * 8 + (file - 'A');
+    return true;
+}
+
+bool fail(std::string* error, const std::string& reason) {
+    *error = reason;
+    return false;
+}
+
+}  // namespace
+
+bool parseOptions(const std::vector<std::string>& arguments,
+                  const std::vector<std::string>& allowed, ConsoleOptions* options,
+                  std::string* error) {
+    for (size_t i = 0; i < arguments.size(); i += 2) {
+        const std::string& name = arguments[i];
+        if (name.compare(0, 2, "--") != 0 ||
+            std::find(allowed.begin(), allowed.end(), name.substr(2)) == allowed.end()) {
+            return fail(error, "unknown option \"" + name + "\"");
+        }
+        if (i + 1 >= arguments.size()) return fail(error, "option " + name + " needs a value");
+        const std::string& value = arguments[i + 1];
+        long number = 0;
+        if (name == "--fen") {
+            if (!parseFen(value, &options->position, error)) return false;
+        } else if (name == "--level") {
+            if (!parseInteger(value, 1, 3, &number)) return fail(error, "level must be 1, 2 or 3");
+            options->level = static_cast<int>(number);
+        } else if (name == "--depth") {
+            if (!parseInteger(value, 0, 8, &number)) return fail(error, "depth must be 0 to 8");
+            options->depth = static_cast<int>(number);
+        } else if (name == "--square") {
+            if (!parseSquare(value, &options->squareIndex)) {
+                return fail(error, "square must be a name from A1 to H8");
+            }
+        } else if (name == "--seed") {
+            if (!parseInteger(value, -2147483647L - 1, 2147483647L, &number)) {
+                return fail(error, "seed must be a 32-bit integer");
+            }
+            options->seed = number;
+            options->seedGiven = true;
+        } else if (name == "--max-plies") {
+            if (!parseInteger(value, 0, 100000, &number)) {
+                return fail(error, "max-plies must be 0 to 100000");
+            }
+            options->maxPlies = static_cast<int>(number);
+        }
+    }
+    return true;
+}

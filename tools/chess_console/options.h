@@ -1,0 +1,23 @@
+// Command-line options of chess-console, read and checked before any command runs.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tools/chess_console/fen.h"
+
+struct ConsoleOptions {
+    FenPosition position = startingPosition();
+    int level = 1;
+    int depth = -1;        // -1 when not given
+    int squareIndex = -1;  // -1 when not given
+    long seed = 0;
+    bool seedGiven = false;
+    int maxPlies = 300;
+};
+
+// Reads "--name value" pairs; only the names in allowed are accepted.
+// Returns false with a one-line reason in error.
+bool parseOptions(const std::vector<std::string>& arguments,
+                  const std::vector<std::string>& allowed, ConsoleOptions* options,
+                  std::string* error);
