@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "rules/movegen.h"
 #include "rules_helpers.h"
 
 TEST(Fen, StartingPositionMatchesTheBuiltBoard) {
@@ -91,4 +92,53 @@ TEST(Fen, MalformedTextIsRefusedAndChangesNothing) {
         EXPECT_EQ(error.find('\n'), std::string::npos) << fen;
         EXPECT_EQ(p.team, 77) << fen;
     }
+}
+
+// Damaged FEN text is either refused or gives a position the core can play from.
+TEST(Fen, MutatedTextNeverBreaksTheCore) {
+    const std::string seeds[] = {
+        "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+        "4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 2",
+        "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - -",
+    };
+    const char alphabet[] = "pnbrqkPNBRQK12345678/ -wabcdefgh36KQkq0x";
+    unsigned state = 12345;
+    auto next = [&state]() {
+        state = state * 1103515245u + 12345u;
+        return (state >> 16) & 0x7fff;
+    };
+    int accepted = 0;
+    for (int round = 0; round < 3000; ++round) {
+        std::string text = seeds[round % 3];
+        for (int edits = 1 + next() % 3; edits > 0; --edits) {
+            size_t at = next() % text.size();
+            char letter = alphabet[next() % (sizeof alphabet - 1)];
+            switch (next() % 3) {
+                case 0:
+                    text[at] = letter;
+                    break;
+                case 1:
+                    text.insert(at, 1, letter);
+                    break;
+                default:
+                    text.erase(at, 1);
+                    break;
+            }
+            if (text.empty()) text = "x";
+        }
+        FenPosition p = startingPosition();
+        std::string error;
+        if (!parseFen(text, &p, &error)) continue;
+        ++accepted;
+        restoreCastlingRights(p.castling);
+        MoveSet* moves = getLegalMoves(&p.board, p.team, &p.previousMove, 1 + round % 3);
+        for (int i = 0; i < moves->count; ++i) {
+            Board after = p.board;
+            executeMove(&after, getMove(moves, i), &p.previousMove);
+            restoreCastlingRights(p.castling);
+        }
+        destroyMoveSet(moves);
+    }
+    resetCastlingRights();
+    EXPECT_GT(accepted, 0);
 }
