@@ -3,29 +3,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "rules/attacks.h"
-#include "rules/execute.h"
+#include "rules/fast_position.h"
+#include "rules/fast_search.h"
 #include "rules/movegen.h"
-
-namespace {
-
-SearchResult* leafResult(int team, const MoveSet* moves) {
-    int32_t best = team == 0 ? WORST_FOR_TEAM_1 : WORST_FOR_TEAM_2;
-    for (int i = 0; i < moves->count; ++i) {
-        int32_t score = getMove(moves, i)->score;
-        if (team == 0 ? score > best : score < best) best = score;
-    }
-    std::vector<int32_t> nearBest;
-    for (int i = 0; i < moves->count; ++i) {
-        if (compute_value2(getMove(moves, i)->score - best) <= NEAR_BEST_WINDOW) {
-            nearBest.push_back(i);
-        }
-    }
-    int32_t index = nearBest[do_lrand48() % static_cast<long>(nearBest.size())];
-    return new SearchResult{index, best};
-}
-
-}  // namespace
+#include "rules/reference_search.h"
 
 Move* bestMove(const Board* board, int team, const Move* previousMove, int depth, int level) {
     MoveSet* list = getLegalMoves(board, team, previousMove, level);
@@ -47,36 +28,29 @@ Move* bestMove(const Board* board, int team, const Move* previousMove, int depth
 
 SearchResult* bestMoveHelper(const Board* board, int team, int depth, const MoveSet* moves,
                              const Move* previousMove, int level) {
-    if (depth <= 0) return leafResult(team, moves);
-
-    CastlingRights saved = saveCastlingRights();
-    Board* scratch = buildNewBoard();
-    int opponent = team == 0 ? 20 : 0;
-    SearchResult* result = new SearchResult{0, team == 0 ? WORST_FOR_TEAM_1 : WORST_FOR_TEAM_2};
-    for (int i = 0; i < moves->count; ++i) {
-        const Move* move = getMove(moves, i);
-        cloneBoard(board, scratch);
-        restoreCastlingRights(saved);
-        executeMove(scratch, move, previousMove);
-        MoveSet* replies = getLegalMoves(scratch, opponent, move, level);
-        SearchResult* child;
-        if (replies->count > 0) {
-            child = bestMoveHelper(scratch, opponent, depth - 1, replies, move, level);
-        } else if (team == 0) {
-            child = new SearchResult{0, kingInCheck(scratch, 20) ? MATE_SCORE : 0};
-        } else {
-            child = new SearchResult{0, kingInCheck(scratch, 0) ? -MATE_SCORE : 0};
-        }
-        if (team == 0 ? child->score > result->score : child->score < result->score) {
-            result->index = i;
-            result->score = child->score;
-        }
-        delete child;
-        destroyMoveSet(replies);
+    if (depth <= 0) return nearBestResult(team, moves);
+    // Boards no game reaches (unknown codes, a second king) get the literal search.
+    if (depth > FAST_SEARCH_MAX_DEPTH || !fastSearchSupports(board)) {
+        return referenceBestMoveHelper(board, team, depth, moves, previousMove, level);
     }
-    destroyBoard(scratch);
-    restoreCastlingRights(saved);
-    return result;
+    FastSearchResult fast = fastSearchMoves(board, team, depth, moves, previousMove, level);
+    return new SearchResult{fast.index, fast.score};
+}
+
+SearchResult* nearBestResult(int team, const MoveSet* moves) {
+    int32_t best = team == 0 ? WORST_FOR_TEAM_1 : WORST_FOR_TEAM_2;
+    for (int i = 0; i < moves->count; ++i) {
+        int32_t score = getMove(moves, i)->score;
+        if (team == 0 ? score > best : score < best) best = score;
+    }
+    std::vector<int32_t> nearBest;
+    for (int i = 0; i < moves->count; ++i) {
+        if (compute_value2(getMove(moves, i)->score - best) <= NEAR_BEST_WINDOW) {
+            nearBest.push_back(i);
+        }
+    }
+    int32_t index = nearBest[do_lrand48() % static_cast<long>(nearBest.size())];
+    return new SearchResult{index, best};
 }
 
 long do_lrand48() { return lrand48(); }

@@ -1,4 +1,5 @@
-// Fixed-depth minimax that picks the computer's move and the hint.
+// The search that picks the computer's move and the hint: the choices of a full-width
+// fixed-depth minimax, computed with pruning (rules/fast_search.h).
 #pragma once
 
 #include <cstdint>
@@ -22,6 +23,8 @@ Move* bestMove(const Board* board, int team, const Move* previousMove, int depth
 // moves: the team's non-empty, scored legal moves on board. The caller owns the result.
 SearchResult* bestMoveHelper(const Board* board, int team, int depth, const MoveSet* moves,
                              const Move* previousMove, int level);
+// Depth 0: the best stored score, and a random pick among the moves within the near-best window.
+SearchResult* nearBestResult(int team, const MoveSet* moves);
 
 long do_lrand48();
 void do_srand48(long seed);

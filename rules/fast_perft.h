@@ -1,0 +1,10 @@
+// Leaf count of the legal-move tree on square sets: the same counts as perft, much faster.
+#pragma once
+
+#include <cstdint>
+
+#include "rules/board.h"
+
+// Same arguments and result as perft; reads the castling-rights flags and changes nothing.
+// Boards that fastSearchSupports rejects are counted by perft itself.
+uint64_t fastPerft(const Board* board, int team, const Move* previousMove, int depth);

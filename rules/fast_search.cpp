@@ -1,0 +1,248 @@
+#include "rules/fast_search.h"
+
+#include <cstring>
+#include <memory>
+
+#include "rules/execute.h"
+#include "rules/fast_evaluate.h"
+#include "rules/fast_movegen.h"
+#include "rules/fast_table.h"
+
+namespace {
+
+constexpr int32_t TEAM_1_START = -2100000000;
+constexpr int32_t TEAM_2_START = 2100000000;
+constexpr int32_t MATE_SCORE = 50000;
+constexpr int TABLE_SIZE_LOG2 = 17;
+constexpr uint8_t NO_SQUARE = 64;
+
+constexpr int32_t TABLE_MOVE_ORDER = 1 << 30;
+constexpr int32_t CAPTURE_ORDER = 1 << 24;
+constexpr int32_t KILLER_ORDER = 1 << 23;
+
+// Score of a position whose side to move has no legal move: mate or stalemate.
+int32_t noMoveScore(const PieceSets& sets, int side) {
+    if (!sideInCheck(sets, side)) return 0;
+    return side == FAST_TEAM_2 ? MATE_SCORE : -MATE_SCORE;
+}
+
+struct Killers {
+    uint8_t from[2];
+    uint8_t to[2];
+};
+
+class Searcher {
+public:
+    Searcher(TranspositionTable& table, const FastWeights& weights) : table_(table), weights_(weights) {
+        std::memset(history_, 0, sizeof history_);
+        std::memset(killers_, NO_SQUARE, sizeof killers_);
+    }
+
+    uint64_t nodes() const { return nodes_; }
+
+    // Backed-up score of `position` searched to `depth` (0: the best score of its replies).
+    int32_t search(const FastPosition& position, int depth, int32_t alpha, int32_t beta) {
+        PositionKey key = keyOf(position);
+        uint64_t hash = TranspositionTable::hashOf(key);
+        uint8_t tableFrom = NO_SQUARE, tableTo = NO_SQUARE;
+        if (const TableEntry* e = table_.find(key, hash, depth)) {
+            if (e->lower >= beta) return e->lower;
+            if (e->upper <= alpha) return e->upper;
+            if (e->lower == e->upper) return e->lower;
+            tableFrom = e->bestFrom;
+            tableTo = e->bestTo;
+        } else if (const TableEntry* any = table_.findAnyDepth(key, hash)) {
+            tableFrom = any->bestFrom;
+            tableTo = any->bestTo;
+        }
+
+        FastMoveList list;
+        generateCandidates(position, &list);
+        orderMoves(&list, depth, position.side, tableFrom, tableTo);
+
+        int32_t best;
+        int bestIndex = -1;
+        if (depth == 0) {
+            best = scoreReplies(position, list, alpha, beta, &bestIndex);
+        } else {
+            best = searchReplies(position, list, depth, alpha, beta, &bestIndex);
+        }
+        if (bestIndex < 0) return noMoveScore(position.sets, position.side);
+
+        int32_t lower = best >= beta ? best : TEAM_1_START;
+        int32_t upper = best <= alpha ? best : TEAM_2_START;
+        if (best > alpha && best < beta) lower = upper = best;
+        const FastMove& m = list.moves[bestIndex];
+        table_.store(key, hash, depth, lower, upper, m.from, m.to);
+        return best;
+    }
+
+private:
+    // Depth 0: the leaves are the positions after each legal move, scored as the generator does.
+    int32_t scoreReplies(const FastPosition& position, FastMoveList& list, int32_t alpha, int32_t beta,
+                         int* bestIndex) {
+        int side = position.side;
+        int enemy = 1 - side;
+        bool maximise = side == FAST_TEAM_1;
+        int32_t best = maximise ? TEAM_1_START : TEAM_2_START;
+        for (int i = 0; i < list.count; ++i) {
+            pickNext(&list, i);
+            const FastMove& m = list.moves[i];
+            PieceSets after;
+            applyForScoring(position, m, &after);
+            Bitboard enemyAttacks = attackMap(after, enemy);
+            if (m.type != KING_SIDE_CASTLING && m.type != QUEEN_SIDE_CASTLING) {
+                Bitboard kings = after.byKind[side][KING];
+                Bitboard king = m.kind == KING ? squareBit(m.to) : (kings ? squareBit(highestSquare(kings)) : 0);
+                if (king & enemyAttacks) continue;
+            }
+            Bitboard ownAttacks = attackMap(after, side);
+            ++nodes_;
+            int32_t score = maximise ? scoreWithAttacks(after, weights_, ownAttacks, enemyAttacks)
+                                     : scoreWithAttacks(after, weights_, enemyAttacks, ownAttacks);
+            if (maximise ? score > best : score < best) {
+                best = score;
+                *bestIndex = i;
+                if (maximise ? best >= beta : best <= alpha) {
+                    rememberCutoff(m, 0, side);
+                    break;
+                }
+            }
+        }
+        return best;
+    }
+
+    int32_t searchReplies(const FastPosition& position, FastMoveList& list, int depth, int32_t alpha,
+                          int32_t beta, int* bestIndex) {
+        int side = position.side;
+        bool maximise = side == FAST_TEAM_1;
+        int32_t best = maximise ? TEAM_1_START : TEAM_2_START;
+        for (int i = 0; i < list.count; ++i) {
+            pickNext(&list, i);
+            const FastMove& m = list.moves[i];
+            FastPosition child;
+            applyMove(position, m, &child);
+            if (!isLegalAfter(child.sets, side, m)) continue;
+            ++nodes_;
+            int32_t score = search(child, depth - 1, alpha, beta);
+            if (maximise ? score > best : score < best) {
+                best = score;
+                *bestIndex = i;
+                if (maximise) {
+                    if (best > alpha) alpha = best;
+                } else {
+                    if (best < beta) beta = best;
+                }
+                if (alpha >= beta) {
+                    rememberCutoff(m, depth, side);
+                    break;
+                }
+            }
+        }
+        return best;
+    }
+
+    void orderMoves(FastMoveList* list, int depth, int side, uint8_t tableFrom, uint8_t tableTo) {
+        const Killers& k = killers_[depth];
+        for (int i = 0; i < list->count; ++i) {
+            FastMove& m = list->moves[i];
+            int32_t order;
+            if (m.from == tableFrom && m.to == tableTo) {
+                order = TABLE_MOVE_ORDER;
+            } else if (m.captured) {
+                order = CAPTURE_ORDER + weights_.value[m.captured] * 8 - m.kind;
+            } else if ((m.from == k.from[0] && m.to == k.to[0]) || (m.from == k.from[1] && m.to == k.to[1])) {
+                order = KILLER_ORDER;
+            } else {
+                order = history_[side][m.from][m.to];
+            }
+            m.order = order;
+        }
+    }
+
+    // Moves the best remaining move to slot i.
+    static void pickNext(FastMoveList* list, int i) {
+        int best = i;
+        for (int j = i + 1; j < list->count; ++j) {
+            if (list->moves[j].order > list->moves[best].order) best = j;
+        }
+        if (best != i) {
+            FastMove t = list->moves[i];
+            list->moves[i] = list->moves[best];
+            list->moves[best] = t;
+        }
+    }
+
+    void rememberCutoff(const FastMove& m, int depth, int side) {
+        if (m.captured) return;
+        Killers& k = killers_[depth];
+        if (k.from[0] != m.from || k.to[0] != m.to) {
+            k.from[1] = k.from[0];
+            k.to[1] = k.to[0];
+            k.from[0] = m.from;
+            k.to[0] = m.to;
+        }
+        int32_t& h = history_[side][m.from][m.to];
+        h += (depth + 1) * (depth + 1);
+        if (h > KILLER_ORDER / 2) {
+            for (auto& bySide : history_)
+                for (auto& byFrom : bySide)
+                    for (int32_t& value : byFrom) value /= 2;
+        }
+    }
+
+    TranspositionTable& table_;
+    const FastWeights& weights_;
+    uint64_t nodes_ = 0;
+    int32_t history_[2][64][64];
+    Killers killers_[FAST_SEARCH_MAX_DEPTH];
+};
+
+TranspositionTable& threadTable() {
+    thread_local std::unique_ptr<TranspositionTable> table;
+    if (!table) table = std::make_unique<TranspositionTable>(TABLE_SIZE_LOG2);
+    return *table;
+}
+
+}  // namespace
+
+FastSearchResult fastSearchMoves(const Board* board, int team, int depth, const MoveSet* moves,
+                                 const Move* previousMove, int level) {
+    (void)previousMove;  // the trial moves below read it through executeMove
+    TranspositionTable& table = threadTable();
+    table.startSearch();
+    auto searcher = std::make_unique<Searcher>(table, fastWeightsFor(level));
+    bool maximise = team == 0;
+    int opponent = maximise ? FAST_TEAM_2 : FAST_TEAM_1;
+    int childDepth = depth - 1;
+
+    CastlingRights saved = saveCastlingRights();
+    FastSearchResult result{0, maximise ? TEAM_1_START : TEAM_2_START, 0};
+    for (int i = 0; i < moves->count; ++i) {
+        const Move* m = moves->items[i];
+        Board trial;
+        cloneBoard(board, &trial);
+        restoreCastlingRights(saved);
+        executeMove(&trial, m, previousMove);
+        uint8_t lost = packCastlingRights(saveCastlingRights());
+        FastPosition child;
+        loadFastPosition(&child, &trial, opponent, lost, m);
+        int32_t score;
+        if (maximise) {
+            score = searcher->search(child, childDepth, result.score, TEAM_2_START);
+            if (score > result.score) {
+                result.score = score;
+                result.index = i;
+            }
+        } else {
+            score = searcher->search(child, childDepth, TEAM_1_START, result.score);
+            if (score < result.score) {
+                result.score = score;
+                result.index = i;
+            }
+        }
+    }
+    restoreCastlingRights(saved);
+    result.nodes = searcher->nodes() + static_cast<uint64_t>(moves->count);
+    return result;
+}

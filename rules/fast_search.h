@@ -1,0 +1,22 @@
+// The computer's search, fast: alpha-beta with a transposition table over square sets, giving
+// the same backed-up score and the same choice as the plain minimax of bestMoveHelper.
+#pragma once
+
+#include <cstdint>
+
+#include "rules/board.h"
+
+// Deepest search the fast path takes; deeper ones (never asked for) fall back to the literal search.
+constexpr int FAST_SEARCH_MAX_DEPTH = 32;
+
+struct FastSearchResult {
+    int32_t index;   // position in `moves` of the first move with the best backed-up score
+    int32_t score;   // that score
+    uint64_t nodes;  // positions reached by a legal move during the search
+};
+
+// moves: a non-empty list of team's legal moves on board, as getLegalMoves gives them;
+// 1 <= depth <= FAST_SEARCH_MAX_DEPTH; board must pass fastSearchSupports. Reads the castling-rights flags and leaves
+// them, the board and the moves as they were.
+FastSearchResult fastSearchMoves(const Board* board, int team, int depth, const MoveSet* moves,
+                                 const Move* previousMove, int level);

@@ -1,0 +1,54 @@
+// Transposition table of the fast search. Entries are matched on the whole position (square
+// sets, side, castling bits, en-passant column) and the exact remaining depth, never on a hash
+// alone, so a stored bound can only be reused for the very same subtree.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+
+#include "rules/fast_position.h"
+
+struct PositionKey {
+    Bitboard team2;
+    Bitboard kindBits[3];  // bit k of the piece kind, for every occupied square
+    uint16_t meta;         // side, castling bits, en-passant column
+};
+
+PositionKey keyOf(const FastPosition& position);
+
+struct TableEntry {
+    PositionKey key;
+    int32_t lower;
+    int32_t upper;
+    uint32_t stamp;
+    int8_t depth;
+    uint8_t bestFrom;
+    uint8_t bestTo;
+};
+
+static_assert(std::is_trivially_copyable<TableEntry>::value, "entries live in zeroed raw memory");
+
+class TranspositionTable {
+public:
+    explicit TranspositionTable(int sizeLog2);
+    ~TranspositionTable();
+    TranspositionTable(const TranspositionTable&) = delete;
+    TranspositionTable& operator=(const TranspositionTable&) = delete;
+
+    // Forgets every entry (in constant time).
+    void startSearch();
+    // The entry for this key and depth, or null.
+    const TableEntry* find(const PositionKey& key, uint64_t hash, int depth) const;
+    // Any entry for this key (for its best move), or null.
+    const TableEntry* findAnyDepth(const PositionKey& key, uint64_t hash) const;
+    void store(const PositionKey& key, uint64_t hash, int depth, int32_t lower, int32_t upper, int bestFrom,
+               int bestTo);
+
+    static uint64_t hashOf(const PositionKey& key);
+
+private:
+    TableEntry* entries_;  // zeroed memory: stamp 0 is never a search's stamp
+    uint64_t mask_;
+    uint32_t stamp_ = 0;
+};

@@ -1,0 +1,18 @@
+// The computer's search done literally: full-width minimax without pruning. The game plays
+// with bestMove; this one is kept for the tests and benchmarks that check it against that.
+#pragma once
+
+#include <cstdint>
+
+#include "rules/board.h"
+#include "rules/search.h"
+
+// Same contract as bestMove.
+Move* referenceBestMove(const Board* board, int team, const Move* previousMove, int depth, int level);
+// Same contract as bestMoveHelper.
+SearchResult* referenceBestMoveHelper(const Board* board, int team, int depth, const MoveSet* moves,
+                                      const Move* previousMove, int level);
+
+// Positions reached by a legal move in this thread's reference searches so far (each one
+// generated and scored by getLegalMoves); the difference over a call is that call's count.
+uint64_t referenceNodesSearched();
