@@ -68,7 +68,7 @@ TEST(ChessConsole, MovesOneLineOfSixIntegersEach) {
     ConsoleRun team2 = runConsole(
         "moves --fen 'rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1' --level 3");
     ASSERT_EQ(team2.status, 0) << team2.err;
-    EXPECT_EQ(lines(team2.out).front().compare(0, 10, "21 6 0 5 0"), 0) << team2.out;
+    EXPECT_EQ(team2.out.compare(0, 10, "21 6 0 5 0"), 0) << team2.out;
 }
 
 TEST(ChessConsole, SquareMovesEvalBestAndPrint) {
@@ -80,8 +80,8 @@ TEST(ChessConsole, SquareMovesEvalBestAndPrint) {
     ConsoleRun mate = runConsole("best --depth 1 --fen '6k1/5ppp/8/8/8/8/8/R5K1 w - -'");
     EXPECT_EQ(mate.out.compare(0, 10, "2 0 0 7 0 "), 0) << mate.out;
     ConsoleRun print = runConsole("print");
+    ASSERT_EQ(lines(print.out).size(), 10u);
     EXPECT_EQ(lines(print.out).front(), "8|2R|2N|2B|2Q|2K|2B|2N|2R|");
-    EXPECT_EQ(lines(print.out).size(), 10u);
 }
 
 TEST(ChessConsole, PerftFigures) {
@@ -149,6 +149,8 @@ TEST(ChessConsole, BadInputGivesOneLineAndStatus2) {
         "print --level 2",
         "selfplay --max-plies abc",
         "selfplay --fen '4k3/8/8/8/8/8/8/4K3 w - -'",
+        "'fo\no'",
+        "moves '--a\nb' 1",
     };
     for (const char* arguments : cases) {
         ConsoleRun run = runConsole(arguments);

@@ -63,7 +63,11 @@ void printHelp() {
         "Errors print one line on standard error and exit with status 2.\n");
 }
 
-int usageError(const std::string& message) {
+int usageError(std::string message) {
+    // Messages quote the user's text: keep them on one line and free of control characters.
+    for (char& ch : message) {
+        if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f) ch = '?';
+    }
     std::fprintf(stderr, "chess-console: %s (see chess-console --help)\n", message.c_str());
     return 2;
 }
