@@ -11,6 +11,9 @@ public:
     // The process-wide store. On first use it is read from the store file
     // (the folder in $PASSANT_DATA_DIR, else $XDG_DATA_HOME/passant, else ~/.local/share/passant).
     static PersistentStore& shared();
+    // Drops the process-wide store, unflushed writes included, and reads it again from its file
+    // (as a restart would); the folder is looked up again from the environment.
+    static void reopenShared();
 
     virtual ~PersistentStore() = default;
 

@@ -1,0 +1,45 @@
+// Start-up shared by every executable: the application delegate and runApplication().
+//   --headless         run without a window (software drawing in memory, silent sound)
+//   --script FILE      run the script driver's commands (see engine/script.h)
+//   --size WxH         screen size in pixels (default 1080x1920 headless, 540x960 window)
+// Other arguments are left to the program: Runtime::arguments().
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct SurfaceAttributes {
+    int red = 8, green = 8, blue = 8, alpha = 8, depth = 24, stencil = 8;
+};
+
+class ApplicationDelegate {
+public:
+    virtual ~ApplicationDelegate() = default;
+    // What the program asks of the drawing surface.
+    virtual SurfaceAttributes surfaceAttributes() const { return SurfaceAttributes(); }
+    // At launch: run the first scene. False ends the program with status 1.
+    virtual bool onLaunch() = 0;
+    virtual void onBackground() {}
+    virtual void onForeground() {}
+    // Before the host closes.
+    virtual void onDestroy() {}
+    // The arguments that the host did not take.
+    const std::vector<std::string>& arguments() const;
+};
+
+struct HostOptions {
+    bool headless = false;
+    std::string script;
+    int width = 0, height = 0;  // 0: the host's default
+    std::vector<std::string> rest;
+};
+
+// Parses the common options; false (after a message on stderr) when one is malformed.
+bool parseHostOptions(int argc, char** argv, HostOptions& options);
+
+// Runs the desktop window or the headless host and returns the exit status.
+int runApplication(int argc, char** argv, ApplicationDelegate& delegate);
+
+}  // namespace engine

@@ -1,0 +1,179 @@
+#include "engine/atlas_cache.h"
+
+#include <tinyxml2.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/log.h"
+#include "engine/resources.h"
+
+namespace engine {
+
+namespace {
+
+// Reads the numbers out of "{{x,y},{w,h}}", "{x,y}" and the like.
+std::vector<double> numbersIn(const char* text) {
+    std::vector<double> out;
+    if (!text) return out;
+    const char* p = text;
+    while (*p && out.size() < 8) {
+        if ((*p >= '0' && *p <= '9') || *p == '-' || *p == '+' || *p == '.') {
+            char* end = nullptr;
+            double v = std::strtod(p, &end);
+            if (end == p) {
+                ++p;
+                continue;
+            }
+            if (!std::isfinite(v)) return {};
+            out.push_back(v);
+            p = end;
+        } else {
+            ++p;
+        }
+    }
+    return out;
+}
+
+const tinyxml2::XMLElement* valueAfterKey(const tinyxml2::XMLElement* dict, const char* key) {
+    for (auto* e = dict ? dict->FirstChildElement("key") : nullptr; e; e = e->NextSiblingElement("key")) {
+        if (e->GetText() && std::string(e->GetText()) == key) return e->NextSiblingElement();
+    }
+    return nullptr;
+}
+
+std::string folderOf(const std::string& path) {
+    auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+
+}  // namespace
+
+AtlasCache& AtlasCache::shared() {
+    static AtlasCache cache;
+    return cache;
+}
+
+bool AtlasCache::addAtlas(const std::string& plistFile) {
+    if (atlases_.count(plistFile)) return true;
+    std::string path = Resources::shared().fullPathFor(plistFile);
+    if (path.empty()) {
+        log("engine: atlas frame list %s not found", plistFile.c_str());
+        return false;
+    }
+    tinyxml2::XMLDocument doc;
+    if (doc.LoadFile(path.c_str()) != tinyxml2::XML_SUCCESS) {
+        log("engine: atlas frame list %s is damaged (%s)", path.c_str(), doc.ErrorStr());
+        return false;
+    }
+    auto* plist = doc.FirstChildElement("plist");
+    auto* root = plist ? plist->FirstChildElement("dict") : nullptr;
+    auto* frames = valueAfterKey(root, "frames");
+    auto* meta = valueAfterKey(root, "metadata");
+    if (!frames || std::string(frames->Name()) != "dict") {
+        log("engine: atlas frame list %s has no frames", path.c_str());
+        return false;
+    }
+    std::string textureName;
+    float scale = 1;
+    if (meta) {
+        if (auto* t = valueAfterKey(meta, "textureFileName"); t && t->GetText()) textureName = t->GetText();
+        if (auto* s = valueAfterKey(meta, "scale"); s && s->GetText()) {
+            double v = std::strtod(s->GetText(), nullptr);
+            if (std::isfinite(v) && v > 0 && v <= 16) scale = static_cast<float>(v);
+        }
+    }
+    if (textureName.empty()) {
+        // Without metadata, the texture has the list's name with .png.
+        std::string base = path.substr(path.find_last_of('/') + 1);
+        textureName = base.substr(0, base.find_last_of('.')) + ".png";
+    }
+    if (textureName.find("..") != std::string::npos || textureName[0] == '/') {
+        log("engine: atlas frame list %s names an unsafe texture path", path.c_str());
+        return false;
+    }
+    auto texture = TextureCache::shared().get(folderOf(path) + textureName);
+    if (!texture) {
+        log("engine: texture %s of atlas %s not found", textureName.c_str(), plistFile.c_str());
+        return false;
+    }
+    std::set<std::string>& added = atlases_[plistFile];
+    for (auto* key = frames->FirstChildElement("key"); key; key = key->NextSiblingElement("key")) {
+        auto* dict = key->NextSiblingElement();
+        if (!key->GetText() || !dict || std::string(dict->Name()) != "dict") continue;
+        std::string name = key->GetText();
+        auto rect = numbersIn(valueAfterKey(dict, "frame") ? valueAfterKey(dict, "frame")->GetText() : nullptr);
+        if (rect.size() != 4) {
+            log("engine: frame %s of %s has no readable rectangle", name.c_str(), plistFile.c_str());
+            continue;
+        }
+        auto frame = std::make_shared<Frame>();
+        frame->name = name;
+        frame->texture = texture;
+        frame->x = static_cast<int>(rect[0]);
+        frame->y = static_cast<int>(rect[1]);
+        frame->width = static_cast<int>(rect[2]);
+        frame->height = static_cast<int>(rect[3]);
+        frame->scale = scale;
+        if (auto* r = valueAfterKey(dict, "rotated"); r && std::string(r->Name()) == "true") {
+            log("engine: frame %s of %s is rotated, which is not supported", name.c_str(), plistFile.c_str());
+            continue;
+        }
+        if (frame->x < 0 || frame->y < 0 || frame->width <= 0 || frame->height <= 0 ||
+            frame->x + frame->width > texture->getWidth() || frame->y + frame->height > texture->getHeight()) {
+            log("engine: frame %s of %s lies outside its texture", name.c_str(), plistFile.c_str());
+            continue;
+        }
+        auto offset = numbersIn(valueAfterKey(dict, "offset") ? valueAfterKey(dict, "offset")->GetText() : nullptr);
+        if (offset.size() == 2) {
+            frame->offsetX = static_cast<float>(offset[0]);
+            frame->offsetY = static_cast<float>(offset[1]);
+        }
+        auto source = numbersIn(valueAfterKey(dict, "sourceSize") ? valueAfterKey(dict, "sourceSize")->GetText() : nullptr);
+        frame->sourceWidth = frame->width;
+        frame->sourceHeight = frame->height;
+        if (source.size() == 2 && source[0] >= frame->width && source[1] >= frame->height && source[0] < 1e5 && source[1] < 1e5) {
+            frame->sourceWidth = static_cast<int>(source[0]);
+            frame->sourceHeight = static_cast<int>(source[1]);
+        }
+        frames_[name] = frame;
+        auto previous = owner_.find(name);
+        if (previous != owner_.end() && previous->second != plistFile) atlases_[previous->second].erase(name);
+        owner_[name] = plistFile;
+        added.insert(name);
+    }
+    return true;
+}
+
+void AtlasCache::removeAtlas(const std::string& plistFile) {
+    auto it = atlases_.find(plistFile);
+    if (it == atlases_.end()) return;
+    for (const auto& name : it->second) {
+        auto o = owner_.find(name);
+        if (o != owner_.end() && o->second == plistFile) {
+            owner_.erase(o);
+            frames_.erase(name);
+        }
+    }
+    atlases_.erase(it);
+}
+
+std::shared_ptr<const Frame> AtlasCache::getFrame(const std::string& name) const {
+    auto it = frames_.find(name);
+    return it == frames_.end() ? nullptr : it->second;
+}
+
+std::vector<std::string> AtlasCache::frameNames() const {
+    std::vector<std::string> names;
+    for (auto& f : frames_) names.push_back(f.first);
+    return names;
+}
+
+void AtlasCache::clear() {
+    frames_.clear();
+    atlases_.clear();
+    owner_.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,122 @@
+// The running engine: the view, the running scene, the frame loop on a clock the host drives,
+// touch dispatch, and the host's services (web addresses, screen capture, clipboard).
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/counted.h"
+#include "engine/geometry.h"
+#include "engine/touch.h"
+#include "engine/view.h"
+
+namespace engine {
+
+class Node;
+class Scene;
+
+// What a host (headless or desktop window) provides to the runtime.
+class HostServices {
+public:
+    virtual ~HostServices() = default;
+    virtual void openUrl(const std::string& url) = 0;
+    // Draws the current frame and writes it; false when it cannot.
+    virtual bool writeScreenshot(const std::string& fullPath) = 0;
+    virtual void setClipboardText(const std::string& text) = 0;
+    virtual std::string getClipboardText() = 0;
+};
+
+class Runtime {
+public:
+    Runtime();
+    ~Runtime();
+
+    View& getView() { return view_; }
+    Size getVisibleSize() const { return view_.getVisibleSize(); }
+    Vec2 getVisibleOrigin() const { return view_.getVisibleOrigin(); }
+
+    // --- scenes
+    // Shows the first scene.
+    void runWithScene(Scene* scene);
+    // Replaces the running scene at once; the old one stops running and is destroyed after the frame.
+    void replaceScene(Scene* scene);
+    Scene* getRunningScene() const { return running_; }
+
+    // --- frame loop
+    void setFrameInterval(double seconds);
+    double getFrameInterval() const { return frameInterval_; }
+    void stopFrameLoop() { loopStopped_ = true; }
+    void startFrameLoop() { loopStopped_ = false; }
+    bool isFrameLoopStopped() const { return loopStopped_; }
+    // Asks the host to end the program after this frame.
+    void endFrameLoop() { ended_ = true; }
+    bool isEnded() const { return ended_; }
+    // One frame: timers, actions, pending captures, then the release pool. Nothing runs while stopped.
+    void runFrame();
+    // Runs seconds / frame interval frames.
+    void advance(double seconds);
+    long getFrameCount() const { return frames_; }
+    // Seconds of virtual time run so far.
+    double getTime() const { return time_; }
+
+    // --- touches in design coordinates (hosts call these)
+    void touchBegan(int id, Vec2 point);
+    void touchMoved(int id, Vec2 point);
+    void touchEnded(int id, Vec2 point);
+    void touchCancelled(int id, Vec2 point);
+    // Cancels every touch in progress (e.g. when the application goes to the background).
+    void cancelAllTouches();
+
+    // --- host services
+    void setHost(HostServices* host) { host_ = host; }
+    // Opens a web address in the system's browser (http and https only).
+    void openUrl(const std::string& url);
+    // Writes the next drawn frame to `fileName` (.png or .jpg) in the writable folder, then calls
+    // `done` with success and the full path, on the main thread after that frame.
+    void captureScreen(const std::string& fileName, std::function<void(bool, const std::string&)> done);
+    void setClipboardText(const std::string& text);
+    std::string getClipboardText();
+    // Arguments that the host did not use (e.g. "--scene 3").
+    std::vector<std::string>& arguments() { return arguments_; }
+
+    // Drops the running scene and everything pending (used by hosts when they close).
+    void shutdown();
+
+private:
+    struct Claim {
+        int id;
+        Keep<Node> node;
+        Vec2 start, last;
+    };
+    void dispatch(int id, Vec2 point, TouchPhase phase);
+
+    View view_;
+    Scene* running_ = nullptr;
+    double frameInterval_ = 1.0 / 60.0;
+    bool loopStopped_ = false;
+    bool ended_ = false;
+    long frames_ = 0;
+    double time_ = 0;
+    std::vector<Claim> claims_;
+    std::map<int, std::pair<Vec2, Vec2>> touchStarts_;  // id -> (start, last)
+    HostServices* host_ = nullptr;
+    std::string clipboard_;
+    std::vector<std::string> arguments_;
+    struct Capture {
+        std::string path;
+        std::function<void(bool, const std::string&)> done;
+    };
+    std::vector<Capture> captures_;
+};
+
+// The process-wide runtime.
+Runtime& runtime();
+
+// The folder for files the program writes (store, screenshots): $PASSANT_DATA_DIR, else
+// $XDG_DATA_HOME/passant, else ~/.local/share/passant. Created on demand.
+std::string writableFolder();
+
+}  // namespace engine

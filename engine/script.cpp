@@ -1,0 +1,103 @@
+#include "engine/script.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+bool parseNumber(const std::string& word, double& out) {
+    if (word.empty()) return false;
+    char* end = nullptr;
+    out = std::strtod(word.c_str(), &end);
+    return *end == '\0' && std::isfinite(out);
+}
+
+std::vector<std::string> words(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> out;
+    std::string w;
+    while (in >> w) out.push_back(w);
+    return out;
+}
+
+}  // namespace
+
+int runScriptFile(const std::string& path, ScriptTarget& target) {
+    std::ifstream in(path);
+    if (!in) {
+        std::fprintf(stderr, "script %s: cannot be read\n", path.c_str());
+        return 2;
+    }
+    return runScript(in, path, target);
+}
+
+int runScript(std::istream& in, const std::string& name, ScriptTarget& target) {
+    std::string line;
+    int number = 0;
+    auto fail = [&](int status, const std::string& message) {
+        std::fprintf(stderr, "%s:%d: %s\n", name.c_str(), number, message.c_str());
+        return status;
+    };
+    while (std::getline(in, line)) {
+        ++number;
+        if (target.ended()) return 0;
+        auto hash = line.find('#');
+        if (hash != std::string::npos) line.erase(hash);
+        auto w = words(line);
+        if (w.empty()) continue;
+        const std::string& cmd = w[0];
+        if (cmd == "tap" || cmd == "down" || cmd == "move" || cmd == "up" || cmd == "cancel") {
+            double x = 0, y = 0;
+            if (w.size() != 3 || !parseNumber(w[1], x) || !parseNumber(w[2], y))
+                return fail(2, "'" + cmd + "' needs two numbers X Y (design coordinates)");
+            float fx = static_cast<float>(x), fy = static_cast<float>(y);
+            if (cmd == "tap") {
+                target.touch(TouchPhase::Began, fx, fy);
+                target.touch(TouchPhase::Ended, fx, fy);
+            } else {
+                target.touch(cmd == "down" ? TouchPhase::Began : cmd == "move" ? TouchPhase::Moved
+                                                                : cmd == "up"   ? TouchPhase::Ended
+                                                                                : TouchPhase::Cancelled,
+                             fx, fy);
+            }
+        } else if (cmd == "wait") {
+            double s = 0;
+            if (w.size() != 2 || !parseNumber(w[1], s) || s < 0 || s > 86400)
+                return fail(2, "'wait' needs one number of seconds between 0 and 86400");
+            target.wait(s);
+        } else if (cmd == "shot") {
+            if (w.size() != 2) return fail(2, "'shot' needs one file name ending in .png");
+            const std::string& f = w[1];
+            if (f.size() < 5 || f.compare(f.size() - 4, 4, ".png") != 0) return fail(2, "'shot' needs a file name ending in .png");
+            if (!target.shot(f)) return fail(1, "cannot write the screenshot " + f);
+        } else if (cmd == "dump") {
+            if (w.size() != 2) return fail(2, "'dump' needs one file name or -");
+            std::string text = target.dump();
+            if (w[1] == "-") {
+                std::cout << text << std::flush;
+            } else {
+                std::ofstream out(w[1]);
+                out << text;
+                if (!out) return fail(1, "cannot write the dump " + w[1]);
+            }
+        } else if (cmd == "background" || cmd == "foreground") {
+            if (w.size() != 1) return fail(2, "'" + cmd + "' takes no arguments");
+            if (cmd == "background")
+                target.background();
+            else
+                target.foreground();
+        } else {
+            return fail(2, "unknown command '" + cmd + "' (tap, down, move, up, cancel, wait, shot, dump, background, foreground)");
+        }
+    }
+    return 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,98 @@
+#include "engine/scene.h"
+#include "test_support.h"
+
+using namespace engine;
+using enginetest::Probe;
+
+class TouchTest : public enginetest::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        scene_ = Scene::create();
+        host().runScene(scene_);
+    }
+    // A node with a listener that claims touches inside its box (or all) and logs phases.
+    Node* listener(Node* parent, const std::string& name, int z, bool claimAll, bool swallow = true) {
+        Node* n = Node::create();
+        n->setName(name);
+        n->setContentSize(Size(100, 100));
+        n->setPosition(50, 50);
+        parent->addChild(n, z);
+        TouchListener l;
+        l.swallowTouches = swallow;
+        l.onBegan = [this, n, name, claimAll](Touch* t, TouchEvent*) {
+            log_ += name + ":began ";
+            return claimAll || n->getBoundingBox().containsPoint(n->getParent()->convertToNodeSpace(t->getLocation()));
+        };
+        l.onEnded = [this, name](Touch*, TouchEvent*) { log_ += name + ":ended "; };
+        l.onMoved = [this, name](Touch*, TouchEvent*) { log_ += name + ":moved "; };
+        l.onCancelled = [this, name](Touch*, TouchEvent*) { log_ += name + ":cancelled "; };
+        n->setTouchListener(l);
+        return n;
+    }
+    Scene* scene_ = nullptr;
+    std::string log_;
+};
+
+TEST_F(TouchTest, TopmostClaimerGetsTheTouchAndSwallowsIt) {
+    Node* layer = listener(scene_, "layer", 0, true);
+    listener(layer, "low", 1, false);
+    listener(layer, "high", 2, false);
+    host().tap(110, 110);
+    EXPECT_EQ(log_, "high:began high:ended ");
+}
+
+TEST_F(TouchTest, UnclaimedTouchReachesTheLayerBelow) {
+    Node* layer = listener(scene_, "layer", 0, true);
+    listener(layer, "button", 1, false);
+    host().tap(500, 500);
+    EXPECT_EQ(log_, "button:began layer:began layer:ended ");
+}
+
+TEST_F(TouchTest, LaterSiblingWithEqualZIsAbove) {
+    listener(scene_, "first", 0, true);
+    listener(scene_, "second", 0, true);
+    host().tap(1, 1);
+    EXPECT_EQ(log_, "second:began second:ended ");
+}
+
+TEST_F(TouchTest, NonSwallowingClaimerLetsOthersClaimToo) {
+    listener(scene_, "below", 0, true);
+    listener(scene_, "above", 1, true, false);
+    host().down(1, 1);
+    host().move(2, 2);
+    host().up(2, 2);
+    EXPECT_EQ(log_, "above:began below:began above:moved below:moved above:ended below:ended ");
+}
+
+TEST_F(TouchTest, InvisibleNodesGetNoTouches) {
+    listener(scene_, "below", 0, true);
+    Node* hidden = listener(scene_, "hidden", 1, true);
+    hidden->setVisible(false);
+    host().tap(1, 1);
+    EXPECT_EQ(log_, "below:began below:ended ");
+}
+
+TEST_F(TouchTest, CancelGoesToTheClaimer) {
+    listener(scene_, "only", 0, true);
+    host().down(1, 1);
+    host().cancel(1, 1);
+    host().up(1, 1);  // nothing is down any more
+    EXPECT_EQ(log_, "only:began only:cancelled ");
+}
+
+TEST_F(TouchTest, ReplacingTheSceneFromAHandlerIsSafe) {
+    bool destroyed = false;
+    Probe* p = Probe::make(&destroyed, 10, 10);
+    scene_->addChild(p);
+    TouchListener l;
+    l.onBegan = [](Touch*, TouchEvent*) { return true; };
+    l.onEnded = [&](Touch*, TouchEvent*) {
+        host().runScene(Scene::create());
+        EXPECT_FALSE(destroyed);  // alive until the frame ends
+    };
+    p->setTouchListener(l);
+    host().tap(5, 5);
+    host().advanceFrames(1);
+    EXPECT_TRUE(destroyed);
+}
