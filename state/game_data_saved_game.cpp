@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "engine/log.h"
 #include "engine/persistent_store.h"
 #include "rules/execute.h"
 #include "state/game_history.h"
@@ -59,10 +60,6 @@ bool readUndoText(const std::string& text, std::vector<MoveUndo*>& records) {
         records.push_back(record);
     }
     return true;
-}
-
-void warn(const std::string& message) {
-    std::fprintf(stderr, "warning: %s\n", message.c_str());
 }
 
 }  // namespace
@@ -159,7 +156,7 @@ void GameData::loadGame() {
     if (!checkGameSaved()) return;
     std::string fault = savedGameFault();
     if (!fault.empty()) {
-        warn("saved game not resumed: " + fault);
+        engine::log("warning: saved game not resumed: %s", fault.c_str());
         unsaveGame();
         return;
     }

@@ -4,6 +4,7 @@
 #include "game_fixture.h"
 #include "rules/execute.h"
 #include "rules/movegen.h"
+#include "engine/log.h"
 
 namespace {
 
@@ -56,7 +57,17 @@ void playCastlingGame(GameData* game) {
     }
 }
 
-class SavedGameTest : public GameDataTest {};
+class SavedGameTest : public GameDataTest {
+protected:
+    // Loads the waiting game and returns the log lines it wrote.
+    std::vector<std::string> loadAndWatchLog() {
+        std::vector<std::string> lines;
+        engine::setLogWatcher([&lines](const std::string& line) { lines.push_back(line); });
+        game->loadGame();
+        engine::setLogWatcher(nullptr);
+        return lines;
+    }
+};
 
 TEST_F(SavedGameTest, StartingPositionIsSavedInItsTextForm) {
     store().setInt("KEY_GAMEDATA_TIME_LIMIT", 15);
@@ -258,11 +269,9 @@ TEST_F(SavedGameTest, DamagedSavesAreRejectedAndTheNewGameStands) {
         store().flush();
 
         newGame(2);
-        testing::internal::CaptureStderr();
-        game->loadGame();
-        std::string log = testing::internal::GetCapturedStderr();
-        EXPECT_NE(std::string::npos, log.find("saved game")) << damage.what;
-        EXPECT_EQ(log.find('\n'), log.size() - 1) << damage.what << ": one line, got " << log;
+        std::vector<std::string> log = loadAndWatchLog();
+        ASSERT_EQ(1u, log.size()) << damage.what;
+        EXPECT_NE(std::string::npos, log[0].find("saved game")) << damage.what;
         EXPECT_FALSE(game->checkGameSaved()) << damage.what;
         EXPECT_TRUE(isStartingPosition(game->getChessBroad())) << damage.what;
         EXPECT_TRUE(game->getVectorMoveUndo().empty()) << damage.what;
@@ -305,9 +314,7 @@ TEST_F(SavedGameTest, IllegalMovesAreRejected) {
         store().setString("SAVE_MOVE_UNDO", save.undo);
         store().setBool("SAVE_TURN", save.turn);
         newGame(2);
-        testing::internal::CaptureStderr();
-        game->loadGame();
-        EXPECT_FALSE(testing::internal::GetCapturedStderr().empty()) << save.what;
+        EXPECT_EQ(1u, loadAndWatchLog().size()) << save.what;
         EXPECT_TRUE(isStartingPosition(game->getChessBroad())) << save.what;
         EXPECT_TRUE(game->getVectorMoveUndo().empty()) << save.what;
         EXPECT_FALSE(game->checkGameSaved()) << save.what;
@@ -319,9 +326,7 @@ TEST_F(SavedGameTest, TurnThatDoesNotFollowTheMovesIsRejected) {
     game->saveGame();
     store().setBool("SAVE_TURN", false);
     newGame(2);
-    testing::internal::CaptureStderr();
-    game->loadGame();
-    EXPECT_FALSE(testing::internal::GetCapturedStderr().empty());
+    EXPECT_EQ(1u, loadAndWatchLog().size());
     EXPECT_TRUE(isStartingPosition(game->getChessBroad()));
     EXPECT_FALSE(game->checkGameSaved());
 }

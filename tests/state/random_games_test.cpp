@@ -1,0 +1,103 @@
+// Random games through the game state: every one must save, resume and rewind exactly.
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "game_fixture.h"
+#include "rules/execute.h"
+#include "rules/movegen.h"
+
+namespace {
+
+struct Snapshot {
+    std::string board;
+    CastlingRights rights;
+    Move previous;
+};
+
+std::string boardText(const Board* board) {
+    return std::string(reinterpret_cast<const char*>(board->squares), 64);
+}
+
+Snapshot snapshot(const GameData* game) {
+    return {boardText(game->getChessBroad()), saveCastlingRights(), *game->getPrevMove()};
+}
+
+void expectSame(const Snapshot& want, const Snapshot& got, const std::string& where) {
+    EXPECT_EQ(want.board, got.board) << where;
+    EXPECT_EQ(want.rights.team1KingSideLost, got.rights.team1KingSideLost) << where;
+    EXPECT_EQ(want.rights.team1QueenSideLost, got.rights.team1QueenSideLost) << where;
+    EXPECT_EQ(want.rights.team2KingSideLost, got.rights.team2KingSideLost) << where;
+    EXPECT_EQ(want.rights.team2QueenSideLost, got.rights.team2QueenSideLost) << where;
+    EXPECT_EQ(want.previous.piece, got.previous.piece) << where;
+    EXPECT_EQ(want.previous.fromRow, got.previous.fromRow) << where;
+    EXPECT_EQ(want.previous.toCol, got.previous.toCol) << where;
+}
+
+class RandomGamesTest : public GameDataTest {
+protected:
+    // Plays random legal moves as the screens do; returns a snapshot before every move and
+    // one after the last. Counts the special moves seen.
+    std::vector<Snapshot> playRandomGame(unsigned seed, int plies) {
+        std::srand(seed);
+        std::vector<Snapshot> states{snapshot(game)};
+        for (int ply = 0; ply < plies; ++ply) {
+            int team = game->getTurn() ? TEAM_2 : TEAM_1;
+            MoveSet* moves = getLegalMoves(game->getChessBroad(), team, game->getPrevMove(), 1);
+            if (moves->count == 0) {
+                destroyMoveSet(moves);
+                break;
+            }
+            Move* move = cloneMove(getMove(moves, std::rand() % moves->count));
+            destroyMoveSet(moves);
+            noteSpecial(*move);
+            game->makeUndoPoint(move->fromRow, move->fromCol, move->toRow, move->toCol);
+            game->excuteHumanMove(move);
+            game->enqueueMove();
+            game->setTurn(!game->getTurn());
+            states.push_back(snapshot(game));
+        }
+        return states;
+    }
+
+    void noteSpecial(const Move& move) {
+        const Board* board = game->getChessBroad();
+        if (isCastlingMove(&move)) ++castlings;
+        bool pawn = move.piece == PAWN || move.piece == PAWN + TEAM_2_OFFSET;
+        if (pawn && move.fromCol != move.toCol && getPieceAt(board, move.toRow, move.toCol) == 0) {
+            ++enPassants;
+        }
+        if (pawn && (move.toRow == 0 || move.toRow == 7)) ++promotions;
+    }
+
+    int castlings = 0, enPassants = 0, promotions = 0;
+};
+
+TEST_F(RandomGamesTest, SaveResumeAndRewindGiveBackEveryPosition) {
+    for (unsigned seed = 1; seed <= 60; ++seed) {
+        newGame(seed % 2 == 0 ? 2 : 3);
+        std::vector<Snapshot> states = playRandomGame(seed, 160);
+        std::string where = "seed " + std::to_string(seed);
+        bool turn = game->getTurn();
+        size_t records = game->getVectorMoveUndo().size();
+        game->saveGame();
+
+        newGame(seed % 2 == 0 ? 2 : 3);
+        game->loadGame();
+        ASSERT_EQ(records, game->getVectorMoveUndo().size()) << where << ": save not resumed";
+        EXPECT_EQ(turn, game->getTurn()) << where;
+        expectSame(states.back(), snapshot(game), where + " after resuming");
+
+        for (size_t ply = records; ply > 0; --ply) {
+            undoMove(game);
+            expectSame(states[ply - 1], snapshot(game), where + " undo to ply " + std::to_string(ply - 1));
+        }
+        EXPECT_FALSE(game->getTurn()) << where;
+    }
+    // The games must have exercised the special moves for the test to mean something.
+    EXPECT_GT(castlings, 0);
+    EXPECT_GT(enPassants, 0);
+    EXPECT_GT(promotions, 0);
+}
+
+}  // namespace
