@@ -1,0 +1,82 @@
+#include "services/audio.h"
+
+#include "engine/persistent_store.h"
+#include "engine/sound_player.h"
+
+namespace {
+
+const char* const kKeyAudio = "___KEY_AUDIO";
+const char* const kKeyMusic = "___KEY_MUSIC";
+
+float volumeFor(bool on) {
+    return on ? 1.0f : 0.0f;
+}
+
+}  // namespace
+
+Audio::Audio() : soundPlayer_(&engine::SoundPlayer::shared()) {
+    prepareStatus();
+}
+
+Audio::~Audio() = default;
+
+void Audio::prepareStatus() {
+    engine::PersistentStore& store = engine::PersistentStore::shared();
+    effectsOn_ = store.getBool(kKeyAudio, true);
+    soundPlayer_->setEffectsVolume(volumeFor(effectsOn_));
+    musicOn_ = store.getBool(kKeyMusic, true);
+    soundPlayer_->setMusicVolume(volumeFor(musicOn_));
+}
+
+void Audio::playEffect(const std::string& file) {
+    soundPlayer_->playEffect(file, false, 1.0f, 0.0f, 1.0f);
+}
+
+void Audio::playBG(const std::string& file, bool loop) {
+    soundPlayer_->playBackgroundMusic(file, loop);
+}
+
+void Audio::stopMusic() {
+    stopAllBackgroundMusic();
+    stopAllEffectMucis();
+}
+
+void Audio::stopAllBackgroundMusic() {
+    soundPlayer_->stopBackgroundMusic();
+}
+
+void Audio::stopAllEffectMucis() {
+    soundPlayer_->stopAllEffects();
+}
+
+void Audio::pauseMusic() {
+    soundPlayer_->pauseBackgroundMusic();
+}
+
+void Audio::resumeMusic() {
+    soundPlayer_->resumeBackgroundMusic();
+}
+
+void Audio::changeAudioEffectStatus() {
+    effectsOn_ = !effectsOn_;
+    engine::PersistentStore& store = engine::PersistentStore::shared();
+    store.setBool(kKeyAudio, effectsOn_);
+    store.flush();
+    soundPlayer_->setEffectsVolume(volumeFor(effectsOn_));
+}
+
+bool Audio::getAudioEffectStatus() {
+    return effectsOn_;
+}
+
+void Audio::changeMusicStatus() {
+    musicOn_ = !musicOn_;
+    engine::PersistentStore& store = engine::PersistentStore::shared();
+    store.setBool(kKeyMusic, musicOn_);
+    store.flush();
+    soundPlayer_->setMusicVolume(volumeFor(musicOn_));
+}
+
+bool Audio::getMucisStatus() {
+    return musicOn_;
+}

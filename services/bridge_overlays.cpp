@@ -1,0 +1,89 @@
+#include "services/bridge_overlays.h"
+
+#include "engine/actions.h"
+#include "engine/label.h"
+#include "engine/runtime.h"
+#include "engine/scene.h"
+#include "engine/sprite.h"
+#include "services/internet_config.h"
+
+namespace bridgeOverlays {
+
+namespace {
+
+const char* const kFont = "font-export.fnt";
+const int kOverlayZ = 100;
+const char* const kLevelNames[3] = {"Easy", "Normal", "Hard"};
+
+engine::Label* makeLabel(const std::string& text, float scale) {
+    engine::Label* label = engine::Label::createWithBMFont(kFont, text);
+    label->setScale(scale);
+    return label;
+}
+
+void replaceOnRunningScene(engine::Node* overlay, const char* name) {
+    engine::Scene* scene = engine::runtime().getRunningScene();
+    if (scene == nullptr) return;
+    if (engine::Node* old = scene->getChildByName(name)) old->removeFromParent();
+    scene->addChild(overlay, kOverlayZ, name);
+}
+
+}  // namespace
+
+void showNotice(const std::string& text) {
+    const engine::Size visible = engine::runtime().getVisibleSize();
+    const float width = 640, height = 72;
+    engine::ColorLayer* notice = engine::ColorLayer::create(engine::Color(24, 24, 28, 220), width, height);
+    notice->setPosition((visible.width - width) / 2, 0.06f * visible.height);
+
+    engine::Label* label = makeLabel(text, 0.6f);
+    label->setPosition(width / 2, height / 2);
+    notice->addChild(label);
+
+    notice->runAction(engine::act::sequence({
+        engine::act::delay(kNoticeSeconds),
+        engine::act::fadeTo(0.4f, 0),
+        engine::act::call([notice]() { notice->removeFromParent(); }),
+    }));
+    replaceOnRunningScene(notice, kNoticeName);
+}
+
+void showLeaderboards(const std::map<std::string, long>& scores) {
+    const engine::Size visible = engine::runtime().getVisibleSize();
+    engine::ColorLayer* overlay = engine::ColorLayer::create(engine::Color(0, 0, 0, 150));
+
+    engine::Sprite* panel = engine::Sprite::createWithFrameName("popup_bg.png");
+    panel->setPosition(visible.width / 2, visible.height / 2);
+    overlay->addChild(panel);
+    const engine::Size box = panel->getContentSize();
+
+    engine::Label* title = makeLabel("Leaderboards", 0.8f);
+    title->setPosition(box.width / 2, box.height * 0.82f);
+    panel->addChild(title);
+
+    for (int level = 0; level < 3; ++level) {
+        const float y = box.height * (0.58f - 0.18f * level);
+        engine::Label* name = makeLabel(kLevelNames[level], 0.65f);
+        name->setAnchorPoint(engine::Vec2(0, 0.5f));
+        name->setPosition(box.width * 0.14f, y);
+        panel->addChild(name);
+
+        auto found = scores.find(internetConfig::kLeaderboardIds[level]);
+        const std::string text = found == scores.end() ? "-" : std::to_string(found->second);
+        engine::Label* score = makeLabel(text, 0.65f);
+        score->setAnchorPoint(engine::Vec2(1, 0.5f));
+        score->setPosition(box.width * 0.86f, y);
+        panel->addChild(score);
+    }
+
+    // A tap anywhere closes the overlay; nothing beneath it is touched meanwhile.
+    engine::TouchListener listener;
+    listener.onBegan = [](engine::Touch*, engine::TouchEvent*) { return true; };
+    listener.onEnded = [overlay](engine::Touch*, engine::TouchEvent*) { overlay->removeFromParent(); };
+    listener.swallowTouches = true;
+    overlay->setTouchListener(listener);
+
+    replaceOnRunningScene(overlay, kLeaderboardsName);
+}
+
+}  // namespace bridgeOverlays
