@@ -12,5 +12,7 @@ int runMoves(const ConsoleOptions& options);
 int runSquareMoves(const ConsoleOptions& options);
 int runEval(const ConsoleOptions& options);
 int runBest(const ConsoleOptions& options);
+// The play screen's hint for the side to move (needs the game state).
+int runHint(const ConsoleOptions& options);
 int runPerft(const ConsoleOptions& options);
 int runSelfplay(const ConsoleOptions& options);

@@ -36,6 +36,9 @@ const std::vector<ConsoleCommand>& consoleCommands() {
          false,
          runBest,
          "best [--fen F] --depth D [--level L]"},
+#ifdef PASSANT_CONSOLE_HINT
+        {"hint", {"fen"}, false, false, runHint, "hint [--fen F]"},
+#endif
         {"perft", {"fen", "depth"}, true, false, runPerft, "perft [--fen F] --depth D"},
         {"selfplay",
          {"level", "seed", "max-plies"},
