@@ -63,7 +63,8 @@ public:
 
     // --- children
     void addChild(Node* child);
-    void addChild(Node* child, int z);
+    // The one overload that containers override (a scroll view adds to its inner container).
+    virtual void addChild(Node* child, int z);
     void addChild(Node* child, int z, int tag);
     void addChild(Node* child, int z, const std::string& name);
     // Removes the child; with cleanup its actions and timers (and its subtree's) are stopped.

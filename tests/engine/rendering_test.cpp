@@ -1,0 +1,239 @@
+#include <fstream>
+#include <iterator>
+
+#include "engine/atlas_cache.h"
+#include "engine/label.h"
+#include "engine/log.h"
+#include "engine/resources.h"
+#include "engine/scene.h"
+#include "engine/sprite.h"
+#include "test_pictures.h"
+#include "test_support.h"
+
+using namespace engine;
+using enginetest::Block;
+
+namespace {
+
+constexpr std::uint32_t kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF;
+
+class RenderingTest : public enginetest::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Resources::shared().setRoot(pictures_.path());
+        Resources::shared().setSearchPaths({"images", "fonts"});
+        std::string images = pictures_.path() + "/images";
+        mkdir(images.c_str(), 0700);
+        enginetest::writePicture(images + "/red.png", 10, 10, {{0, 0, 10, 10, kRed}});
+        // Left half green, right half blue.
+        enginetest::writePicture(images + "/pair.png", 40, 20, {{0, 0, 20, 20, kGreen}, {20, 0, 20, 20, kBlue}});
+        enginetest::writeFrameList(images + "/pair.plist", "pair.png", 40, 20,
+                                   {{"green.png", 0, 0, 20, 20}, {"blue.png", 20, 0, 20, 20}, {"both.png", 0, 0, 40, 20}}, 2);
+        enginetest::writeBlockFont(images);
+        scene_ = Scene::create();
+        host().runScene(scene_);
+        watch();
+    }
+    void watch() {
+        setLogWatcher([this](const std::string& l) { logged_.push_back(l); });
+    }
+    void TearDown() override {
+        setLogWatcher(nullptr);
+        EngineTest::TearDown();
+    }
+    // The pixel under design point (x, y) on the 768 x 1024 test screen.
+    std::uint32_t at(float x, float y) { return host().pixelAt(static_cast<int>(x), static_cast<int>(1024 - y)); }
+    enginetest::TempFolder pictures_;
+    Scene* scene_ = nullptr;
+    std::vector<std::string> logged_;
+};
+
+TEST_F(RenderingTest, SpriteFromFileIsDrawnAroundItsAnchor) {
+    Sprite* s = Sprite::create("red.png");
+    EXPECT_EQ(s->getContentSize(), Size(10, 10));
+    s->setPosition(100, 200);
+    scene_->addChild(s);
+    EXPECT_EQ(at(100, 200), kRed);
+    EXPECT_EQ(at(96, 196), kRed);
+    EXPECT_EQ(at(100, 210), 0xFF000000u);
+}
+
+TEST_F(RenderingTest, AtlasFramesHaveTheirSizeInDesignUnitsAndTheirPixels) {
+    ASSERT_TRUE(AtlasCache::shared().addAtlas("pair.plist"));
+    Sprite* g = Sprite::createWithFrameName("green.png");
+    EXPECT_EQ(g->getContentSize(), Size(10, 10));  // 20 pixels at scale 2
+    g->setPosition(50, 50);
+    g->setScale(4);
+    scene_->addChild(g);
+    EXPECT_EQ(at(50, 50), kGreen);
+    EXPECT_EQ(at(31, 69), kGreen);
+    // Re-initialised with another frame, the sprite keeps its place and scale.
+    g->initWithFrameName("blue.png");
+    EXPECT_EQ(at(50, 50), kBlue);
+    EXPECT_FLOAT_EQ(g->getScale(), 4);
+    EXPECT_TRUE(logged_.empty());
+}
+
+TEST_F(RenderingTest, RotationIsClockwise) {
+    AtlasCache::shared().addAtlas("pair.plist");
+    Sprite* s = Sprite::createWithFrameName("both.png");  // 20 x 10 units, green left, blue right
+    s->setPosition(200, 200);
+    s->setScale(4);
+    s->setRotation(90);
+    scene_->addChild(s);
+    // Turned a quarter clockwise, the left (green) end is on top.
+    EXPECT_EQ(at(200, 230), kGreen);
+    EXPECT_EQ(at(200, 170), kBlue);
+    s->setRotation(-180);
+    EXPECT_EQ(at(220, 200), kGreen);
+    EXPECT_EQ(at(180, 200), kBlue);
+}
+
+TEST_F(RenderingTest, OpacityIsInheritedDownTheTree) {
+    Node* parent = Node::create();
+    parent->setOpacity(128);
+    scene_->addChild(parent);
+    Sprite* s = Sprite::create("red.png");
+    s->setPosition(300, 300);
+    s->setOpacity(128);
+    parent->addChild(s);
+    std::uint32_t p = at(300, 300);
+    int red = (p >> 16) & 0xff;
+    EXPECT_NEAR(red, 64, 3);
+    EXPECT_EQ(p & 0xffff, 0u);
+}
+
+TEST_F(RenderingTest, HiddenNodesAndTheirChildrenAreNotDrawn) {
+    Node* parent = Node::create();
+    scene_->addChild(parent);
+    Sprite* s = Sprite::create("red.png");
+    s->setPosition(300, 300);
+    parent->addChild(s);
+    parent->setVisible(false);
+    EXPECT_EQ(at(300, 300), 0xFF000000u);
+}
+
+TEST_F(RenderingTest, ColourLayersFillAndLaterSiblingsDrawOnTop) {
+    scene_->addChild(ColorLayer::create(Color(255, 255, 255)), 0);
+    ColorLayer* dim = ColorLayer::create(Color(0, 0, 0, 150), 100, 100);
+    dim->setPosition(10, 10);
+    scene_->addChild(dim, 0);
+    EXPECT_EQ(at(500, 500), 0xFFFFFFFFu);
+    std::uint32_t p = at(50, 50);
+    EXPECT_NEAR(static_cast<int>(p & 0xff), 105, 2);  // 255 x (1 - 150/255)
+}
+
+TEST_F(RenderingTest, MissingPicturesAreLoggedOnceAndDrawNothing) {
+    Sprite* a = Sprite::createWithFrameName("nowhere.png");
+    Sprite* b = Sprite::create("nothing.png");
+    scene_->addChild(a);
+    scene_->addChild(b);
+    EXPECT_FALSE(a->hasPicture());
+    EXPECT_EQ(a->getContentSize(), Size());
+    EXPECT_FALSE(AtlasCache::shared().addAtlas("missing.plist"));
+    ASSERT_EQ(logged_.size(), 3u);
+    EXPECT_NE(logged_[0].find("nowhere.png"), std::string::npos);
+    EXPECT_NE(logged_[1].find("nothing.png"), std::string::npos);
+    EXPECT_NE(logged_[2].find("missing.plist"), std::string::npos);
+    host().advanceFrames(1);
+    EXPECT_EQ(at(384, 512), 0xFF000000u);
+}
+
+TEST_F(RenderingTest, DamagedFrameListsAreRefusedWithoutACrash) {
+    std::string images = pictures_.path() + "/images/";
+    const char* lists[] = {
+        "<plist><dict><key>frames</key>",
+        "<plist version=\"1.0\"><dict><key>frames</key><dict><key>x.png</key><dict><key>frame</key><string>{{0,0},{900,900}}</string></dict></dict>"
+        "<key>metadata</key><dict><key>textureFileName</key><string>pair.png</string></dict></dict></plist>",
+        "<plist version=\"1.0\"><dict><key>frames</key><dict><key>y.png</key><dict><key>frame</key><string>{{a,b}}</string></dict></dict>"
+        "<key>metadata</key><dict><key>textureFileName</key><string>../../etc/passwd</string></dict></dict></plist>",
+    };
+    int i = 0;
+    for (const char* text : lists) {
+        std::string name = "bad" + std::to_string(i++) + ".plist";
+        std::ofstream(images + name) << text;
+        logged_.clear();
+        AtlasCache::shared().addAtlas(name);
+        EXPECT_FALSE(logged_.empty()) << name;
+    }
+    EXPECT_EQ(AtlasCache::shared().getFrame("x.png"), nullptr);
+    EXPECT_EQ(AtlasCache::shared().getFrame("y.png"), nullptr);
+}
+
+TEST_F(RenderingTest, RemovingAnAtlasRemovesItsFramesOnly) {
+    std::string images = pictures_.path() + "/images/";
+    enginetest::writeFrameList(images + "other.plist", "pair.png", 40, 20, {{"green.png", 20, 0, 20, 20}, {"own.png", 0, 0, 5, 5}}, 1);
+    AtlasCache::shared().addAtlas("pair.plist");
+    AtlasCache::shared().addAtlas("other.plist");  // replaces green.png
+    EXPECT_EQ(AtlasCache::shared().getFrame("green.png")->x, 20);
+    AtlasCache::shared().removeAtlas("pair.plist");
+    EXPECT_NE(AtlasCache::shared().getFrame("green.png"), nullptr);
+    EXPECT_EQ(AtlasCache::shared().getFrame("blue.png"), nullptr);
+    AtlasCache::shared().removeAtlas("other.plist");
+    EXPECT_EQ(AtlasCache::shared().getFrame("green.png"), nullptr);
+    AtlasCache::shared().addAtlas("pair.plist");
+    EXPECT_NE(AtlasCache::shared().getFrame("blue.png"), nullptr);
+}
+
+TEST_F(RenderingTest, LabelLaysOutGlyphsLeftToRightWithKerning) {
+    Label* l = Label::createWithBMFont("blocks.fnt", "AB");
+    // Advances 10 - 2 (kerning) + 8 = 16 pixels, line 12 pixels, at scale 2.
+    EXPECT_EQ(l->getContentSize(), Size(8, 6));
+    l->setText("AB\nA");
+    EXPECT_EQ(l->getContentSize(), Size(8, 12));
+    l->setText("");
+    EXPECT_EQ(l->getContentSize(), Size(0, 6));
+    l->setText("A");
+    l->setAnchorPoint(Vec2(0, 0));
+    l->setPosition(100, 100);
+    l->setScale(10);
+    scene_->addChild(l);
+    // The glyph block covers x 0..4 and y 0.5..5.5 units of the label.
+    EXPECT_EQ(at(120, 130), 0xFFFFFFFFu);
+    EXPECT_EQ(at(145, 130), 0xFF000000u);
+    EXPECT_TRUE(logged_.empty());
+}
+
+TEST_F(RenderingTest, UnknownCharactersUseTheQuestionMarkAndAreReportedOnce) {
+    Label* l = Label::createWithBMFont("blocks.fnt", "A\xC3\xA9");  // A, e-acute
+    EXPECT_EQ(l->getContentSize().width, 8);  // 10 + 6 pixels
+    Label::createWithBMFont("blocks.fnt", "\xC3\xA9\xC3\xA9");
+    EXPECT_EQ(logged_.size(), 1u);
+    host().advanceFrames(1);
+}
+
+TEST_F(RenderingTest, DamagedFontIsReportedAndLabelsStayEmpty) {
+    std::ofstream(pictures_.path() + "/images/broken.fnt") << "common lineHeight=abc\nchar id=-4 x=99999999999\n";
+    Label* l = Label::createWithBMFont("broken.fnt", "AB");
+    EXPECT_EQ(l->getContentSize(), Size());
+    EXPECT_EQ(logged_.size(), 1u);
+    host().advanceFrames(1);
+}
+
+TEST(Utf8, MalformedBytesBecomeReplacementCharacters) {
+    auto cps = decodeUtf8(std::string("a\xE2\x82\xAC\xFF\xC3", 6));
+    std::vector<std::uint32_t> expected{'a', 0x20AC, 0xFFFD, 0xFFFD};
+    EXPECT_EQ(cps, expected);
+}
+
+TEST_F(RenderingTest, ScreenshotsOfTheSameSceneAreIdentical) {
+    AtlasCache::shared().addAtlas("pair.plist");
+    for (int i = 0; i < 5; ++i) {
+        Sprite* s = Sprite::createWithFrameName(i % 2 ? "green.png" : "both.png");
+        s->setPosition(100 + i * 120, 400 + i * 10);
+        s->setRotation(i * 33.0f);
+        s->setScale(2.5f);
+        s->setOpacity(200);
+        scene_->addChild(s);
+    }
+    std::string a = pictures_.path() + "/a.png", b = pictures_.path() + "/b.png";
+    ASSERT_TRUE(host().saveScreenshot(a));
+    ASSERT_TRUE(host().saveScreenshot(b));
+    std::ifstream fa(a, std::ios::binary), fb(b, std::ios::binary);
+    std::string da((std::istreambuf_iterator<char>(fa)), {}), db((std::istreambuf_iterator<char>(fb)), {});
+    EXPECT_FALSE(da.empty());
+    EXPECT_EQ(da, db);
+}
+
+}  // namespace
