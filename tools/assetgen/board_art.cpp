@@ -1,0 +1,281 @@
+#include "board_art.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "font_paths.h"
+#include "frame_names.h"
+#include "noise.h"
+#include "shapes.h"
+#include "widgets.h"
+
+namespace assetgen {
+
+namespace {
+
+constexpr int U = kPixelsPerUnit;
+
+// Texture value about -1..1 for a surface kind at a pixel (sizes scale with `unit`).
+float surfaceTexture(Surface s, float x, float y, float unit, uint32_t seed, bool alongY) {
+    switch (s) {
+        case Surface::Wood: {
+            float g = alongY ? woodGrain(y, x, unit * 9, seed) : woodGrain(x, y, unit * 9, seed);
+            return (g - 0.5f) * 2.0f;
+        }
+        case Surface::Pattern: {
+            // Fine diagonal weave over a faint cloudy base.
+            float p = unit * 7;
+            float d1 = std::fabs(std::fmod(x + y + 1000 * p, p) / p - 0.5f) * 2;
+            float d2 = std::fabs(std::fmod(x - y + 1000 * p, p) / p - 0.5f) * 2;
+            float weave = std::max(0.0f, 1 - std::min(d1, d2) * 4.0f);
+            return weave * 0.8f + fractalNoise(x / (unit * 60), y / (unit * 60), 3, seed) * 0.5f;
+        }
+        case Surface::Smooth:
+            return fractalNoise(x / (unit * 40), y / (unit * 40), 2, seed) * 0.6f +
+                   (hashUnit(static_cast<int>(x), static_cast<int>(y), seed) - 0.5f) * 0.35f;
+    }
+    return 0;
+}
+
+Image drawSelected(const BoardTheme& t, int s) {
+    Image img(s, s);
+    const float inset = s * 0.03f, line = s * 0.045f, r = s * 0.08f;
+    Mask area = roundedRect(s, s, inset, inset, s - inset, s - inset, r);
+    Mask inner = roundedRect(s, s, inset + line, inset + line, s - inset - line, s - inset - line,
+                             r - line * 0.5f);
+    Colour fill = t.accent;
+    fill.a = 0.32f;
+    img.paint(area, fill);
+    Colour glow = t.accent;
+    glow.a = 0.45f;
+    img.paint(subtract(area, blur(inner, line * 2)), glow);
+    Colour ring = t.accent;
+    ring.a = 0.95f;
+    img.paint(subtract(area, inner), ring);
+    return img;
+}
+
+// Paints one line of text with its left end at x and its baseline at y.
+void paintText(Image& img, const FontFace& f, const std::string& text, float px, float x, float y,
+               const Colour& c) {
+    const int pad = 2;
+    int w = static_cast<int>(f.textWidth(text, px)) + 2 * pad, h = static_cast<int>(px * 1.5f);
+    int ox = static_cast<int>(std::floor(x)) - pad, oy = static_cast<int>(std::lround(y - px));
+    Mask m(w, h);
+    f.drawText(m, text, px, x - ox, y - oy);
+    img.paint(m, c, ox, oy);
+}
+
+Image drawCoordinates(const BoardTheme& t, int sq) {
+    const int n = sq * 8;
+    Image img(n, n);
+    const float px = sq * 0.19f, pad = sq * 0.06f;
+    const FontFace& f = faceFor(fonts::kDejaVuSansBold);
+    Colour onDark = t.light, onLight = t.dark;
+    onDark.a = onLight.a = 0.95f;
+    for (int i = 0; i < 8; ++i) {
+        // Files a..h along the bottom row (Team 1's first row), in each square's lower right.
+        std::string file(1, static_cast<char>('a' + i));
+        float w = f.textWidth(file, px);
+        bool fileOnDark = i % 2 == 0;  // row 0: column 0 is dark
+        paintText(img, f, file, px, (i + 1) * sq - pad - w, n - pad, fileOnDark ? onDark : onLight);
+        // Ranks 1..8 up the left column, in each square's upper left.
+        std::string rank(1, static_cast<char>('1' + i));
+        bool rankOnDark = i % 2 == 0;  // column 0: row 0 is dark
+        paintText(img, f, rank, px, pad, n - (i + 1) * sq + pad + f.capHeight(px),
+                  rankOnDark ? onDark : onLight);
+    }
+    return img;
+}
+
+Image drawTimePanel(const BoardTheme& t, int w, int h) {
+    Image img(w, h);
+    const float r = h * 0.22f, line = 1.5f * U;
+    Mask outer = roundedRect(w, h, 0.5f, 0.5f, w - 0.5f, h - 0.5f, r);
+    Mask inner = roundedRect(w, h, line, line, w - line, h - line, r - line);
+    img.paint(outer, t.panelLine);
+    img.paint(inner, t.panel);
+    paintGradient(img, inner, Colour{1, 1, 1, 0.10f}, Colour{1, 1, 1, 0.0f}, 0, h * 0.5f);
+    Colour divider = t.panelLine;
+    divider.a *= 0.8f;
+    img.paint(capsule(w, h, {w * 0.08f, h * 0.5f}, {w * 0.92f, h * 0.5f}, U * 0.5f), divider);
+    return img;
+}
+
+Image drawPage(const BoardTheme& t, int w, int h, bool history) {
+    Image img(w, h);
+    const float r = 10.0f * U, line = 1.5f * U;
+    Mask outer = roundedRect(w, h, 0.5f, 0.5f, w - 0.5f, h - 0.5f, r);
+    Mask inner = roundedRect(w, h, line, line, w - line, h - line, r - line);
+    img.paint(outer, t.panelLine);
+    img.paint(inner, t.panel);
+    paintGradient(img, inner, Colour{1, 1, 1, 0.08f}, Colour{0, 0, 0, 0.10f}, 0, h);
+    Colour divider = t.panelLine;
+    divider.a *= 0.7f;
+    if (history) {
+        // The numbers' column and the line between the two sides' entries.
+        img.paint(capsule(w, h, {44.0f * U, 12.0f * U}, {44.0f * U, h - 12.0f * U}, U * 0.5f), divider);
+        img.paint(capsule(w, h, {352.0f * U, 12.0f * U}, {352.0f * U, h - 12.0f * U}, U * 0.5f), divider);
+    } else {
+        img.paint(capsule(w, h, {16.0f * U, h * 0.5f}, {w - 16.0f * U, h * 0.5f}, U * 0.5f), divider);
+    }
+    return img;
+}
+
+Image drawLabelledButton(const BoardTheme& t, int w, int h, Icon icon, const char* label,
+                         bool pressed, bool iconAbove) {
+    int shift = 0;
+    Image img = drawButtonBody(w, h, t.button, pressed, shift);
+    const char* font = fonts::kDejaVuSansBold;
+    if (iconAbove) {
+        float s = h * 0.5f;
+        Mask ic = iconMask(icon, w, h, (w - s) * 0.5f, h * 0.06f + shift, s);
+        paintWithShadow(img, ic, t.button.ink, 0.35f, U, U);
+        Mask tx = textMask(w, h, label, font, 14.0f * U, w * 0.5f, h * 0.71f + shift);
+        paintWithShadow(img, tx, t.button.ink, 0.4f, U, U * 0.8f);
+    } else {
+        float px = 24.0f * U, s = h * 0.62f;
+        float tw = textWidth(label, font, px);
+        float total = s * 0.8f + tw;
+        float x0 = (w - total) * 0.5f;
+        Mask ic = iconMask(icon, w, h, x0 - s * 0.1f, (h - s) * 0.5f - h * 0.03f + shift, s);
+        paintWithShadow(img, ic, t.button.ink, 0.35f, U, U);
+        Mask tx = textMask(w, h, label, font, px, x0 + s * 0.8f + tw * 0.5f, h * 0.47f + shift);
+        paintWithShadow(img, tx, t.button.ink, 0.4f, U, U * 0.8f);
+    }
+    return img;
+}
+
+}  // namespace
+
+Image drawBoard(const BoardTheme& t, int sq, int border) {
+    const int n = sq * 8 + border * 2;
+    const float unit = sq / 90.0f;  // pixels per design unit at this size
+    const float r = border * 0.7f, bevelWidth = border * 0.45f;
+    const float lx = -0.4472f, ly = -0.8944f;  // toward the light, upper left
+    const float frameStrength = t.frame == Surface::Wood ? 0.35f : 0.12f;
+    const float squareStrength[2] = {
+        t.squares == Surface::Wood ? 0.22f : t.squares == Surface::Pattern ? 0.10f : 0.05f,
+        t.squares == Surface::Wood ? 0.32f : t.squares == Surface::Pattern ? 0.10f : 0.05f};
+    auto outer = [&](float x, float y) { return roundedRectDistance(x, y, 0, 0, n, n, r); };
+    auto field = [&](float x, float y) {
+        return roundedRectDistance(x, y, border, border, n - border, n - border, 0);
+    };
+    Image img(n, n);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const float px = x + 0.5f, py = y + 0.5f;
+            Colour c;
+            if (x >= border && y >= border && x < n - border && y < n - border) {
+                // Squares; row 0 is at the bottom and (0, 0) is dark.
+                int col = (x - border) / sq, row = 7 - (y - border) / sq;
+                bool dark = (row + col) % 2 == 0;
+                uint32_t seed = t.seed + static_cast<uint32_t>(row * 8 + col) * 31;
+                float v = surfaceTexture(t.squares, x + col * 977.0f, y + row * 613.0f, unit, seed,
+                                         dark);
+                c = textured(dark ? t.dark : t.light, v, squareStrength[dark]);
+                // A soft light across the board, and the frame's shadow on its upper left.
+                c = shade(c, 1.0f + 0.05f * (1.0f - (px + py) / n));
+                float shadow = 0.32f * (std::exp(-(py - border) / (2.5f * unit)) +
+                                        std::exp(-(px - border) / (1.6f * unit)));
+                c = shade(c, 1.0f - std::min(0.45f, shadow));
+                img.at(x, y) = Pixel{c.r, c.g, c.b, 1.0f};
+                continue;
+            }
+            float dOuter = outer(px, py);
+            float cover = std::clamp(0.5f - dOuter, 0.0f, 1.0f);
+            if (cover <= 0) continue;
+            bool vertical = std::min(x, n - x) < std::min(y, n - y);
+            c = mix(t.frameTop, t.frameBottom, py / n);
+            c = textured(c, surfaceTexture(t.frame, px, py, unit, t.seed + 5, vertical),
+                         frameStrength);
+            // Rounded relief: the outer slope faces away from the frame, the inner one toward
+            // the squares.
+            float light = 0;
+            float depth = -dOuter;
+            if (depth < bevelWidth) {
+                float gx = outer(px + 1, py) - outer(px - 1, py);
+                float gy = outer(px, py + 1) - outer(px, py - 1);
+                float len = std::max(1e-4f, std::sqrt(gx * gx + gy * gy));
+                light += (gx * lx + gy * ly) / len * (1.0f - depth / bevelWidth);
+            }
+            float dField = field(px, py);
+            if (dField < bevelWidth) {
+                float gx = field(px + 1, py) - field(px - 1, py);
+                float gy = field(px, py + 1) - field(px, py - 1);
+                float len = std::max(1e-4f, std::sqrt(gx * gx + gy * gy));
+                light -= (gx * lx + gy * ly) / len * (1.0f - dField / bevelWidth) * 0.7f;
+            }
+            c = light > 0 ? mix(c, Colour{1, 1, 1, 1}, light * 0.35f) : shade(c, 1.0f + light * 0.5f);
+            if (dField < 1.2f * unit) c = shade(c, 0.45f);  // the joint around the squares
+            img.at(x, y) = Pixel{c.r * cover, c.g * cover, c.b * cover, cover};
+        }
+    return img;
+}
+
+Image drawPlayBackground(const BoardTheme& t, int w, int h) {
+    Image img(w, h);
+    const float unit = static_cast<float>(w) / assets::kDesignWidth;
+    const float plank = 128 * unit;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            float fy = static_cast<float>(y) / h;
+            Colour c = fy < 0.45f ? mix(t.bgTop, t.bgMiddle, fy / 0.45f)
+                                  : mix(t.bgMiddle, t.bgBottom, (fy - 0.45f) / 0.55f);
+            float v = 0;
+            if (t.background == Surface::Wood) {
+                // Vertical planks, each with its own tone and grain, with dark seams.
+                int p = static_cast<int>(x / plank);
+                float local = x - p * plank;
+                v = surfaceTexture(Surface::Wood, x + p * 311.0f, y + p * 1777.0f, unit,
+                                   t.seed + p * 13, true);
+                c = shade(c, 0.9f + 0.2f * hashUnit(p, 0, t.seed));
+                c = textured(c, v, 0.35f);
+                float seam = std::min(local, plank - local) / unit;
+                if (seam < 1.5f) c = shade(c, 0.55f + 0.3f * seam / 1.5f);
+            } else {
+                v = surfaceTexture(t.background, static_cast<float>(x), static_cast<float>(y),
+                                   unit * 2, t.seed + 9, false);
+                c = textured(c, v, t.background == Surface::Pattern ? 0.10f : 0.05f);
+            }
+            // A soft pool of light behind the board and darker edges.
+            float dx = (x - 0.5f * w) / w, dy = (fy - 0.45f) * h / w;
+            float glow = std::exp(-(dx * dx + dy * dy) * 3.0f);
+            c = shade(c, 0.78f + 0.42f * glow);
+            img.at(x, y) = Pixel{c.r, c.g, c.b, 1.0f};
+        }
+    return img;
+}
+
+void addBoardFrames(Atlas& atlas, int n) {
+    const BoardTheme& t = boardTheme(n);
+    // The background is soft, so it is drawn at half density and enlarged.
+    atlas.add("play_bg.png", resize(drawPlayBackground(t, assets::kDesignWidth, assets::kDesignHeight),
+                                    assets::kDesignWidth * U, assets::kDesignHeight * U));
+    atlas.add("chess_table.png", drawBoard(t, assets::kSquareSize * U, assets::kBoardBorder * U));
+    atlas.add("coordinates.png", drawCoordinates(t, assets::kSquareSize * U));
+    atlas.add("item_chess_selected.png", drawSelected(t, assets::kSquareSize * U));
+    atlas.add("time_bg.png", drawTimePanel(t, 180 * U, 72 * U));
+    struct Top {
+        const char* name;
+        Icon icon;
+        const char* label;
+    };
+    const Top tops[] = {{"menu", Icon::Menu, "Menu"},
+                        {"hint", Icon::Hint, "Hint"},
+                        {"undo", Icon::Undo, "Undo"},
+                        {"settingsplaying", Icon::Gear, "Settings"}};
+    for (const Top& b : tops)
+        for (bool pressed : {false, true})
+            atlas.add(std::string(b.name) + (pressed ? "_button_pressed.png" : "_button_normal.png"),
+                      drawLabelledButton(t, 96 * U, 68 * U, b.icon, b.label, pressed, true));
+    atlas.add("chesswin_bg.png", drawPage(t, assets::kPageWidth * U, assets::kPageHeight * U, false));
+    atlas.add("historyboard_bg.png",
+              drawPage(t, assets::kPageWidth * U, assets::kPageHeight * U, true));
+    for (bool pressed : {false, true})
+        atlas.add(pressed ? "replay_button_pressed.png" : "replay_button_normal.png",
+                  drawLabelledButton(t, 220 * U, 64 * U, Icon::Replay, "Replay", pressed, false));
+}
+
+}  // namespace assetgen

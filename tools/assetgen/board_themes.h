@@ -1,0 +1,30 @@
+// The seven board palettes (board atlases 1..7): wood, blue, green, orange, gray pattern, red,
+// gray.
+#pragma once
+
+#include <cstdint>
+
+#include "image.h"
+#include "widgets.h"
+
+namespace assetgen {
+
+enum class Surface { Wood, Smooth, Pattern };
+
+struct BoardTheme {
+    Colour light, dark;  // squares
+    Surface squares;
+    Colour frameTop, frameBottom;  // the board's frame
+    Surface frame;
+    Colour bgTop, bgMiddle, bgBottom;  // play screen background
+    Surface background;
+    Colour accent;   // selection and last-move highlight
+    ButtonLook button;
+    Colour panel;      // clock and page panels
+    Colour panelLine;  // their border and dividers
+    uint32_t seed;
+};
+
+const BoardTheme& boardTheme(int atlasNumber);
+
+}  // namespace assetgen

@@ -1,0 +1,93 @@
+// passant-assetgen OUTPUT_DIR [--preview DIR]
+// Writes every picture, the bitmap font and the sounds under OUTPUT_DIR/{images,fonts,audios}.
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "atlas.h"
+#include "board_art.h"
+#include "menu_art.h"
+#include "pieces.h"
+#include "preview.h"
+
+namespace {
+
+using Job = std::function<void()>;
+
+std::vector<Job> generationJobs(const std::string& out) {
+    const std::string images = out + "/images";
+    std::vector<Job> jobs;
+    for (int n = 1; n <= 7; ++n) {
+        jobs.push_back([=] {
+            assetgen::Atlas atlas;
+            assetgen::addBoardFrames(atlas, n);
+            atlas.write(images, "Table_Theme_" + std::to_string(n));
+        });
+        jobs.push_back([=] {
+            assetgen::Atlas atlas;
+            assetgen::addPieceFrames(atlas, n);
+            atlas.write(images, "Chess_Theme_" + std::to_string(n));
+        });
+    }
+    jobs.push_back([=] {
+        assetgen::Atlas atlas;
+        assetgen::addMenuFrames(atlas);
+        atlas.write(images, "Menu");
+    });
+    return jobs;
+}
+
+// Runs the jobs on a few threads; each job writes its own files, so the output does not depend
+// on the order. Returns the first error, or an empty text.
+std::string runAll(const std::vector<Job>& jobs) {
+    std::atomic<size_t> next{0};
+    std::mutex lock;
+    std::string error;
+    auto worker = [&] {
+        for (size_t i; (i = next++) < jobs.size();) {
+            try {
+                jobs[i]();
+            } catch (const std::exception& e) {
+                std::lock_guard<std::mutex> g(lock);
+                if (error.empty()) error = e.what();
+            }
+        }
+    };
+    unsigned n = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+    std::vector<std::thread> threads;
+    for (unsigned i = 0; i < n; ++i) threads.emplace_back(worker);
+    for (auto& t : threads) t.join();
+    return error;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2 && !(argc == 4 && std::strcmp(argv[2], "--preview") == 0)) {
+        std::fprintf(stderr, "usage: passant-assetgen OUTPUT_DIR [--preview DIR]\n");
+        return 2;
+    }
+    const std::string out = argv[1];
+    try {
+        for (const char* sub : {"images", "fonts", "audios"})
+            std::filesystem::create_directories(out + "/" + sub);
+        std::string error = runAll(generationJobs(out));
+        if (!error.empty()) {
+            std::fprintf(stderr, "passant-assetgen: %s\n", error.c_str());
+            return 1;
+        }
+        if (argc == 4) assetgen::writePreviews(argv[3]);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "passant-assetgen: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,22 @@
+// Every fixed text the screens show with the bitmap font; the font must draw each character.
+// Numbers, clock texts ("05:00", "--"), square names ("E2xE4") and history numbers ("12.")
+// are covered by ASCII, which the font always holds.
+#pragma once
+
+namespace assets {
+
+inline constexpr const char* kScreenTexts[] = {
+    // play screen
+    "White wins", "Black wins", "No Win.", "Time over. White wins", "Time over. Black wins",
+    "White win.", "Black win.", "--", "E2xE4", "1.",
+    // setup screen
+    "Game Setup", "Player color", "Time Limit", "No", "5'", "15'", "30'", "60'", "Difficuty",
+    "Easy", "Normal", "Hard",
+    // settings popup
+    "Settings", "Highlight legal moves", "Highlight last move", "Show coordinates", "Sounds",
+    "Themes",
+    // continue popup
+    "Do you want to continue", "your previous game?",
+};
+
+}  // namespace assets
