@@ -65,14 +65,26 @@ Widget* Widget::create() { return createNode<Widget>(); }
 Widget::Widget() {
     TouchListener l;
     l.onBegan = [this](Touch* t, TouchEvent*) { return touchBegan(t); };
+    // After a scrolling parent took the touch over, the rest of it drives the parent.
     l.onMoved = [this](Touch* t, TouchEvent*) {
-        if (tracking_) touchMoved(t);
+        if (tracking_)
+            touchMoved(t);
+        else if (scroller_)
+            scroller_->childTouchMoved(this, t);
     };
     l.onEnded = [this](Touch* t, TouchEvent*) {
-        if (tracking_) touchEnded(t);
+        if (tracking_)
+            touchEnded(t);
+        else if (scroller_)
+            scroller_->childTouchEnded(t);
+        scroller_ = nullptr;
     };
     l.onCancelled = [this](Touch* t, TouchEvent*) {
-        if (tracking_) touchCancelled(t);
+        if (tracking_)
+            touchCancelled(t);
+        else if (scroller_)
+            scroller_->childTouchEnded(t);
+        scroller_ = nullptr;
     };
     setTouchListener(l);
 }

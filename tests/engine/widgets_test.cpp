@@ -1,0 +1,258 @@
+#include <sys/stat.h>
+
+#include "engine/atlas_cache.h"
+#include "engine/resources.h"
+#include "engine/scene.h"
+#include "engine/tree_dump.h"
+#include "engine/widgets.h"
+#include "test_pictures.h"
+#include "test_support.h"
+
+using namespace engine;
+
+namespace {
+
+class WidgetsTest : public enginetest::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Resources::shared().setRoot(pictures_.path());
+        // 100 x 50 button pictures, a 200 x 20 bar and a 20 x 30 ball.
+        enginetest::writePicture(pictures_.path() + "/ui.png", 300, 100,
+                                 {{0, 0, 100, 50, 0xFF00FF00}, {100, 0, 100, 50, 0xFF008800}, {200, 0, 100, 50, 0xFF888888},
+                                  {0, 50, 200, 20, 0xFFFFFFFF}, {200, 50, 20, 30, 0xFFFF0000}});
+        enginetest::writeFrameList(pictures_.path() + "/ui.plist", "ui.png", 300, 100,
+                                   {{"b_normal.png", 0, 0, 100, 50}, {"b_pressed.png", 100, 0, 100, 50},
+                                    {"b_disabled.png", 200, 0, 100, 50}, {"bar.png", 0, 50, 200, 20}, {"ball.png", 200, 50, 20, 30}},
+                                   1);
+        ASSERT_TRUE(AtlasCache::shared().addAtlas("ui.plist"));
+        scene_ = Scene::create();
+        layer_ = Layer::create();
+        scene_->addChild(layer_);
+        host().runScene(scene_);
+        TouchListener l;
+        l.onBegan = [this](Touch*, TouchEvent*) {
+            events_ += "layer ";
+            return true;
+        };
+        layer_->setTouchListener(l);
+    }
+    WidgetListener recorder() {
+        return [this](Node* sender, WidgetEvent e) {
+            const char* names[] = {"began", "moved", "ended", "cancelled"};
+            events_ += std::to_string(sender->getTag()) + ":" + names[static_cast<int>(e)] + " ";
+        };
+    }
+    Button* button(float x, float y, int tag) {
+        Button* b = Button::create("b_normal.png", "b_pressed.png", "b_disabled.png");
+        b->setPosition(x, y);
+        b->setTag(tag);
+        b->addTouchEventListener(recorder());
+        layer_->addChild(b, 5);
+        return b;
+    }
+    enginetest::TempFolder pictures_;
+    Scene* scene_ = nullptr;
+    Layer* layer_ = nullptr;
+    std::string events_;
+};
+
+TEST_F(WidgetsTest, ButtonTapReportsBeganAndEndedWithItsTag) {
+    Button* b = button(384, 500, 28);
+    EXPECT_EQ(b->getContentSize(), Size(100, 50));
+    host().tap(384, 500);
+    EXPECT_EQ(events_, "28:began 28:ended ");
+}
+
+TEST_F(WidgetsTest, LiftingOffTheButtonCancels) {
+    Button* b = button(384, 500, 2);
+    host().down(384, 500);
+    EXPECT_NE(describeNode(b).find("look=pressed"), std::string::npos);
+    host().move(384, 600);
+    EXPECT_NE(describeNode(b).find("look=normal"), std::string::npos);
+    host().up(384, 600);
+    EXPECT_EQ(events_, "2:began 2:moved 2:cancelled ");
+}
+
+TEST_F(WidgetsTest, DisabledButtonLetsTheTouchThroughButDisabledLookDoesNot) {
+    Button* b = button(384, 500, 9);
+    b->setEnabled(false);
+    host().tap(384, 500);
+    EXPECT_EQ(events_, "layer ");
+    events_.clear();
+    b->setEnabled(true);
+    b->setDisabledLook(true);
+    host().tap(384, 500);
+    EXPECT_EQ(events_, "9:began 9:ended ");
+    EXPECT_NE(describeNode(b).find("look=disabled"), std::string::npos);
+}
+
+TEST_F(WidgetsTest, PlainWidgetTakesTouchesOnlyWhenEnabled) {
+    Widget* w = Widget::create();
+    w->setContentSize(Size(768, 1024));
+    w->setTag(5);
+    w->addTouchEventListener(recorder());
+    layer_->addChild(w, 1);
+    host().tap(10, 10);
+    EXPECT_EQ(events_, "layer ");
+    events_.clear();
+    w->setTouchEnabled(true);
+    host().tap(10, 10);
+    EXPECT_EQ(events_, "5:began 5:ended ");
+}
+
+TEST_F(WidgetsTest, SliderFollowsTheFingerAndReportsTheRelease) {
+    Slider* s = Slider::create("bar.png", "ball.png");
+    EXPECT_EQ(s->getContentSize(), Size(200, 30));
+    s->setPosition(384, 300);  // the bar spans x 284..484
+    s->setTag(2);
+    s->addTouchEventListener(recorder());
+    layer_->addChild(s, 3);
+    host().down(300, 300);
+    EXPECT_EQ(s->getPercent(), 8);
+    host().move(360, 300);
+    host().up(360, 300);
+    EXPECT_EQ(s->getPercent(), 38);
+    EXPECT_EQ(events_, "2:began 2:moved 2:ended ");
+    s->setPercent(150);
+    EXPECT_EQ(s->getPercent(), 100);
+    s->setPercent(-3);
+    EXPECT_EQ(s->getPercent(), 0);
+    events_.clear();
+    host().down(484, 300);
+    host().move(484, 500);  // off the slider
+    host().up(484, 500);
+    EXPECT_EQ(s->getPercent(), 100);
+    EXPECT_EQ(events_, "2:began 2:moved 2:cancelled ");
+}
+
+ListView* pager(Layer* layer) {
+    ListView* list = ListView::create();
+    list->setDirection(ScrollDirection::Horizontal);
+    list->setContentSize(Size(650, 150));
+    list->setPosition(59, 30);
+    layer->addChild(list, 4);
+    for (int i = 0; i < 3; ++i) {
+        Widget* page = Widget::create();
+        page->setContentSize(Size(650, 150));
+        page->setTag(i);
+        list->pushBackItem(page);
+    }
+    return list;
+}
+
+TEST_F(WidgetsTest, HorizontalListScrollsAPageToTheViewOverItsTime) {
+    ListView* list = pager(layer_);
+    EXPECT_EQ(list->getInnerContainerSize(), Size(1950, 150));
+    EXPECT_FLOAT_EQ(list->getItem(2)->getPositionX(), 1300);
+    list->scrollToItem(1, Vec2(0, 0), Vec2(0, 0), 0.5f);
+    host().advanceFrames(15);
+    EXPECT_TRUE(list->isScrolling());
+    host().advanceFrames(15);
+    EXPECT_FALSE(list->isScrolling());
+    EXPECT_FLOAT_EQ(list->getInnerContainerPosition().x, -650);
+    // Scrolling the last page's corner to the view's corner is within the limits; past it is not.
+    list->scrollToItem(2, Vec2(0, 0), Vec2(0, 0), 0);
+    EXPECT_FLOAT_EQ(list->getInnerContainerPosition().x, -1300);
+    list->scrollToItem(2, Vec2(0, 0), Vec2(1, 0), 0);
+    EXPECT_FLOAT_EQ(list->getInnerContainerPosition().x, -1300);
+    list->scrollToItem(0, Vec2(1, 0), Vec2(0, 0), 0);
+    EXPECT_FLOAT_EQ(list->getInnerContainerPosition().x, 0);
+    EXPECT_EQ(list->getItem(3), nullptr);
+    EXPECT_EQ(list->getItem(-1), nullptr);
+}
+
+TEST_F(WidgetsTest, ListItemsCanBeInsertedAndRemovedAtAnIndex) {
+    ListView* list = pager(layer_);
+    Widget* front = Widget::create();
+    front->setContentSize(Size(650, 150));
+    front->setTag(28);
+    list->insertItem(front, 0);
+    ASSERT_EQ(list->getItemCount(), 4);
+    EXPECT_EQ(list->getItem(0), front);
+    EXPECT_EQ(list->getItem(1)->getTag(), 0);
+    EXPECT_FLOAT_EQ(list->getItem(1)->getPositionX(), 650);
+    list->removeLastItem();
+    list->removeItem(0);
+    EXPECT_EQ(list->getItemCount(), 2);
+    EXPECT_FLOAT_EQ(list->getItem(0)->getPositionX(), 0);
+    // An item removed by other means leaves the list too.
+    list->getItem(0)->removeFromParent();
+    EXPECT_EQ(list->getItemCount(), 1);
+    EXPECT_FLOAT_EQ(list->getItem(0)->getPositionX(), 0);
+}
+
+TEST_F(WidgetsTest, VerticalListStacksFromTheTopAndScrollsToTheBottom) {
+    ListView* list = ListView::create();
+    list->setContentSize(Size(650, 150));
+    layer_->addChild(list);
+    for (int i = 0; i < 6; ++i) {
+        Widget* line = Widget::create();
+        line->setContentSize(Size(650, 37.5f));
+        list->pushBackItem(line);
+    }
+    EXPECT_EQ(list->getInnerContainerSize(), Size(650, 225));
+    EXPECT_FLOAT_EQ(list->getItem(0)->getPositionY(), 187.5f);
+    EXPECT_FLOAT_EQ(list->getItem(5)->getPositionY(), 0);
+    EXPECT_FLOAT_EQ(list->getInnerContainerPosition().y, -75);  // the top is in view
+    list->scrollToBottom(1.0f, true);
+    host().advance(1.0);
+    EXPECT_FLOAT_EQ(list->getInnerContainerPosition().y, 0);
+    list->scrollToPercentVertical(-50, 0, false);
+    EXPECT_FLOAT_EQ(list->getInnerContainerPosition().y, -75);
+}
+
+TEST_F(WidgetsTest, ScrollViewPercentIsClampedByItsLimits) {
+    ScrollView* strip = ScrollView::create();
+    strip->setDirection(ScrollDirection::Horizontal);
+    strip->setContentSize(Size(568, 100));
+    strip->setInnerContainerSize(Size(1000, 100));
+    layer_->addChild(strip);
+    strip->scrollToPercentHorizontal(50, 0, false);
+    EXPECT_FLOAT_EQ(strip->getInnerContainerPosition().x, -216);
+    strip->scrollToPercentHorizontal(109.2f, 1.0f, true);
+    host().advance(1.0);
+    EXPECT_FLOAT_EQ(strip->getInnerContainerPosition().x, -432);
+    strip->scrollToPercentHorizontal(-10, 0, false);
+    EXPECT_FLOAT_EQ(strip->getInnerContainerPosition().x, 0);
+}
+
+TEST_F(WidgetsTest, ButtonsScrolledOutOfAClippingListAreNotHit) {
+    ListView* list = ListView::create();
+    list->setDirection(ScrollDirection::Horizontal);
+    list->setContentSize(Size(200, 50));
+    list->setPosition(100, 100);
+    layer_->addChild(list, 2);
+    for (int i = 0; i < 3; ++i) {
+        Button* b = Button::create("b_normal.png", "b_pressed.png");
+        b->setTag(10 + i);
+        b->addTouchEventListener(recorder());
+        list->pushBackItem(b);
+    }
+    host().tap(350, 125);  // where the third button lies, outside the view
+    EXPECT_EQ(events_, "layer ");
+    events_.clear();
+    host().tap(250, 125);
+    EXPECT_EQ(events_, "11:began 11:ended ");
+}
+
+TEST_F(WidgetsTest, DraggingAListTakesTheTouchFromTheButtonUnderTheFinger) {
+    ListView* list = ListView::create();
+    list->setDirection(ScrollDirection::Horizontal);
+    list->setContentSize(Size(200, 50));
+    layer_->addChild(list, 2);
+    for (int i = 0; i < 3; ++i) {
+        Button* b = Button::create("b_normal.png");
+        b->setTag(10 + i);
+        b->addTouchEventListener(recorder());
+        list->pushBackItem(b);
+    }
+    host().down(150, 25);
+    host().move(120, 25);
+    host().move(90, 25);
+    host().up(90, 25);
+    EXPECT_EQ(events_, "11:began 11:cancelled ");
+    EXPECT_FLOAT_EQ(list->getInnerContainerPosition().x, -60);
+}
+
+}  // namespace
