@@ -1,0 +1,10 @@
+#include "engine/application.h"
+#include "engine/log.h"
+#include "shell/passant_application.h"
+
+// The native entry: one log line, then the engine drives the application object.
+int main(int argc, char** argv) {
+    engine::log("main: native entry");
+    PassantApplication application;
+    return engine::runApplication(argc, argv, application);
+}

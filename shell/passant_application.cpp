@@ -1,0 +1,87 @@
+#include "shell/passant_application.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/runtime.h"
+#include "shell/game_lifecycle.h"
+#include "shell/loading_scene.h"
+#include "shell/scene_handler.h"
+#include "shell/scene_ids.h"
+#include "shell/scene_table.h"
+
+PassantApplication::~PassantApplication() {
+    kFrameworks::deleteAllPointerData();
+}
+
+engine::SurfaceAttributes PassantApplication::surfaceAttributes() const {
+    engine::SurfaceAttributes attributes;
+    attributes.red = 8;
+    attributes.green = 8;
+    attributes.blue = 8;
+    attributes.alpha = 8;
+    attributes.depth = 24;
+    attributes.stencil = 8;
+    return attributes;
+}
+
+bool PassantApplication::onLaunch() {
+    registerGameScenes();
+    std::string message;
+    int startScene = startSceneFromArguments(arguments(), message);
+    if (!message.empty()) std::fprintf(stderr, "passant: %s\n", message.c_str());
+    engine::runtime().runWithScene(LoadingScene::createScene(startScene));
+    return true;
+}
+
+void PassantApplication::onBackground() {
+    engine::runtime().stopFrameLoop();
+}
+
+void PassantApplication::onForeground() {
+    engine::runtime().startFrameLoop();
+}
+
+namespace {
+
+bool parseSceneId(const std::string& text, int& sceneId) {
+    if (text.empty() || text.size() > 4) return false;
+    errno = 0;
+    char* end = nullptr;
+    long value = std::strtol(text.c_str(), &end, 10);
+    if (errno != 0 || end == text.c_str() || *end != '\0') return false;
+    sceneId = static_cast<int>(value);
+    return true;
+}
+
+}  // namespace
+
+int startSceneFromArguments(const std::vector<std::string>& arguments, std::string& message) {
+    int startScene = sceneIds::kMainMenu;
+    message.clear();
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument != "--scene") {
+            message = "unknown option \"" + argument + "\" ignored";
+            continue;
+        }
+        int sceneId = 0;
+        if (i + 1 >= arguments.size() || !parseSceneId(arguments[i + 1], sceneId)) {
+            message = "--scene needs a scene id (1 main menu, 2 two players, 3 against the "
+                      "computer, 5 setup); starting at the main menu";
+            startScene = sceneIds::kMainMenu;
+            if (i + 1 < arguments.size()) ++i;
+            continue;
+        }
+        ++i;
+        if (!SceneHandler::getInstance()->hasScene(sceneId)) {
+            message = "no screen with scene id " + std::to_string(sceneId) +
+                      "; starting at the main menu";
+            startScene = sceneIds::kMainMenu;
+            continue;
+        }
+        startScene = sceneId;
+    }
+    return startScene;
+}

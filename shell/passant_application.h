@@ -1,0 +1,23 @@
+// The application object: the engine calls it at launch, on background and foreground, and
+// destroys it at shutdown.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/application.h"
+
+class PassantApplication : public engine::ApplicationDelegate {
+public:
+    PassantApplication() = default;
+    ~PassantApplication() override;
+
+    engine::SurfaceAttributes surfaceAttributes() const override;
+    bool onLaunch() override;
+    void onBackground() override;
+    void onForeground() override;
+};
+
+// The screen to show after loading: "--scene N" picks N, otherwise the main menu. A malformed
+// or unknown option is reported in message and leaves the main menu.
+int startSceneFromArguments(const std::vector<std::string>& arguments, std::string& message);

@@ -1,0 +1,34 @@
+#include "shell/theme_table.h"
+
+#include <cstdio>
+
+namespace themes {
+
+const assets::ThemeEntry& themeOf(int themeIndex) {
+    if (themeIndex < kFirstTheme || themeIndex > kLastTheme) themeIndex = kDefaultTheme;
+    return assets::kThemes[themeIndex - 1];
+}
+
+namespace {
+
+std::string atlasName(const char* format, int number) {
+    char name[64];
+    std::snprintf(name, sizeof(name), format, number);
+    return name;
+}
+
+}  // namespace
+
+std::string pieceAtlasOf(int themeIndex) {
+    return atlasName(assets::kPieceAtlasFormat, themeOf(themeIndex).pieceAtlas);
+}
+
+std::string boardAtlasOf(int themeIndex) {
+    return atlasName(assets::kBoardAtlasFormat, themeOf(themeIndex).boardAtlas);
+}
+
+std::string selectorOf(int themeIndex) {
+    return themeOf(themeIndex).selector;
+}
+
+}  // namespace themes
