@@ -10,6 +10,7 @@ PACKAGES="
   libtinyxml2-dev libpng-dev libfreetype-dev libmp3lame-dev
   fonts-dejavu-core fonts-freefont-ttf fonts-noto-core fonts-symbola
   xvfb xauth
+  clang libclang-rt-14-dev
 "
 
 missing=""
