@@ -198,6 +198,8 @@ private:
     Killers killers_[FAST_SEARCH_MAX_DEPTH];
 };
 
+thread_local uint64_t nodesSearched = 0;
+
 TranspositionTable& threadTable() {
     thread_local std::unique_ptr<TranspositionTable> table;
     if (!table) table = std::make_unique<TranspositionTable>(TABLE_SIZE_LOG2);
@@ -244,5 +246,8 @@ FastSearchResult fastSearchMoves(const Board* board, int team, int depth, const 
     }
     restoreCastlingRights(saved);
     result.nodes = searcher->nodes() + static_cast<uint64_t>(moves->count);
+    nodesSearched += result.nodes;
     return result;
 }
+
+uint64_t fastNodesSearched() { return nodesSearched; }

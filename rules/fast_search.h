@@ -20,3 +20,7 @@ struct FastSearchResult {
 // them, the board and the moves as they were.
 FastSearchResult fastSearchMoves(const Board* board, int team, int depth, const MoveSet* moves,
                                  const Move* previousMove, int level);
+
+// Positions reached by a legal move in this thread's fast searches so far (the same measure as
+// referenceNodesSearched); the difference over a call is that call's count.
+uint64_t fastNodesSearched();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "rules/execute.h"
+#include "tools/chess_console/bench_command.h"
 #include "tools/chess_console/commands.h"
 #include "tools/chess_console/options.h"
 
@@ -46,6 +47,7 @@ const std::vector<ConsoleCommand>& consoleCommands() {
          false,
          runSelfplay,
          "selfplay [--level L] [--seed S] [--max-plies N]"},
+        {"bench", {}, false, false, runBench, "bench"},
     };
     return commands;
 }
