@@ -13,9 +13,13 @@
 #include <vector>
 
 #include "atlas.h"
+#include "bitmap_font.h"
 #include "board_art.h"
+#include "logo.h"
 #include "menu_art.h"
 #include "pieces.h"
+#include "png_writer.h"
+#include "sounds.h"
 #include "preview.h"
 
 namespace {
@@ -42,6 +46,9 @@ std::vector<Job> generationJobs(const std::string& out) {
         assetgen::addMenuFrames(atlas);
         atlas.write(images, "Menu");
     });
+    jobs.push_back([=] { assetgen::writePng(images + "/logo_app.png", assetgen::drawLogo()); });
+    jobs.push_back([=] { assetgen::writeBitmapFont(out + "/fonts"); });
+    jobs.push_back([=] { assetgen::writeSounds(out + "/audios"); });
     return jobs;
 }
 
