@@ -11,6 +11,10 @@
 #include "shell/scene_ids.h"
 #include "shell/scene_table.h"
 
+#if PASSANT_WITH_PLAY
+#include "play/game_interruption.h"
+#endif
+
 PassantApplication::~PassantApplication() {
     kFrameworks::deleteAllPointerData();
 }
@@ -36,11 +40,24 @@ bool PassantApplication::onLaunch() {
 }
 
 void PassantApplication::onBackground() {
+#if PASSANT_WITH_PLAY
+    // The system may end an application in the background: a running game is saved first.
+    gameInterruption::saveRunningGame();
+#endif
     engine::runtime().stopFrameLoop();
 }
 
 void PassantApplication::onForeground() {
     engine::runtime().startFrameLoop();
+#if PASSANT_WITH_PLAY
+    gameInterruption::withdrawSave();
+#endif
+}
+
+void PassantApplication::onDestroy() {
+#if PASSANT_WITH_PLAY
+    gameInterruption::saveRunningGame();
+#endif
 }
 
 namespace {

@@ -16,6 +16,7 @@ public:
     bool onLaunch() override;
     void onBackground() override;
     void onForeground() override;
+    void onDestroy() override;
 };
 
 // The screen to show after loading: "--scene N" picks N, otherwise the main menu. A malformed
