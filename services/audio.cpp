@@ -8,15 +8,11 @@ namespace {
 const char* const kKeyAudio = "___KEY_AUDIO";
 const char* const kKeyMusic = "___KEY_MUSIC";
 
-float volumeFor(bool on) {
-    return on ? 1.0f : 0.0f;
-}
+float volumeFor(bool on) { return on ? 1.0f : 0.0f; }
 
 }  // namespace
 
-Audio::Audio() : soundPlayer_(&engine::SoundPlayer::shared()) {
-    prepareStatus();
-}
+Audio::Audio() : soundPlayer_(&engine::SoundPlayer::shared()) { prepareStatus(); }
 
 Audio::~Audio() = default;
 
@@ -41,21 +37,13 @@ void Audio::stopMusic() {
     stopAllEffectMucis();
 }
 
-void Audio::stopAllBackgroundMusic() {
-    soundPlayer_->stopBackgroundMusic();
-}
+void Audio::stopAllBackgroundMusic() { soundPlayer_->stopBackgroundMusic(); }
 
-void Audio::stopAllEffectMucis() {
-    soundPlayer_->stopAllEffects();
-}
+void Audio::stopAllEffectMucis() { soundPlayer_->stopAllEffects(); }
 
-void Audio::pauseMusic() {
-    soundPlayer_->pauseBackgroundMusic();
-}
+void Audio::pauseMusic() { soundPlayer_->pauseBackgroundMusic(); }
 
-void Audio::resumeMusic() {
-    soundPlayer_->resumeBackgroundMusic();
-}
+void Audio::resumeMusic() { soundPlayer_->resumeBackgroundMusic(); }
 
 void Audio::changeAudioEffectStatus() {
     effectsOn_ = !effectsOn_;
@@ -65,9 +53,7 @@ void Audio::changeAudioEffectStatus() {
     soundPlayer_->setEffectsVolume(volumeFor(effectsOn_));
 }
 
-bool Audio::getAudioEffectStatus() {
-    return effectsOn_;
-}
+bool Audio::getAudioEffectStatus() { return effectsOn_; }
 
 void Audio::changeMusicStatus() {
     musicOn_ = !musicOn_;
@@ -77,6 +63,4 @@ void Audio::changeMusicStatus() {
     soundPlayer_->setMusicVolume(volumeFor(musicOn_));
 }
 
-bool Audio::getMucisStatus() {
-    return musicOn_;
-}
+bool Audio::getMucisStatus() { return musicOn_; }

@@ -11,7 +11,7 @@ class SoundPlayer;
 }
 
 class Audio : public SingletonWithReferenceCounting<Audio> {
-public:
+  public:
     Audio();
     ~Audio() override;
 
@@ -30,7 +30,7 @@ public:
     void changeMusicStatus();
     bool getMucisStatus();
 
-private:
+  private:
     engine::SoundPlayer* soundPlayer_;
     bool effectsOn_ = true;
     bool musicOn_ = true;

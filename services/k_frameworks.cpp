@@ -24,9 +24,7 @@ bool isIos() {
 #endif
 }
 
-bool isPassantHost() {
-    return !isAndroid() && !isIos();
-}
+bool isPassantHost() { return !isAndroid() && !isIos(); }
 
 float distance(engine::Vec2 a, engine::Vec2 b) {
     float dx = a.x - b.x;
@@ -34,9 +32,7 @@ float distance(engine::Vec2 a, engine::Vec2 b) {
     return std::sqrt(dx * dx + dy * dy);
 }
 
-std::string to_string(const bool& value) {
-    return value ? "1" : "0";
-}
+std::string to_string(const bool& value) { return value ? "1" : "0"; }
 
 namespace {
 
@@ -47,21 +43,15 @@ std::string twoDigits(int part) {
 
 }  // namespace
 
-std::string intToMins(const int& seconds) {
-    return twoDigits(seconds / 60);
-}
+std::string intToMins(const int& seconds) { return twoDigits(seconds / 60); }
 
-std::string intToSeconds(const int& seconds) {
-    return twoDigits(seconds - 60 * (seconds / 60));
-}
+std::string intToSeconds(const int& seconds) { return twoDigits(seconds - 60 * (seconds / 60)); }
 
 std::string intToTime(const int& seconds) {
     return intToMins(seconds) + ":" + intToSeconds(seconds);
 }
 
-engine::Node* createEffectWithId(int) {
-    return nullptr;
-}
+engine::Node* createEffectWithId(int) { return nullptr; }
 
 }  // namespace kFrameworks
 

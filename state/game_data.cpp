@@ -37,7 +37,9 @@ void GameData::setMoveQueue(Move** queue) { moveQueue_ = queue; }
 Move* GameData::getPrevMove() const { return prevMove_; }
 void GameData::setPrevMove(Move* move) { prevMove_ = move; }
 std::vector<MoveUndo*> GameData::getVectorMoveUndo() const { return vectorMoveUndo_; }
-void GameData::setVectorMoveUndo(const std::vector<MoveUndo*>& records) { vectorMoveUndo_ = records; }
+void GameData::setVectorMoveUndo(const std::vector<MoveUndo*>& records) {
+    vectorMoveUndo_ = records;
+}
 int GameData::getQueueIndex() const { return queueIndex_; }
 void GameData::setQueueIndex(int index) { queueIndex_ = index; }
 int GameData::getQueueFull() const { return queueFull_; }

@@ -13,7 +13,7 @@ class Node;
 }
 
 class GameData : public SingletonWithReferenceCounting<GameData> {
-public:
+  public:
     static constexpr int kMoveQueueSize = 20;
 
     GameData();
@@ -99,7 +99,7 @@ public:
     int getTotalMatchsPlayed_AIMode(const int& level) const;
     int getTotalMatchsWon_AIMode(const int& level) const;
 
-private:
+  private:
     std::string savedGameKey(const char* key) const;
     // Why the saved game of the current mode cannot be resumed, or empty when it can.
     std::string savedGameFault() const;

@@ -1,11 +1,10 @@
-#include "state/game_data.h"
-
 #include <cstddef>
 #include <cstdio>
 
 #include "engine/log.h"
 #include "engine/persistent_store.h"
 #include "rules/execute.h"
+#include "state/game_data.h"
 #include "state/game_history.h"
 
 namespace {
@@ -22,13 +21,9 @@ const int kTextOffset = 33;
 const std::size_t kRecordLength = 6;
 const std::size_t kBoardLength = 64;
 
-char toText(int8_t value) {
-    return static_cast<char>(value + kTextOffset);
-}
+char toText(int8_t value) { return static_cast<char>(value + kTextOffset); }
 
-int8_t fromText(char c) {
-    return static_cast<int8_t>(static_cast<unsigned char>(c) - kTextOffset);
-}
+int8_t fromText(char c) { return static_cast<int8_t>(static_cast<unsigned char>(c) - kTextOffset); }
 
 bool isSquareCode(int8_t code) {
     return code == EMPTY_SQUARE || (code >= PAWN && code <= KING) ||
@@ -50,7 +45,8 @@ bool readBoardText(const std::string& text, Board* board) {
 // False, with nothing left in records, when any record is not well formed.
 bool readUndoText(const std::string& text, std::vector<MoveUndo*>& records) {
     for (std::size_t k = 0; k < text.size() / kRecordLength; ++k) {
-        MoveUndo* record = GameData::convertStringToMoveUndo(text.substr(k * kRecordLength));
+        MoveUndo* record =
+            GameData::convertStringToMoveUndo(text.substr(k * kRecordLength, kRecordLength));
         if (!isWellFormedRecord(*record)) {
             delete record;
             for (MoveUndo* kept : records) delete kept;
@@ -75,9 +71,7 @@ void GameData::makeUndoPoint(const int& fromRow, const int& fromCol, const int& 
     pushBackUndo(record);
 }
 
-void GameData::pushBackUndo(MoveUndo* record) {
-    vectorMoveUndo_.push_back(record);
-}
+void GameData::pushBackUndo(MoveUndo* record) { vectorMoveUndo_.push_back(record); }
 
 void GameData::popBackUndo() {
     if (vectorMoveUndo_.empty()) return;
@@ -194,15 +188,17 @@ std::string GameData::savedGameFault() const {
 }
 
 void GameData::loadChessBroad() {
-    std::string text = engine::PersistentStore::shared().getString(savedGameKey(kKeySaveChessBroad), "");
+    std::string text =
+        engine::PersistentStore::shared().getString(savedGameKey(kKeySaveChessBroad), "");
     Board saved;
     if (readBoardText(text, &saved)) cloneBoard(&saved, chessBroad_);
 }
 
 void GameData::loadMoveUndo() {
     std::vector<MoveUndo*> records;
-    if (!readUndoText(engine::PersistentStore::shared().getString(savedGameKey(kKeySaveMoveUndo), ""),
-                      records)) {
+    if (!readUndoText(
+            engine::PersistentStore::shared().getString(savedGameKey(kKeySaveMoveUndo), ""),
+            records)) {
         return;
     }
     for (MoveUndo* record : records) pushBackUndo(record);

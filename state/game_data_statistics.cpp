@@ -1,9 +1,8 @@
-#include "state/game_data.h"
-
 #include <climits>
 #include <cstdio>
 
 #include "engine/persistent_store.h"
+#include "state/game_data.h"
 
 namespace {
 
@@ -13,13 +12,9 @@ std::string levelKey(const char* format, int level) {
     return key;
 }
 
-std::string playedKey(int level) {
-    return levelKey("TOTAL_MATCHS_PLAYED_%d", level);
-}
+std::string playedKey(int level) { return levelKey("TOTAL_MATCHS_PLAYED_%d", level); }
 
-std::string wonKey(int level) {
-    return levelKey("TOTAL_MATCHS_WINS_%d", level);
-}
+std::string wonKey(int level) { return levelKey("TOTAL_MATCHS_WINS_%d", level); }
 
 void countOneMore(const std::string& key) {
     engine::PersistentStore& store = engine::PersistentStore::shared();
@@ -30,13 +25,9 @@ void countOneMore(const std::string& key) {
 
 }  // namespace
 
-void GameData::updateTotalMatchsPlayed_AIMode() {
-    countOneMore(playedKey(level_));
-}
+void GameData::updateTotalMatchsPlayed_AIMode() { countOneMore(playedKey(level_)); }
 
-void GameData::updateTotalMatchsWon_AIMode() {
-    countOneMore(wonKey(level_));
-}
+void GameData::updateTotalMatchsWon_AIMode() { countOneMore(wonKey(level_)); }
 
 int GameData::getTotalMatchsPlayed_AIMode(const int& level) const {
     return engine::PersistentStore::shared().getInt(playedKey(level), 0);

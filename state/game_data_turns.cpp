@@ -1,8 +1,7 @@
-#include "state/game_data.h"
-
 #include "rules/execute.h"
 #include "rules/movegen.h"
 #include "rules/search.h"
+#include "state/game_data.h"
 
 namespace {
 

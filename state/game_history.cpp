@@ -11,9 +11,7 @@ bool sameMove(const Move* a, const Move& b) {
            a->toRow == b.toRow && a->toCol == b.toCol;
 }
 
-bool belongsTo(int team, int8_t code) {
-    return team == TEAM_1 ? isTeam_1(code) : isTeam_2(code);
-}
+bool belongsTo(int team, int8_t code) { return team == TEAM_1 ? isTeam_1(code) : isTeam_2(code); }
 
 // The record agrees with the board before its move, and the move is legal there.
 bool recordFits(const Board* board, const MoveUndo& record, int team, const Move* previous) {

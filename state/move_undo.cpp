@@ -2,9 +2,7 @@
 
 namespace {
 
-bool onBoard(int coordinate) {
-    return coordinate >= 0 && coordinate <= 7;
-}
+bool onBoard(int coordinate) { return coordinate >= 0 && coordinate <= 7; }
 
 bool isPieceCode(int code) {
     return (code >= PAWN && code <= KING) ||
@@ -30,9 +28,7 @@ bool isWellFormedRecord(const MoveUndo& record) {
            (record.capturedPiece == 0 || isPieceCode(record.capturedPiece));
 }
 
-int teamOfPly(int ply) {
-    return ply % 2 == 0 ? TEAM_1 : TEAM_2;
-}
+int teamOfPly(int ply) { return ply % 2 == 0 ? TEAM_1 : TEAM_2; }
 
 Move moveOfRecord(const MoveUndo& record, int team) {
     int8_t piece = isCastlingRecord(record) ? teamCode(team, KING) : record.movedPiece;

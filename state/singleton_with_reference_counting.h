@@ -5,7 +5,7 @@
 
 template <class T>
 class SingletonWithReferenceCounting {
-public:
+  public:
     static T* getInstance() {
         if (instance_ == nullptr) instance_ = new T();
         return instance_;
@@ -25,9 +25,9 @@ public:
     SingletonWithReferenceCounting(const SingletonWithReferenceCounting&) = delete;
     SingletonWithReferenceCounting& operator=(const SingletonWithReferenceCounting&) = delete;
 
-protected:
+  protected:
     SingletonWithReferenceCounting() = default;
 
-private:
+  private:
     static inline T* instance_ = nullptr;
 };

@@ -1,3 +1,5 @@
+#include "services/audio.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -5,13 +7,12 @@
 
 #include "engine/persistent_store.h"
 #include "engine/recording_sound_player.h"
-#include "services/audio.h"
 #include "store_sandbox.h"
 
 namespace {
 
 class AudioTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { engine::soundRecorder().clear(); }
     void TearDown() override { Audio::DeleteThis(); }
 

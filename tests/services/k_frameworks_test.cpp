@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "services/k_frameworks.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -9,8 +9,8 @@ TEST(KFrameworksTest, ClockText) {
         int seconds;
         const char* text;
     };
-    const Case cases[] = {{0, "00:00"},   {9, "00:09"},    {10, "00:10"},    {59, "00:59"},
-                          {60, "01:00"},  {61, "01:01"},   {599, "09:59"},   {600, "10:00"},
+    const Case cases[] = {{0, "00:00"},    {9, "00:09"},    {10, "00:10"},  {59, "00:59"},
+                          {60, "01:00"},   {61, "01:01"},   {599, "09:59"}, {600, "10:00"},
                           {3600, "60:00"}, {6000, "100:00"}};
     for (const Case& c : cases) EXPECT_EQ(c.text, kFrameworks::intToTime(c.seconds)) << c.seconds;
     EXPECT_EQ("10", kFrameworks::intToMins(600));

@@ -9,7 +9,7 @@
 #include "store_sandbox.h"
 
 class GameDataTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { newGame(2); }
     void TearDown() override { GameData::DeleteThis(); }
 

@@ -18,8 +18,8 @@ struct ConsoleRun {
 
 ConsoleRun runConsole(const std::string& environment, const std::string& arguments) {
     const char* bin = std::getenv("PASSANT_BIN");
-    std::string command = environment + " '" + (bin ? bin : ".") + "/chess-console' " + arguments +
-                          " 2>/dev/null";
+    std::string command =
+        environment + " '" + (bin ? bin : ".") + "/chess-console' " + arguments + " 2>/dev/null";
     ConsoleRun run{-1, ""};
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return run;
@@ -49,14 +49,15 @@ TEST(HintCommandTest, AnswersLikeBestAtTheDepthOfThePieceCount) {
     for (const Case& c : cases) {
         std::string fen = std::string("--fen '") + c.fen + "'";
         ConsoleRun hint = runConsole(environment, "hint " + fen);
-        ConsoleRun best =
-            runConsole(environment, "best --level 3 --depth " + std::to_string(c.depth) + " " + fen);
+        ConsoleRun best = runConsole(
+            environment, "best --level 3 --depth " + std::to_string(c.depth) + " " + fen);
         EXPECT_EQ(0, hint.status) << c.fen;
         EXPECT_EQ(best.out, hint.out) << c.fen;
         EXPECT_NE(std::string::npos, hint.out.find(' ')) << c.fen << ": " << hint.out;
         if (c.otherDepth > 0) {
             std::string other = " --depth " + std::to_string(c.otherDepth) + " ";
-            EXPECT_NE(runConsole(environment, "best --level 3" + other + fen).out, hint.out) << c.fen;
+            EXPECT_NE(runConsole(environment, "best --level 3" + other + fen).out, hint.out)
+                << c.fen;
         }
     }
     // The console keeps away from the player's store.

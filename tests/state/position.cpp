@@ -32,14 +32,21 @@ void playMove(GameData* game, const std::string& from, const std::string& to) {
         int8_t mark = from == "O-O" ? KING_SIDE_MARK : QUEEN_SIDE_MARK;
         game->makeUndoPoint(CASTLING_FROM_MARK, CASTLING_FROM_MARK, mark, mark);
         *move = Move{static_cast<int8_t>(team == TEAM_1 ? KING : KING + TEAM_2_OFFSET),
-                     CASTLING_FROM_MARK, CASTLING_FROM_MARK, mark, mark, 0};
+                     CASTLING_FROM_MARK,
+                     CASTLING_FROM_MARK,
+                     mark,
+                     mark,
+                     0};
     } else {
         int fromRow = from[1] - '1', fromCol = from[0] - 'A';
         int toRow = to[1] - '1', toCol = to[0] - 'A';
         game->makeUndoPoint(fromRow, fromCol, toRow, toCol);
         *move = Move{getPieceAt(game->getChessBroad(), fromRow, fromCol),
-                     static_cast<int8_t>(fromRow), static_cast<int8_t>(fromCol),
-                     static_cast<int8_t>(toRow), static_cast<int8_t>(toCol), 0};
+                     static_cast<int8_t>(fromRow),
+                     static_cast<int8_t>(fromCol),
+                     static_cast<int8_t>(toRow),
+                     static_cast<int8_t>(toCol),
+                     0};
     }
     game->excuteHumanMove(move);
     game->enqueueMove();

@@ -35,7 +35,7 @@ void expectSame(const Snapshot& want, const Snapshot& got, const std::string& wh
 }
 
 class RandomGamesTest : public GameDataTest {
-protected:
+  protected:
     // Plays random legal moves as the screens do; returns a snapshot before every move and
     // one after the last. Counts the special moves seen.
     std::vector<Snapshot> playRandomGame(unsigned seed, int plies) {
@@ -90,7 +90,8 @@ TEST_F(RandomGamesTest, SaveResumeAndRewindGiveBackEveryPosition) {
 
         for (size_t ply = records; ply > 0; --ply) {
             undoMove(game);
-            expectSame(states[ply - 1], snapshot(game), where + " undo to ply " + std::to_string(ply - 1));
+            expectSame(states[ply - 1], snapshot(game),
+                       where + " undo to ply " + std::to_string(ply - 1));
         }
         EXPECT_FALSE(game->getTurn()) << where;
     }

@@ -1,10 +1,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/log.h"
 #include "game_fixture.h"
 #include "rules/execute.h"
 #include "rules/movegen.h"
-#include "engine/log.h"
 
 namespace {
 
@@ -47,18 +47,23 @@ std::vector<int> moveOf(const Move* m) {
 // Both sides castle: king side for Team 1, then queen side for Team 2.
 void playCastlingGame(GameData* game) {
     for (const char* const* step : {
-             (const char* const[]){"E2", "E4"}, (const char* const[]){"D7", "D5"},
-             (const char* const[]){"G1", "F3"}, (const char* const[]){"B8", "C6"},
-             (const char* const[]){"F1", "C4"}, (const char* const[]){"C8", "F5"},
-             (const char* const[]){"O-O", ""},  (const char* const[]){"D8", "D7"},
-             (const char* const[]){"D2", "D3"}, (const char* const[]){"O-O-O", ""},
+             (const char* const[]){"E2", "E4"},
+             (const char* const[]){"D7", "D5"},
+             (const char* const[]){"G1", "F3"},
+             (const char* const[]){"B8", "C6"},
+             (const char* const[]){"F1", "C4"},
+             (const char* const[]){"C8", "F5"},
+             (const char* const[]){"O-O", ""},
+             (const char* const[]){"D8", "D7"},
+             (const char* const[]){"D2", "D3"},
+             (const char* const[]){"O-O-O", ""},
          }) {
         playMove(game, step[0], step[1]);
     }
 }
 
 class SavedGameTest : public GameDataTest {
-protected:
+  protected:
     // Loads the waiting game and returns the log lines it wrote.
     std::vector<std::string> loadAndWatchLog() {
         std::vector<std::string> lines;
@@ -173,15 +178,17 @@ TEST_F(SavedGameTest, TwoPlayerAndComputerGamesAreKeptApart) {
 }
 
 TEST_F(SavedGameTest, ResumedGameAllowsTheSameEnPassant) {
-    for (const char* const* step : {(const char* const[]){"E2", "E4"}, (const char* const[]){"A7", "A6"},
-                                    (const char* const[]){"E4", "E5"}, (const char* const[]){"D7", "D5"}}) {
+    for (const char* const* step :
+         {(const char* const[]){"E2", "E4"}, (const char* const[]){"A7", "A6"},
+          (const char* const[]){"E4", "E5"}, (const char* const[]){"D7", "D5"}}) {
         playMove(game, step[0], step[1]);
     }
     game->saveGame();
     newGame(2);
     game->loadGame();
     EXPECT_EQ((std::vector<int>{21, 6, 3, 4, 3}), moveOf(game->getPrevMove()));
-    MoveSet* moves = getSimpleLegaMoves(game->getChessBroad(), TEAM_1, game->getPrevMove(), 4 * 8 + 4);
+    MoveSet* moves =
+        getSimpleLegaMoves(game->getChessBroad(), TEAM_1, game->getPrevMove(), 4 * 8 + 4);
     bool enPassant = false;
     for (int i = 0; i < moves->count; ++i) {
         const Move* m = getMove(moves, i);
@@ -252,7 +259,8 @@ const Damage kDamages[] = {
     {"record captured code 27", "SAVE_MOVE_UNDO", [](std::string t) { return withChar(t, 5, 60); }},
     {"castling marker with a piece", "SAVE_MOVE_UNDO",
      [](std::string t) { return std::string("\x1f\x1f\x22\x1e\x1e\x20") + t.substr(6); }},
-    {"record names the wrong piece", "SAVE_MOVE_UNDO", [](std::string t) { return withChar(t, 2, 38); }},
+    {"record names the wrong piece", "SAVE_MOVE_UNDO",
+     [](std::string t) { return withChar(t, 2, 38); }},
     {"second side moves first", "SAVE_MOVE_UNDO", [](std::string t) { return t.substr(6, 6) + t; }},
     {"record dropped", "SAVE_MOVE_UNDO", [](std::string t) { return t.substr(6); }},
 };
@@ -293,15 +301,18 @@ TEST_F(SavedGameTest, IllegalMovesAreRejected) {
         {"rook jumps over its pawn",
          {"rnbqkbnr", "pppppppp", "........", "........", "........", "R.......", "PPPPPPPP",
           ".NBQKBNR"},
-         "!!##!!", true},
+         "!!##!!",
+         true},
         {"Team 2 moves first",
          {"rnbqkbnr", "pppp.ppp", "........", "....p...", "........", "........", "PPPPPPPP",
           "RNBQKBNR"},
-         "'%6%%!", true},
+         "'%6%%!",
+         true},
         {"castling through its own pieces",
          {"rnbqkbnr", "pppppppp", "........", "........", "........", "........", "PPPPPPPP",
           "RNBQ.RK."},
-         "\x1f\x1f \x1e\x1e ", true},
+         "\x1f\x1f \x1e\x1e ",
+         true},
     };
     for (const Save& save : saves) {
         Board* board = buildNewBoard();

@@ -7,7 +7,8 @@
 #include "engine/persistent_store.h"
 
 StoreSandbox::StoreSandbox() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "passant-store-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "passant-store-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a store folder");
     folder_ = pattern;
     setenv("PASSANT_DATA_DIR", folder_.c_str(), 1);
@@ -19,6 +20,4 @@ StoreSandbox::~StoreSandbox() {
     std::filesystem::remove_all(folder_, ignored);
 }
 
-void StoreSandbox::restart() {
-    engine::PersistentStore::reopenShared();
-}
+void StoreSandbox::restart() { engine::PersistentStore::reopenShared(); }

@@ -4,7 +4,7 @@
 #include <string>
 
 class StoreSandbox {
-public:
+  public:
     StoreSandbox();
     ~StoreSandbox();
     StoreSandbox(const StoreSandbox&) = delete;
@@ -14,6 +14,6 @@ public:
     void restart();
     const std::string& folder() const { return folder_; }
 
-private:
+  private:
     std::string folder_;
 };

@@ -58,9 +58,8 @@ TEST_F(TurnBookkeepingTest, BothSidesShufflingIsALoopAtTheThirdRepetition) {
 }
 
 TEST_F(TurnBookkeepingTest, OneSideShufflingWhileTheOtherAdvancesIsNoLoop) {
-    const char* const team2Moves[8][2] = {{"A7", "A6"}, {"B7", "B6"}, {"C7", "C6"},
-                                          {"D7", "D6"}, {"H7", "H6"}, {"G7", "G6"},
-                                          {"A6", "A5"}, {"B6", "B5"}};
+    const char* const team2Moves[8][2] = {{"A7", "A6"}, {"B7", "B6"}, {"C7", "C6"}, {"D7", "D6"},
+                                          {"H7", "H6"}, {"G7", "G6"}, {"A6", "A5"}, {"B6", "B5"}};
     for (int round = 0; round < 8; ++round) {
         playMove(game, round % 2 == 0 ? "G1" : "F3", round % 2 == 0 ? "F3" : "G1");
         playMove(game, team2Moves[round][0], team2Moves[round][1]);
@@ -82,8 +81,8 @@ TEST_F(TurnBookkeepingTest, LoopIsSeenAcrossTheWrappedRing) {
 TEST_F(TurnBookkeepingTest, MatchDoneAtMateAndStalemate) {
     EXPECT_FALSE(game->matchDone());
 
-    for (const auto& m : {std::vector<std::string>{"F2", "F3"}, {"E7", "E5"}, {"G2", "G4"},
-                          {"D8", "H4"}}) {
+    for (const auto& m :
+         {std::vector<std::string>{"F2", "F3"}, {"E7", "E5"}, {"G2", "G4"}, {"D8", "H4"}}) {
         playMove(game, m[0], m[1]);
     }
     EXPECT_TRUE(game->matchDone());
@@ -134,13 +133,14 @@ struct DepthCase {
 };
 
 void expectSearchedAt(const GameData* game, const Move* chosen, const DepthCase& c) {
-    Move* expected = bestMove(game->getChessBroad(), c.team, game->getPrevMove(), c.depthUsed,
-                              c.level);
-    Move* other = bestMove(game->getChessBroad(), c.team, game->getPrevMove(), c.depthNotUsed,
-                           c.level);
+    Move* expected =
+        bestMove(game->getChessBroad(), c.team, game->getPrevMove(), c.depthUsed, c.level);
+    Move* other =
+        bestMove(game->getChessBroad(), c.team, game->getPrevMove(), c.depthNotUsed, c.level);
     ASSERT_NE(nullptr, chosen) << c.what;
     EXPECT_EQ(moveOf(expected), moveOf(chosen)) << c.what;
-    EXPECT_NE(moveOf(other), moveOf(chosen)) << c.what << ": the fixture does not tell depths apart";
+    EXPECT_NE(moveOf(other), moveOf(chosen))
+        << c.what << ": the fixture does not tell depths apart";
     destroyMove(expected);
     destroyMove(other);
 }
@@ -151,11 +151,17 @@ TEST_F(TurnBookkeepingTest, HintSearchesDeeperWithFewerPieces) {
         {"9 pieces",
          {"....k...", "......r.", ".....R..", "....P...", ".P..b...", "..P.....", "....K...",
           ".N......"},
-         TEAM_1, 3, 3, 2},
+         TEAM_1,
+         3,
+         3,
+         2},
         {"7 pieces",
          {"........", "....k..N", "........", "..p.....", ".....P.R", "........", ".P......",
           ".....K.."},
-         TEAM_1, 3, 4, 3},
+         TEAM_1,
+         3,
+         4,
+         3},
     };
     for (const DepthCase& c : cases) {
         game->init();
@@ -171,7 +177,10 @@ TEST_F(TurnBookkeepingTest, ComputerAtLevelOneWithTenPiecesSearchesAtDepthTwo) {
     const DepthCase c = {"10 pieces",
                          {"r.bk....", "p.......", "n...p...", "..p.....", "...P....", "....P...",
                           "..K.....", "........"},
-                         TEAM_2, 1, 2, 1};
+                         TEAM_2,
+                         1,
+                         2,
+                         1};
     placePosition(game->getChessBroad(), c.rows);
     Move* chosen = game->getComputeMove(TEAM_2);
     expectSearchedAt(game, chosen, c);

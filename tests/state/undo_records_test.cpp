@@ -21,10 +21,10 @@ TEST(MoveUndoTextTest, RecordsAndTheirTexts) {
         std::vector<int> codes;
     };
     const Case cases[] = {
-        {{1, 1, 4, 0, 3, 4}, {34, 37, 34, 36, 37, 33}},          // pawn E2 to E4
-        {{-1, -2, -2, -1, -3, -3}, {31, 31, 32, 30, 30, 32}},    // castling king side
-        {{-1, -2, -2, -1, -4, -4}, {31, 31, 32, 29, 29, 32}},    // castling queen side
-        {{25, 3, 7, 2, 0, 7}, {36, 40, 58, 33, 40, 35}},         // queen takes a rook on H1
+        {{1, 1, 4, 0, 3, 4}, {34, 37, 34, 36, 37, 33}},        // pawn E2 to E4
+        {{-1, -2, -2, -1, -3, -3}, {31, 31, 32, 30, 30, 32}},  // castling king side
+        {{-1, -2, -2, -1, -4, -4}, {31, 31, 32, 29, 29, 32}},  // castling queen side
+        {{25, 3, 7, 2, 0, 7}, {36, 40, 58, 33, 40, 35}},       // queen takes a rook on H1
     };
     for (const Case& c : cases) {
         std::string text = GameData::convertMoveUndoToString(&c.record);

@@ -12,9 +12,10 @@ namespace {
 // The game state writes its settings to the store when it is destroyed. The console has no
 // business with the player's store, so it gets a folder of its own for the run.
 class PrivateStoreFolder {
-public:
+  public:
     PrivateStoreFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "chess-console-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "chess-console-XXXXXX").string();
         if (mkdtemp(pattern.data()) != nullptr) {
             folder_ = pattern;
             setenv("PASSANT_DATA_DIR", folder_.c_str(), 1);
@@ -26,7 +27,7 @@ public:
     }
     bool ready() const { return !folder_.empty(); }
 
-private:
+  private:
     std::string folder_;
 };
 
