@@ -1,0 +1,118 @@
+#include "play/ai_playing_scene.h"
+
+#include "engine/actions.h"
+#include "engine/scene.h"
+#include "play/castling_squares.h"
+#include "rules/attacks.h"
+#include "rules/execute.h"
+#include "state/game_data.h"
+
+namespace {
+
+constexpr int kPersonWon = 0;
+// A restored game in which the computer was to move: it moves once the board has been shown.
+constexpr float kRestoredTurnPause = 0.5f;
+
+}  // namespace
+
+engine::Scene* AIPlayingScene::createScene() {
+    engine::Scene* scene = engine::Scene::create();
+    AIPlayingScene* layer = create();
+    if (layer != nullptr) scene->addChild(layer);
+    return scene;
+}
+
+AIPlayingScene* AIPlayingScene::create() {
+    return engine::createNode<AIPlayingScene>();
+}
+
+bool AIPlayingScene::init() {
+    gameData_->updateTotalMatchsPlayed_AIMode();
+    if (!PlayingScene::init()) return false;
+    if (gameRunning_ && gameData_->getTurn()) {
+        playerMayAct_ = false;
+        runAction(engine::act::sequence(
+            {engine::act::delay(kRestoredTurnPause), engine::act::call([this]() { delayTurn(); })}));
+    }
+    return true;
+}
+
+void AIPlayingScene::configImage() {
+    for (ChessMan* man : team2Pieces_) man->setRotation(0);
+}
+
+void AIPlayingScene::delayTurn() {
+    if (!gameRunning_) return;
+    HideCurrentBlock();
+    if (gameData_->getTurn()) {
+        AITurn();
+    } else {
+        HumanTurn();
+    }
+}
+
+void AIPlayingScene::HumanTurn() {
+    playerMayAct_ = true;
+}
+
+void AIPlayingScene::AITurn() {
+    playerMayAct_ = false;
+    Move* move = gameData_->getComputeMove(TEAM_2);
+    if (move != nullptr) {
+        if (isCastlingMove(move)) {
+            showComputerCastling(move);
+        } else {
+            showComputerMove(move);
+        }
+        destroyMove(move);
+    } else if (kingInCheck(gameData_->getChessBroad(), TEAM_2)) {
+        GameOver(gameData_->getHumanColor() ? "White win." : "Black win.", kPersonWon);
+    } else {
+        noWin();
+    }
+    newTurn();
+}
+
+void AIPlayingScene::showComputerMove(const Move* move) {
+    int from = move->fromRow * 8 + move->fromCol;
+    int to = move->toRow * 8 + move->toCol;
+    ChessMan* piece = findInTeam2(from);
+    Board* board = gameData_->getChessBroad();
+
+    // Tells the animation where the piece goes and what stood there; never shown.
+    ChessMan* target = ChessMan::create();
+    target->setIndex(to);
+    target->setValue(getPieceAt(board, to));
+    target->setPosition(getPositionByIndex(to));
+
+    executeMove(board, move, gameData_->getPrevMove());
+    gameData_->setNewPreMove(move);
+    if (piece == nullptr) return;
+    excuteMoveImage(piece, target);
+    addHistory(gameData_->getTurn(), piece->getValue(), target->getValue(), from, to);
+}
+
+void AIPlayingScene::showComputerCastling(const Move* move) {
+    bool kingSide = move->toRow == KING_SIDE_MARK;
+    int from = castlingSquares::kingFrom(true);
+    int to = castlingSquares::kingTo(true, kingSide);
+    ChessMan* king = findInTeam2(from);
+
+    ChessMan* target = ChessMan::create();
+    target->setIndex(to);
+    target->setValue(0);
+    target->setPosition(getPositionByIndex(to));
+
+    executeMove(gameData_->getChessBroad(), move, gameData_->getPrevMove());
+    gameData_->setNewPreMove(move);
+    if (king == nullptr) return;
+    excuteMoveImage(king, target);
+    excuteCastlingRookImage(true, kingSide);
+    addHistory(gameData_->getTurn(), king->getValue(), 0, from, to);
+}
+
+void AIPlayingScene::onUndoCallback(int /*count*/) {
+    if (!playerMayAct_) return;
+    PlayingScene::onUndoCallback(2);
+    configImage();
+}

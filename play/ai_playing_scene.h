@@ -1,0 +1,26 @@
+// The play screen of one person against the computer: the person plays Team 1, the computer
+// answers as Team 2, its pieces stand upright, undo takes back a move of each side, and every
+// game opened here is counted in the statistics of its level.
+#pragma once
+
+#include "play/playing_scene.h"
+
+class AIPlayingScene : public PlayingScene {
+public:
+    // A new screen holding one AIPlayingScene layer.
+    static engine::Scene* createScene();
+    static AIPlayingScene* create();
+
+    bool init() override;
+    void configImage() override;
+    void delayTurn() override;
+    void onUndoCallback(int count) override;
+
+    void HumanTurn();
+    void AITurn();
+
+private:
+    // The computer's castling: king and rook slide, the history shows the king's move.
+    void showComputerCastling(const Move* move);
+    void showComputerMove(const Move* move);
+};

@@ -1,0 +1,22 @@
+// The squares a castling changes. A castling move carries markers instead of squares, so the
+// screens work out the king's and the rook's squares from the castling side and wing.
+#pragma once
+
+#include <cstdint>
+
+#include "rules/board.h"
+
+namespace castlingSquares {
+
+// The back rank of the team of a piece code: 0 for Team 1, 7 for Team 2.
+int backRankOf(int8_t piece);
+// KING_SIDE_MARK or QUEEN_SIDE_MARK when the piece is a king stepping from its own square two
+// columns along its back rank (a castling by touch), else 0.
+int8_t wingOfKingStep(int8_t piece, int from, int to);
+// Board indices of the king's and the rook's squares before and after a castling.
+int kingFrom(bool team2);
+int kingTo(bool team2, bool kingSide);
+int rookFrom(bool team2, bool kingSide);
+int rookTo(bool team2, bool kingSide);
+
+}  // namespace castlingSquares

@@ -1,0 +1,214 @@
+// The play screen of two players on one device; the screen against the computer derives from it.
+// Its sources follow the screen's parts: set-up and buttons (playing_scene.cpp), board view,
+// move input, turn flow, history and captured pieces.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/scene.h"
+#include "engine/widgets.h"
+#include "play/chess_man.h"
+#include "rules/board.h"
+
+class GameData;
+struct MoveUndo;
+
+namespace engine {
+class Label;
+class Sprite;
+class Touch;
+class TouchEvent;
+}  // namespace engine
+
+class PlayingScene : public engine::Layer {
+public:
+    // Tags of the screen's buttons (touchEventListener).
+    static constexpr int kTagUndo = 0;
+    static constexpr int kTagHint = 1;
+    static constexpr int kTagMenu = 2;
+    static constexpr int kTagSettings = 3;
+    static constexpr int kTagPreviousPage = 21;
+    static constexpr int kTagNextPage = 22;
+    static constexpr int kTagReplay = 28;
+    // Tag of the check warning's swing.
+    static constexpr int kTagCheckWarning = 100;
+    // Tags inside a history line.
+    static constexpr int kTagTeam1Entry = 0;
+    static constexpr int kTagTeam2Entry = 1;
+    static constexpr int kTagMovedPicture = 100;
+    static constexpr int kTagCapturedPicture = 200;
+
+    // A new screen holding one PlayingScene layer named "SCENE_PLAY".
+    static engine::Scene* createScene();
+    static PlayingScene* create();
+
+    PlayingScene();
+    ~PlayingScene() override;
+    bool init() override;
+
+    // --- virtual operations, in slot order
+    virtual void TouchEnded(engine::Touch* touch, engine::TouchEvent* event);
+    virtual void configImage();
+    virtual void delayTurn();
+    virtual void onUndoCallback(int count);
+    virtual void onHintCallback();
+
+    // --- set-up (playing_scene.cpp)
+    void prepareData();
+    bool checkGameSaved();
+    void drawAll();
+    // The top buttons and the clocks.
+    void drawTop();
+    void settingsUpdate();
+    void touchEventListener(engine::Node* sender, engine::WidgetEvent type);
+    void settingsCoordinates(engine::Node* sender);
+
+    // --- board view and piece sprites (playing_scene_board_view.cpp)
+    void drawBG();
+    void drawChessBroad();
+    void drawChessCoordinates();
+    void drawChessMan();
+    ChessMan* createChessManWithValue(const int8_t& code);
+    ChessMan* createChessManWithData(const int& index, const int8_t& code);
+    std::string getNameByValue(const int& code) const;
+    engine::Vec2 getPositionByIndex(const int& index) const;
+    engine::Vec2 getPositionByIndex(const int& row, const int& column) const;
+
+    // --- move input and animation (playing_scene_move_input.cpp)
+    void addTouch();
+    bool TouchBegan(engine::Touch* touch, engine::TouchEvent* event);
+    ChessMan* chessManChoiced(engine::Vec2 position) const;
+    ChessMan* moveBlockChoiced(engine::Vec2 position) const;
+    void showMoveBlock(ChessMan* piece);
+    void drawMoveBlock(const MoveSet* moves);
+    ChessMan* drawMoveBlockAt(const int& index);
+    ChessMan* drawMoveBlockAt(const int& row, const int& column);
+    void clearMoveBlock();
+    void showChoiceBlock();
+    void clearChoiceBlock();
+    void excuteMoveData(const int& from, const int& to);
+    void excuteMoveImage(ChessMan* piece, ChessMan* target);
+    // The rook's half of a castling: its sprite slides beside the king. team2 names the castling
+    // side, kingSide the wing.
+    void excuteCastlingRookImage(bool team2, bool kingSide);
+    void afterExecuteMoveImage(const int& index, const int& teamFlag);
+    void checkValueAndImage();
+    void pawnUp(ChessMan* piece, int teamOffset, int kind);
+    void drawCurrentBlock();
+    void ShowCurrentBlock(engine::Sprite* marker, engine::Vec2 position);
+    void HideCurrentBlock(engine::Sprite* marker);
+    void HideCurrentBlock();
+
+    // --- turn flow and game end (playing_scene_turn_flow.cpp)
+    void newTurn();
+    void kingCheck();
+    void waringActions(engine::Node* king);
+    void safeActions(engine::Node* king);
+    void noWin();
+    void GameOver(const std::string& message, const int& winner);
+    void winActions(const int& winner);
+    void drawGameOver(const std::string& message);
+
+    // --- move history and captured pieces (playing_scene_history.cpp)
+    void drawBottom();
+    void drawParentListview();
+    void drawContronButton();
+    void drawDeadChess(engine::ListView* pageList);
+    void drawHistory(engine::ListView* pageList);
+    void addChessManToDead(ChessMan* piece);
+    void addHistory(const bool& side, const int& movedPiece, const int& capturedPiece,
+                    const int& from, const int& to);
+    void createNewLineHistory();
+    void createInfoHistory(const bool& side, const int& movedPiece, const int& capturedPiece,
+                           const int& from, const int& to);
+    void onLeftCallback();
+    void onRightCallback();
+    void drawGameContinue();
+
+    // --- player clocks (playing_scene_clocks.cpp)
+    void drawTime(engine::Sprite* clockBackground);
+    void updateTime(float elapsed);
+    void updateTimeLabel(engine::Label* label, const int& seconds);
+
+    // --- undo and hint (playing_scene_undo_hint.cpp)
+    void doUndo(const MoveUndo* record);
+    void doUndoDeadChessMan(const MoveUndo* record);
+    void doUndoHistory();
+    void doHint();
+    ChessMan* findInTeam1(const int& index) const;
+    ChessMan* findInTeam2(const int& index) const;
+
+    // --- top buttons (playing_scene_top_buttons.cpp)
+    void showPopupSettings();
+
+    // --- a game interrupted by the system (game_interruption.cpp)
+    void saveOnInterruption();
+    void withdrawInterruptionSave();
+
+    // --- read by tests and by the screens built on this one
+    bool getPlayerMayAct() const { return playerMayAct_; }
+    bool getGameRunning() const { return gameRunning_; }
+    float getMoveDuration() const { return moveDuration_; }
+    int getPageIndex() const { return pageIndex_; }
+    int getNextMoveNumber() const { return nextMoveNumber_; }
+    const ChessManList& getTeam1Pieces() const { return team1Pieces_; }
+    const ChessManList& getTeam2Pieces() const { return team2Pieces_; }
+    const ChessManList& getAllPieces() const { return allPieces_; }
+    const ChessManList& getMoveBlocks() const { return moveBlocks_; }
+    const ChessManList& getHistoryIcons() const { return historyIcons_; }
+    ChessMan* getSelectedPiece() const { return selectedPiece_; }
+    ChessMan* getChoiceBlock() const { return choiceBlock_; }
+    ChessMan* getTeam1King() const { return team1King_; }
+    ChessMan* getTeam2King() const { return team2King_; }
+    engine::Sprite* getTeam1LastMoveMarker() const { return team1LastMoveMarker_; }
+    engine::Sprite* getTeam2LastMoveMarker() const { return team2LastMoveMarker_; }
+    engine::ListView* getPageList() const { return pageList_; }
+    engine::ListView* getCapturedTeam1Row() const { return capturedTeam1Row_; }
+    engine::ListView* getCapturedTeam2Row() const { return capturedTeam2Row_; }
+    engine::ListView* getHistoryList() const { return historyList_; }
+    engine::Label* getTeam1ClockLabel() const { return team1ClockLabel_; }
+    engine::Label* getTeam2ClockLabel() const { return team2ClockLabel_; }
+    engine::Sprite* getClockBackground() const { return clockBackground_; }
+
+protected:
+    GameData* gameData_ = nullptr;
+    ChessManList team2Pieces_;
+    ChessManList team1Pieces_;
+    ChessMan* selectedPiece_ = nullptr;
+    engine::Sprite* team2LastMoveMarker_ = nullptr;
+    engine::Sprite* team1LastMoveMarker_ = nullptr;
+    ChessMan* team1King_ = nullptr;
+    ChessMan* team2King_ = nullptr;
+    engine::Label* team1ClockLabel_ = nullptr;
+    engine::Label* team2ClockLabel_ = nullptr;
+    engine::ListView* pageList_ = nullptr;
+    engine::ListView* capturedTeam1Row_ = nullptr;
+    engine::ListView* capturedTeam2Row_ = nullptr;
+    engine::ListView* historyList_ = nullptr;
+    engine::Widget* currentHistoryLine_ = nullptr;
+    int32_t nextMoveNumber_ = 1;
+    int32_t pageIndex_ = 0;
+    bool playerMayAct_ = true;
+    bool gameRunning_ = true;
+    float moveDuration_ = 0;
+    float verticalScale_ = 1;
+    ChessManList allPieces_;
+    ChessManList moveBlocks_;
+    ChessManList historyIcons_;
+    engine::Sprite* background_ = nullptr;
+    engine::Sprite* coordinates_ = nullptr;
+    engine::Sprite* boardPicture_ = nullptr;
+    engine::Sprite* team1ClockIcon_ = nullptr;
+    engine::Sprite* team2ClockIcon_ = nullptr;
+    engine::Sprite* clockBackground_ = nullptr;
+    engine::Sprite* capturesPageBackground_ = nullptr;
+    engine::Sprite* historyPageBackground_ = nullptr;
+    engine::Button* menuButton_ = nullptr;
+    engine::Button* hintButton_ = nullptr;
+    engine::Button* settingsButton_ = nullptr;
+    engine::Button* undoButton_ = nullptr;
+    ChessMan* choiceBlock_ = nullptr;
+    // The game was saved because the application went to the background.
+    bool savedOnInterruption_ = false;
+};

@@ -1,0 +1,87 @@
+// The board, its coordinates and the piece sprites.
+#include "play/playing_scene.h"
+
+#include "engine/runtime.h"
+#include "engine/sprite.h"
+#include "play/board_geometry.h"
+#include "state/game_data.h"
+
+namespace {
+
+const char* const kKindNames[] = {"item_chess_pawns",   "item_chess_rooks", "item_chess_knights",
+                                  "item_chess_bishops", "item_chess_queen", "item_chess_king"};
+
+}  // namespace
+
+void PlayingScene::drawBG() {
+    background_ = engine::Sprite::createWithFrameName("play_bg.png");
+    background_->setAnchorPoint(engine::Vec2(0, 0));
+    background_->setPosition(0, 0);
+    background_->setScaleY(verticalScale_);
+    addChild(background_, 0);
+}
+
+void PlayingScene::drawChessBroad() {
+    boardPicture_ = engine::Sprite::createWithFrameName("chess_table.png");
+    boardPicture_->setPosition(boardGeometry::boardCentre());
+    addChild(boardPicture_, 1);
+}
+
+void PlayingScene::drawChessCoordinates() {
+    coordinates_ = engine::Sprite::createWithFrameName("coordinates.png");
+    coordinates_->setPosition(boardGeometry::boardCentre());
+    addChild(coordinates_, 2);
+    settingsCoordinates(nullptr);
+}
+
+void PlayingScene::drawChessMan() {
+    const Board* board = gameData_->getChessBroad();
+    for (int index = 0; index < 64; ++index) {
+        int8_t code = getPieceAt(board, index);
+        if (code == 0) continue;
+        addChild(createChessManWithData(index, code), 4);
+    }
+}
+
+ChessMan* PlayingScene::createChessManWithValue(const int8_t& code) {
+    ChessMan* man = ChessMan::createChessManWithSpriteFrameName(getNameByValue(code));
+    man->setValue(code);
+    return man;
+}
+
+ChessMan* PlayingScene::createChessManWithData(const int& index, const int8_t& code) {
+    ChessMan* man = createChessManWithValue(code);
+    man->setPosition(getPositionByIndex(index));
+    man->setIndex(index);
+    if (!isTeam_2(code)) {
+        man->setTurn(false);
+        team1Pieces_.pushBack(man);
+        if (code == KING) team1King_ = man;
+    } else {
+        man->setTurn(true);
+        man->setRotation(-180);
+        team2Pieces_.pushBack(man);
+        if (code == KING + TEAM_2_OFFSET) team2King_ = man;
+    }
+    allPieces_.pushBack(man);
+    return man;
+}
+
+std::string PlayingScene::getNameByValue(const int& code) const {
+    int8_t value = static_cast<int8_t>(code);
+    bool team2 = isTeam_2(value);
+    bool white = gameData_->getHumanColor() != team2;
+    int kind = team2 ? value - TEAM_2_OFFSET : value;
+    std::string name = kind >= PAWN && kind <= KING ? kKindNames[kind - 1] : "";
+    return name + (white ? "_white.png" : "_black.png");
+}
+
+engine::Vec2 PlayingScene::getPositionByIndex(const int& index) const {
+    return getPositionByIndex(index / 8, index % 8);
+}
+
+engine::Vec2 PlayingScene::getPositionByIndex(const int& row, const int& column) const {
+    return boardGeometry::squareCentre(row, column);
+}
+
+void PlayingScene::configImage() {}

@@ -1,0 +1,76 @@
+// The two player clocks: a king picture and the time left beside it, and the one-second tick of
+// the side to move. A game without a time limit shows "--" and never ticks.
+#include "play/playing_scene.h"
+
+#include "engine/label.h"
+#include "engine/sprite.h"
+#include "services/k_frameworks.h"
+#include "state/game_data.h"
+
+namespace {
+
+constexpr float kTickSeconds = 1.0f;
+constexpr float kIconScale = 0.4f;
+constexpr float kLabelScale = 0.6f;
+const char* const kFont = "font-export.fnt";
+const char* const kNoLimitText = "--";
+constexpr int kTeam1Won = 0;
+constexpr int kTeam2Won = 20;
+
+}  // namespace
+
+void PlayingScene::drawTime(engine::Sprite* clockBackground) {
+    engine::Size size = clockBackground->getContentSize();
+    bool team1White = gameData_->getHumanColor();
+    const char* whiteKing = "item_chess_king_white.png";
+    const char* blackKing = "item_chess_king_black.png";
+
+    team1ClockIcon_ = engine::Sprite::createWithFrameName(team1White ? whiteKing : blackKing);
+    team1ClockIcon_->setPosition(0.2f * size.width, 0.75f * size.height);
+    team1ClockIcon_->setScale(kIconScale);
+    clockBackground->addChild(team1ClockIcon_);
+
+    team2ClockIcon_ = engine::Sprite::createWithFrameName(team1White ? blackKing : whiteKing);
+    team2ClockIcon_->setPosition(0.2f * size.width, 0.25f * size.height);
+    team2ClockIcon_->setScale(kIconScale);
+    clockBackground->addChild(team2ClockIcon_);
+
+    bool noLimit = gameData_->getTimePlayer1() < 1;
+    std::string team1Text = noLimit ? kNoLimitText : kFrameworks::intToTime(gameData_->getTimePlayer1());
+    std::string team2Text = noLimit ? kNoLimitText : kFrameworks::intToTime(gameData_->getTimePlayer2());
+
+    team1ClockLabel_ = engine::Label::createWithBMFont(kFont, team1Text);
+    team1ClockLabel_->setAnchorPoint(engine::Vec2(0, 0.5f));
+    team1ClockLabel_->setPosition(0.4f * size.width, 0.95f * size.height);
+    team1ClockLabel_->setScale(kLabelScale);
+    clockBackground->addChild(team1ClockLabel_);
+
+    team2ClockLabel_ = engine::Label::createWithBMFont(kFont, team2Text);
+    team2ClockLabel_->setAnchorPoint(engine::Vec2(0, 0.5f));
+    team2ClockLabel_->setPosition(0.4f * size.width, 0.45f * size.height);
+    team2ClockLabel_->setScale(kLabelScale);
+    clockBackground->addChild(team2ClockLabel_);
+}
+
+void PlayingScene::settingsUpdate() {
+    if (gameData_->getTimePlayer1() >= 0) schedule(this, &PlayingScene::updateTime, kTickSeconds);
+}
+
+void PlayingScene::updateTime(float /*elapsed*/) {
+    bool team1White = gameData_->getHumanColor();
+    if (!gameData_->getTurn()) {
+        int left = gameData_->getTimePlayer1() - 1;
+        gameData_->setTimePlayer1(left);
+        updateTimeLabel(team1ClockLabel_, left);
+        if (left <= 0) GameOver(team1White ? "Time over. Black wins" : "Time over. White wins", kTeam2Won);
+    } else {
+        int left = gameData_->getTimePlayer2() - 1;
+        gameData_->setTimePlayer2(left);
+        updateTimeLabel(team2ClockLabel_, left);
+        if (left <= 0) GameOver(team1White ? "Time over. White wins" : "Time over. Black wins", kTeam1Won);
+    }
+}
+
+void PlayingScene::updateTimeLabel(engine::Label* label, const int& seconds) {
+    label->setText(kFrameworks::intToTime(seconds));
+}

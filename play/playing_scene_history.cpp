@@ -1,0 +1,227 @@
+// The pager under the board: captured pieces of both teams and the move history.
+#include "play/playing_scene.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "engine/label.h"
+#include "engine/sprite.h"
+#include "play/board_geometry.h"
+#include "play/castling_squares.h"
+#include "state/game_data.h"
+#include "state/move_undo.h"
+
+namespace {
+
+constexpr float kPageWidth = 650;
+constexpr float kPageHeight = 150;
+constexpr float kPageListX = 59;
+constexpr float kPageListHeightShare = 0.03f;
+constexpr float kRowHeight = 75;
+constexpr float kLineHeight = 37.5f;
+constexpr float kCapturedScale = 0.7f;
+constexpr float kIconScale = 0.4f;
+constexpr float kPageScrollSeconds = 0.5f;
+constexpr float kHistoryScrollSeconds = 1.0f;
+const char* const kFont = "font-export.fnt";
+
+engine::ListView* makeListView(engine::ScrollDirection direction, float width, float height) {
+    engine::ListView* list = engine::ListView::create();
+    list->setDirection(direction);
+    list->setClippingEnabled(true);
+    list->setScrollBarEnabled(false);
+    list->setContentSize(engine::Size(width, height));
+    return list;
+}
+
+engine::Widget* makePage() {
+    engine::Widget* page = engine::Widget::create();
+    page->setContentSize(engine::Size(kPageWidth, kPageHeight));
+    return page;
+}
+
+}  // namespace
+
+void PlayingScene::drawBottom() {
+    drawParentListview();
+    drawContronButton();
+    drawDeadChess(pageList_);
+    drawHistory(pageList_);
+}
+
+void PlayingScene::drawParentListview() {
+    pageList_ = makeListView(engine::ScrollDirection::Horizontal, kPageWidth, kPageHeight);
+    pageList_->setBackgroundColor(engine::Color(255, 255, 255));
+    pageList_->setAnchorPoint(engine::Vec2(0, 0));
+    pageList_->setPosition(kPageListX, kPageListHeightShare * boardGeometry::visibleHeight());
+    addChild(pageList_, 4);
+}
+
+void PlayingScene::drawContronButton() {
+    float middle = pageList_->getPositionY() + kPageHeight / 2;
+    auto listener = [this](engine::Node* sender, engine::WidgetEvent type) {
+        touchEventListener(sender, type);
+    };
+
+    engine::Button* previous = engine::Button::create("previous_button_normal.png", "previous_button_pressed.png");
+    previous->setTag(kTagPreviousPage);
+    previous->setAnchorPoint(engine::Vec2(0, 0.5f));
+    previous->setPosition(25, middle);
+    previous->addTouchEventListener(listener);
+    addChild(previous, 3);
+
+    engine::Button* next = engine::Button::create("next_button_normal.png", "next_button_pressed.png");
+    next->setTag(kTagNextPage);
+    next->setAnchorPoint(engine::Vec2(1, 0.5f));
+    next->setPosition(743, middle);
+    next->addTouchEventListener(listener);
+    addChild(next, 3);
+}
+
+void PlayingScene::drawDeadChess(engine::ListView* pageList) {
+    engine::Widget* page = makePage();
+
+    capturedTeam1Row_ = makeListView(engine::ScrollDirection::Horizontal, kPageWidth, kRowHeight);
+    capturedTeam1Row_->setAnchorPoint(engine::Vec2(0, 0));
+    capturedTeam1Row_->setPosition(0, 0);
+    page->addChild(capturedTeam1Row_, 4);
+
+    capturedTeam2Row_ = makeListView(engine::ScrollDirection::Horizontal, kPageWidth, kRowHeight);
+    capturedTeam2Row_->setAnchorPoint(engine::Vec2(0, 1));
+    capturedTeam2Row_->setPosition(0, kPageHeight);
+    page->addChild(capturedTeam2Row_, 4);
+
+    capturesPageBackground_ = engine::Sprite::createWithFrameName("chesswin_bg.png");
+    capturesPageBackground_->setAnchorPoint(engine::Vec2(0, 0));
+    capturesPageBackground_->setPosition(0, 0);
+    page->addChild(capturesPageBackground_, 0);
+
+    pageList->pushBackItem(page);
+}
+
+void PlayingScene::drawHistory(engine::ListView* pageList) {
+    engine::Widget* page = makePage();
+
+    historyList_ = makeListView(engine::ScrollDirection::Vertical, kPageWidth, kPageHeight);
+    historyList_->setAnchorPoint(engine::Vec2(0, 0));
+    historyList_->setPosition(0, 0);
+    page->addChild(historyList_, 4);
+
+    historyPageBackground_ = engine::Sprite::createWithFrameName("historyboard_bg.png");
+    historyPageBackground_->setAnchorPoint(engine::Vec2(0, 0));
+    historyPageBackground_->setPosition(0, 0);
+    page->addChild(historyPageBackground_, 0);
+
+    pageList->pushBackItem(page);
+}
+
+void PlayingScene::addChessManToDead(ChessMan* piece) {
+    engine::Keep<ChessMan> keep(piece);
+    piece->setRotation(0);
+    piece->removeFromParent(false);
+    piece->setAnchorPoint(engine::Vec2(0, 0));
+    piece->setPosition(0, 0);
+    piece->setScale(kCapturedScale);
+
+    engine::Widget* holder = engine::Widget::create();
+    engine::Size size = piece->getContentSize();
+    holder->setContentSize(engine::Size(size.width * kCapturedScale, size.height * kCapturedScale));
+    holder->setTouchEnabled(false);
+    holder->addChild(piece);
+
+    (isTeam_1(piece->getValue()) ? capturedTeam1Row_ : capturedTeam2Row_)->pushBackItem(holder);
+}
+
+void PlayingScene::addHistory(const bool& side, const int& movedPiece, const int& capturedPiece,
+                              const int& from, const int& to) {
+    if (currentHistoryLine_ == nullptr || !side) createNewLineHistory();
+    createInfoHistory(side, movedPiece, capturedPiece, from, to);
+}
+
+void PlayingScene::createNewLineHistory() {
+    engine::Widget* line = engine::Widget::create();
+    line->setContentSize(engine::Size(kPageWidth, kLineHeight));
+    historyList_->pushBackItem(line);
+    currentHistoryLine_ = line;
+
+    int number = nextMoveNumber_++;
+    engine::Label* label = engine::Label::createWithBMFont(kFont, std::to_string(number) + ".");
+    label->setAnchorPoint(engine::Vec2(0, 0));
+    label->setScale(0.55f);
+    label->setPosition(50, 4 * verticalScale_);
+    line->addChild(label);
+}
+
+void PlayingScene::createInfoHistory(const bool& side, const int& movedPiece, const int& capturedPiece,
+                                     const int& from, const int& to) {
+    float x = side ? 370 : 92.5f;
+    engine::Node* entry = engine::Node::create();
+    entry->setAnchorPoint(engine::Vec2(0, 0));
+    entry->setPosition(0, 0);
+    entry->setTag(side ? kTagTeam2Entry : kTagTeam1Entry);
+
+    struct Picture {
+        int code;
+        float x;
+        int tag;
+    };
+    for (const Picture& picture : {Picture{movedPiece, x, kTagMovedPicture},
+                                   Picture{capturedPiece, x + 200, kTagCapturedPicture}}) {
+        if (picture.code == 0) continue;
+        ChessMan* icon = createChessManWithValue(static_cast<int8_t>(picture.code));
+        icon->setAnchorPoint(engine::Vec2(0, 0));
+        icon->setPosition(picture.x, 0);
+        icon->setScale(kIconScale);
+        icon->setTag(picture.tag);
+        entry->addChild(icon);
+        historyIcons_.pushBack(icon);
+    }
+
+    char text[48];
+    std::snprintf(text, sizeof(text), "%sx%s", positionString(from), positionString(to));
+    engine::Label* label = engine::Label::createWithBMFont(kFont, text);
+    label->setAnchorPoint(engine::Vec2(0.5f, 0));
+    label->setPosition(x + 120, 4 * verticalScale_);
+    label->setScale(0.5f);
+    entry->addChild(label);
+
+    currentHistoryLine_->addChild(entry);
+    historyList_->scrollToBottom(kHistoryScrollSeconds, true);
+}
+
+void PlayingScene::onLeftCallback() {
+    if (pageList_ == nullptr) return;
+    if (pageIndex_ > 0) --pageIndex_;
+    pageList_->scrollToItem(pageIndex_, engine::Vec2(0, 0), engine::Vec2(0, 0), kPageScrollSeconds);
+}
+
+void PlayingScene::onRightCallback() {
+    if (pageList_ == nullptr) return;
+    if (pageIndex_ < pageList_->getItemCount() - 1) ++pageIndex_;
+    pageList_->scrollToItem(pageIndex_, engine::Vec2(0, 0), engine::Vec2(0, 0), kPageScrollSeconds);
+}
+
+void PlayingScene::drawGameContinue() {
+    std::vector<MoveUndo*> records = gameData_->getVectorMoveUndo();
+    for (const MoveUndo* record : records) {
+        if (!isWellFormedRecord(*record) || isCastlingRecord(*record)) continue;
+        if (record->capturedPiece == 0) continue;
+        ChessMan* picture = createChessManWithValue(record->capturedPiece);
+        allPieces_.pushBack(picture);
+        addChessManToDead(picture);
+    }
+
+    bool side = false;
+    for (const MoveUndo* record : records) {
+        if (isCastlingRecord(*record)) {
+            // A castling is written as the king's move.
+            bool kingSide = record->toRow == KING_SIDE_MARK;
+            int king = side ? KING + TEAM_2_OFFSET : KING;
+            addHistory(side, king, 0, castlingSquares::kingFrom(side), castlingSquares::kingTo(side, kingSide));
+        } else if (isWellFormedRecord(*record)) {
+            addHistory(side, record->movedPiece, record->capturedPiece, record->fromRow * 8 + record->fromCol,
+                       record->toRow * 8 + record->toCol);
+        }
+        side = !side;
+    }
+}

@@ -1,0 +1,270 @@
+// Picking up a piece, the move blocks, making a move and showing it.
+#include "play/playing_scene.h"
+
+#include <algorithm>
+
+#include "engine/actions.h"
+#include "engine/touch.h"
+#include "play/castling_squares.h"
+#include "rules/evaluate.h"
+#include "rules/movegen.h"
+#include "services/audio.h"
+#include "services/k_frameworks.h"
+#include "state/game_data.h"
+
+namespace {
+
+constexpr float kSecondsPerUnit = 0.005f;
+constexpr float kLongestSlide = 0.5f;
+constexpr float kCaptureShare = 0.8f;
+constexpr int kShown = 255;
+constexpr int kHidden = 0;
+const char* const kHighlightFrame = "item_chess_selected.png";
+
+int teamSelector(bool turn) {
+    return turn ? TEAM_2 : TEAM_1;
+}
+
+// The square a move block stands on: the destination, or for a castling the king's new square.
+int blockSquareOf(const Move& move) {
+    if (isCastlingMove(&move)) {
+        bool team2 = isTeam_2(move.piece);
+        return castlingSquares::kingTo(team2, move.toRow == KING_SIDE_MARK);
+    }
+    if (move.toRow < 0 || move.toRow > 7 || move.toCol < 0 || move.toCol > 7) return -1;
+    return move.toRow * 8 + move.toCol;
+}
+
+float slideSeconds(engine::Vec2 from, engine::Vec2 to) {
+    return std::min(kFrameworks::distance(from, to) * kSecondsPerUnit, kLongestSlide);
+}
+
+}  // namespace
+
+void PlayingScene::addTouch() {
+    engine::TouchListener listener;
+    listener.swallowTouches = true;
+    listener.onBegan = [this](engine::Touch* touch, engine::TouchEvent* event) {
+        return TouchBegan(touch, event);
+    };
+    listener.onEnded = [this](engine::Touch* touch, engine::TouchEvent* event) {
+        TouchEnded(touch, event);
+    };
+    setTouchListener(listener);
+}
+
+bool PlayingScene::TouchBegan(engine::Touch*, engine::TouchEvent*) {
+    return true;
+}
+
+void PlayingScene::TouchEnded(engine::Touch* touch, engine::TouchEvent* event) {
+    if (!playerMayAct_ || !gameRunning_) return;
+    engine::Vec2 location = touch->getLocation();
+    clearChoiceBlock();
+
+    if (selectedPiece_ != nullptr) {
+        ChessMan* block = moveBlockChoiced(location);
+        if (block != nullptr) {
+            Audio::getInstance()->playEffect("move.wav");
+            ChessMan* piece = selectedPiece_;
+            int from = piece->getIndex();
+            int to = block->getIndex();
+            int8_t wing = castlingSquares::wingOfKingStep(piece->getValue(), from, to);
+            bool movingTeam = gameData_->getTurn();
+            excuteMoveData(from, to);
+            excuteMoveImage(piece, block);
+            if (wing != 0) excuteCastlingRookImage(movingTeam, wing == KING_SIDE_MARK);
+            addHistory(gameData_->getTurn(), piece->getValue(), block->getValue(), from, to);
+            clearMoveBlock();
+            selectedPiece_ = nullptr;
+            newTurn();
+            return;
+        }
+        clearMoveBlock();
+        selectedPiece_ = nullptr;
+        TouchEnded(touch, event);
+        return;
+    }
+
+    ChessMan* piece = chessManChoiced(location);
+    if (piece == nullptr) return;
+    Audio::getInstance()->playEffect("touch.wav");
+    showMoveBlock(piece);
+    selectedPiece_ = piece;
+    showChoiceBlock();
+}
+
+ChessMan* PlayingScene::chessManChoiced(engine::Vec2 position) const {
+    const ChessManList& side = gameData_->getTurn() ? team2Pieces_ : team1Pieces_;
+    for (ChessMan* man : side) {
+        if (man->getBoundingBox().containsPoint(position)) return man;
+    }
+    return nullptr;
+}
+
+ChessMan* PlayingScene::moveBlockChoiced(engine::Vec2 position) const {
+    for (ChessMan* block : moveBlocks_) {
+        if (block->getBoundingBox().containsPoint(position)) return block;
+    }
+    return nullptr;
+}
+
+void PlayingScene::showMoveBlock(ChessMan* piece) {
+    MoveSet* moves = getSimpleLegaMoves(gameData_->getChessBroad(), teamSelector(gameData_->getTurn()),
+                                        gameData_->getPrevMove(), piece->getIndex());
+    drawMoveBlock(moves);
+    destroyMoveSet(moves);
+}
+
+void PlayingScene::drawMoveBlock(const MoveSet* moves) {
+    for (int i = 0; i < moves->count; ++i) {
+        int square = blockSquareOf(*getMove(moves, i));
+        if (square < 0) continue;
+        ChessMan* block = drawMoveBlockAt(square);
+        moveBlocks_.pushBack(block);
+        block->setVisible(gameData_->getHighlightLegalMoves());
+    }
+}
+
+ChessMan* PlayingScene::drawMoveBlockAt(const int& index) {
+    ChessMan* block = ChessMan::createChessManWithSpriteFrameName(kHighlightFrame);
+    block->setPosition(getPositionByIndex(index));
+    block->setIndex(index);
+    block->setValue(getPieceAt(gameData_->getChessBroad(), index));
+    addChild(block, 3);
+    return block;
+}
+
+ChessMan* PlayingScene::drawMoveBlockAt(const int& row, const int& column) {
+    return drawMoveBlockAt(row * 8 + column);
+}
+
+void PlayingScene::clearMoveBlock() {
+    for (ChessMan* block : moveBlocks_.members()) block->removeFromParent(true);
+    moveBlocks_.clear();
+}
+
+void PlayingScene::showChoiceBlock() {
+    choiceBlock_ = drawMoveBlockAt(selectedPiece_->getIndex());
+}
+
+void PlayingScene::clearChoiceBlock() {
+    if (choiceBlock_ == nullptr) return;
+    choiceBlock_->removeFromParent(true);
+    choiceBlock_ = nullptr;
+}
+
+void PlayingScene::excuteMoveData(const int& from, const int& to) {
+    int fromRow = from / 8, fromCol = from % 8, toRow = to / 8, toCol = to % 8;
+    Board* board = gameData_->getChessBroad();
+    int8_t piece = getPieceAt(board, fromRow, fromCol);
+    int8_t wing = castlingSquares::wingOfKingStep(piece, from, to);
+    if (wing != 0) {
+        // The game state knows a castling only by its markers.
+        fromRow = fromCol = CASTLING_FROM_MARK;
+        toRow = toCol = wing;
+    }
+    gameData_->makeUndoPoint(fromRow, fromCol, toRow, toCol);
+
+    Move* move = newMove();
+    move->piece = piece;
+    move->fromRow = static_cast<int8_t>(fromRow);
+    move->fromCol = static_cast<int8_t>(fromCol);
+    move->toRow = static_cast<int8_t>(toRow);
+    move->toCol = static_cast<int8_t>(toCol);
+    move->score = evaluateBoard(board, gameData_->getLevel());
+    gameData_->excuteHumanMove(move);
+}
+
+void PlayingScene::excuteMoveImage(ChessMan* piece, ChessMan* target) {
+    engine::Vec2 destination = target->getPosition();
+    int to = target->getIndex();
+    moveDuration_ = slideSeconds(piece->getPosition(), destination);
+    piece->runAction(engine::act::moveTo(moveDuration_, destination));
+    piece->setIndex(to);
+
+    bool team2Moving = gameData_->getTurn();
+    ShowCurrentBlock(team2Moving ? team2LastMoveMarker_ : team1LastMoveMarker_, destination);
+
+    int teamFlag = team2Moving ? 1 : 0;
+    runAction(engine::act::sequence(
+        {engine::act::delay(kCaptureShare * moveDuration_),
+         engine::act::call([this, to, teamFlag]() { afterExecuteMoveImage(to, teamFlag); })}));
+}
+
+void PlayingScene::excuteCastlingRookImage(bool team2, bool kingSide) {
+    int from = castlingSquares::rookFrom(team2, kingSide);
+    int to = castlingSquares::rookTo(team2, kingSide);
+    for (ChessMan* rook : team2 ? team2Pieces_ : team1Pieces_) {
+        if (rook->getIndex() != from) continue;
+        engine::Vec2 destination = getPositionByIndex(to);
+        rook->runAction(engine::act::moveTo(slideSeconds(rook->getPosition(), destination), destination));
+        rook->setIndex(to);
+        return;
+    }
+}
+
+void PlayingScene::afterExecuteMoveImage(const int& index, const int& teamFlag) {
+    ChessManList& opponents = teamFlag == 1 ? team1Pieces_ : team2Pieces_;
+    for (ChessMan* man : opponents) {
+        if (man->getIndex() != index) continue;
+        engine::Keep<ChessMan> keep(man);
+        opponents.erase(man);
+        addChessManToDead(man);
+        break;
+    }
+    checkValueAndImage();
+}
+
+void PlayingScene::checkValueAndImage() {
+    const Board* board = gameData_->getChessBroad();
+    for (ChessManList* list : {&team2Pieces_, &team1Pieces_}) {
+        for (ChessMan* man : list->members()) {
+            int index = man->getIndex();
+            int8_t code = getPieceAt(board, index / 8, index % 8);
+            if (code == man->getValue()) continue;
+            if (code == 0) {
+                engine::Keep<ChessMan> keep(man);
+                list->erase(man);
+                addChessManToDead(man);
+            } else {
+                pawnUp(man, man->getTurn() ? TEAM_2_OFFSET : 0, QUEEN);
+            }
+        }
+    }
+}
+
+void PlayingScene::pawnUp(ChessMan* piece, int teamOffset, int kind) {
+    if (kind < PAWN || kind > KING) kind = QUEEN;
+    piece->initWithFrameName(getNameByValue(teamOffset + kind));
+    piece->setValue(static_cast<int8_t>(teamOffset + kind));
+}
+
+void PlayingScene::drawCurrentBlock() {
+    team2LastMoveMarker_ = engine::Sprite::createWithFrameName(kHighlightFrame);
+    team1LastMoveMarker_ = engine::Sprite::createWithFrameName(kHighlightFrame);
+    for (engine::Sprite* marker : {team2LastMoveMarker_, team1LastMoveMarker_}) {
+        marker->setPosition(getPositionByIndex(0));
+        marker->setOpacity(kHidden);
+        addChild(marker, 3);
+        marker->setVisible(gameData_->getHighlightLastMove());
+    }
+}
+
+void PlayingScene::ShowCurrentBlock(engine::Sprite* marker, engine::Vec2 position) {
+    marker->setPosition(position);
+    marker->setOpacity(kShown);
+}
+
+void PlayingScene::HideCurrentBlock(engine::Sprite* marker) {
+    marker->setOpacity(kHidden);
+}
+
+void PlayingScene::HideCurrentBlock() {
+    if (!gameRunning_) {
+        HideCurrentBlock(team1LastMoveMarker_);
+        HideCurrentBlock(team2LastMoveMarker_);
+        return;
+    }
+    HideCurrentBlock(gameData_->getTurn() ? team2LastMoveMarker_ : team1LastMoveMarker_);
+}

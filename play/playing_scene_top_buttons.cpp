@@ -1,0 +1,94 @@
+// The four buttons along the top (menu, hint, undo, settings) with the clocks at the right, and
+// the one handler of every button of the screen.
+#include "play/playing_scene.h"
+
+#include "engine/sprite.h"
+#include "play/board_geometry.h"
+#include "services/audio.h"
+#include "shell/scene_handler.h"
+#include "shell/scene_ids.h"
+#include "state/game_data.h"
+
+namespace {
+
+constexpr float kDesignWidth = 768;
+constexpr float kEdgeMargin = 25;
+constexpr float kButtonGap = 22.5f;
+constexpr float kTopHeightShare = 0.95f;
+constexpr int kTopZ = 5;
+
+}  // namespace
+
+void PlayingScene::drawTop() {
+    float y = kTopHeightShare * boardGeometry::visibleHeight();
+    auto listener = [this](engine::Node* sender, engine::WidgetEvent type) {
+        touchEventListener(sender, type);
+    };
+    auto makeButton = [&](const char* normal, const char* pressed, int tag) {
+        engine::Button* button = engine::Button::create(normal, pressed);
+        button->setTag(tag);
+        button->addTouchEventListener(listener);
+        addChild(button, kTopZ);
+        return button;
+    };
+
+    menuButton_ = makeButton("menu_button_normal.png", "menu_button_pressed.png", kTagMenu);
+    hintButton_ = makeButton("hint_button_normal.png", "hint_button_pressed.png", kTagHint);
+    undoButton_ = makeButton("undo_button_normal.png", "undo_button_pressed.png", kTagUndo);
+    settingsButton_ =
+        makeButton("settingsplaying_button_normal.png", "settingsplaying_button_pressed.png", kTagSettings);
+
+    // The hint and undo steps use the menu button's width: the three left buttons are equally wide.
+    float buttonWidth = menuButton_->getContentSize().width;
+    float settingsWidth = settingsButton_->getContentSize().width;
+    float menuX = kEdgeMargin + buttonWidth / 2;
+    float hintX = menuX + buttonWidth + kButtonGap;
+    float undoX = hintX + buttonWidth + kButtonGap;
+    float settingsX = undoX + buttonWidth / 2 + settingsWidth / 2 + kButtonGap;
+    menuButton_->setPosition(menuX, y);
+    hintButton_->setPosition(hintX, y);
+    undoButton_->setPosition(undoX, y);
+    settingsButton_->setPosition(settingsX, y);
+
+    clockBackground_ = engine::Sprite::createWithFrameName("time_bg.png");
+    float clockWidth = clockBackground_->getContentSize().width;
+    clockBackground_->setPosition(kDesignWidth - clockWidth / 2 - kEdgeMargin, y);
+    addChild(clockBackground_, kTopZ);
+    drawTime(clockBackground_);
+}
+
+void PlayingScene::touchEventListener(engine::Node* sender, engine::WidgetEvent type) {
+    if (type != engine::WidgetEvent::Ended) return;
+    Audio::getInstance()->playEffect("button.mp3");
+    switch (sender->getTag()) {
+        case kTagUndo:
+            onUndoCallback(1);
+            break;
+        case kTagHint:
+            onHintCallback();
+            break;
+        case kTagMenu:
+            if (gameRunning_) gameData_->saveGame();
+            SceneHandler::getInstance()->runSceneWithID(sceneIds::kMainMenu);
+            break;
+        case kTagSettings:
+            showPopupSettings();
+            break;
+        case kTagPreviousPage:
+            onLeftCallback();
+            break;
+        case kTagNextPage:
+            onRightCallback();
+            break;
+        case kTagReplay:
+            SceneHandler::getInstance()->runSceneWithID(gameData_->getGameMode());
+            break;
+        default:
+            break;
+    }
+}
+
+void PlayingScene::showPopupSettings() {
+    if (!gameRunning_ || !playerMayAct_) return;
+    // The settings popup and its four hooks come with the menus.
+}

@@ -1,0 +1,169 @@
+// After every move: the turn passes, the end of the game is tested, kings in check swing, and
+// after a pause the next side may act. The end of the game and its result page.
+#include "play/playing_scene.h"
+
+#include "engine/actions.h"
+#include "engine/label.h"
+#include "engine/widgets.h"
+#include "engine/sprite.h"
+#include "rules/attacks.h"
+#include "services/audio.h"
+#include "state/game_data.h"
+
+namespace {
+
+constexpr float kTurnPauseShare = 1.1f;
+constexpr float kSwingDegrees = 20;
+constexpr float kSwingSeconds = 0.1f;
+constexpr float kPageScrollSeconds = 0.5f;
+constexpr float kJumpHeight = 45;
+constexpr int kJumpsPerHop = 2;
+constexpr float kHopSeconds = 1.0f;
+constexpr float kWaitSeconds = 1.0f;
+constexpr int kHops = 4;
+constexpr int kWinnerTeam1 = 0;
+constexpr int kWinnerTeam2 = 20;
+constexpr int kNobody = -1;
+const char* const kFont = "font-export.fnt";
+
+}  // namespace
+
+void PlayingScene::newTurn() {
+    playerMayAct_ = false;
+    gameData_->enqueueMove();
+    if (gameData_->moveLoopDetected()) {
+        noWin();
+        HideCurrentBlock();
+    } else {
+        gameData_->setTurn(!gameData_->getTurn());
+        if (gameData_->matchDone()) {
+            bool team2ToMove = gameData_->getTurn();
+            if (kingInCheck(gameData_->getChessBroad(), team2ToMove ? TEAM_2 : TEAM_1)) {
+                // The side to move is mated: the other side has won.
+                bool whiteWon = gameData_->getHumanColor() == team2ToMove;
+                GameOver(whiteWon ? "White wins" : "Black wins", team2ToMove ? kWinnerTeam1 : kWinnerTeam2);
+            } else {
+                noWin();
+            }
+        }
+        runAction(engine::act::sequence({engine::act::delay(kTurnPauseShare * moveDuration_),
+                                         engine::act::call([this]() { delayTurn(); })}));
+    }
+    kingCheck();
+}
+
+void PlayingScene::delayTurn() {
+    playerMayAct_ = true;
+    HideCurrentBlock();
+}
+
+void PlayingScene::kingCheck() {
+    const Board* board = gameData_->getChessBroad();
+    if (team1King_ != nullptr) {
+        if (kingInCheck(board, TEAM_1)) {
+            waringActions(team1King_);
+        } else {
+            safeActions(team1King_);
+        }
+    }
+    if (team2King_ != nullptr) {
+        if (kingInCheck(board, TEAM_2)) {
+            waringActions(team2King_);
+        } else {
+            safeActions(team2King_);
+        }
+    }
+}
+
+void PlayingScene::waringActions(engine::Node* king) {
+    engine::TimedAction* left = engine::act::rotateBy(kSwingSeconds, -kSwingDegrees);
+    engine::TimedAction* right = engine::act::rotateBy(kSwingSeconds, kSwingDegrees);
+    engine::Action* swing = engine::act::forever(
+        engine::act::sequence({left->clone(), right->clone(), right->clone(), left->clone()}));
+    swing->setTag(kTagCheckWarning);
+    king->runAction(swing);
+}
+
+void PlayingScene::safeActions(engine::Node* king) {
+    king->stopActionByTag(kTagCheckWarning);
+    float resting = 0;
+    if (gameData_->getGameMode() != 3) {
+        ChessMan* man = static_cast<ChessMan*>(king);
+        resting = isTeam_1(man->getValue()) ? 0 : -180;
+    }
+    king->setRotation(resting);
+}
+
+void PlayingScene::noWin() {
+    playerMayAct_ = false;
+    gameRunning_ = false;
+    GameOver("No Win.", kNobody);
+}
+
+void PlayingScene::GameOver(const std::string& message, const int& winner) {
+    gameRunning_ = false;
+    drawGameOver(message);
+    HideCurrentBlock();
+    unscheduleAllCallbacks();
+
+    pageIndex_ = 0;
+    pageList_->scrollToItem(0, engine::Vec2(0, 0), engine::Vec2(0, 0), kPageScrollSeconds);
+
+    Audio* audio = Audio::getInstance();
+    if (gameData_->getGameMode() == 3) {
+        if (winner == kWinnerTeam1) {
+            audio->playEffect("Win.mp3");
+            gameData_->updateTotalMatchsWon_AIMode();
+        } else if (winner == kWinnerTeam2) {
+            audio->playEffect("Lose.mp3");
+        }
+    } else if (winner == kWinnerTeam1 || winner == kWinnerTeam2) {
+        audio->playEffect("Win.mp3");
+    }
+    winActions(winner);
+}
+
+void PlayingScene::winActions(const int& winner) {
+    float height = kJumpHeight * verticalScale_;
+    if (gameData_->getGameMode() == 2 && winner == kWinnerTeam2) height = -height;
+
+    engine::TimedAction* jump = engine::act::jumpBy(kHopSeconds, engine::Vec2(0, 0), height, kJumpsPerHop);
+    engine::TimedAction* wait = engine::act::delay(kWaitSeconds);
+    engine::TimedAction* celebrationA =
+        engine::act::repeat(engine::act::sequence({wait->clone(), jump->clone()}), kHops);
+    engine::TimedAction* celebrationB =
+        engine::act::repeat(engine::act::sequence({jump->clone(), wait->clone()}), kHops);
+
+    const ChessManList* winners = nullptr;
+    if (winner == kWinnerTeam1) winners = &team1Pieces_;
+    if (winner == kWinnerTeam2) winners = &team2Pieces_;
+    if (winners == nullptr) return;
+    for (ChessMan* man : *winners) {
+        bool oddColumn = man->getIndex() % 8 % 2 == 1;
+        man->runAction((oddColumn ? celebrationA : celebrationB)->clone());
+    }
+}
+
+void PlayingScene::drawGameOver(const std::string& message) {
+    engine::Widget* page = engine::Widget::create();
+    page->setContentSize(engine::Size(650, 150));
+
+    engine::Sprite* background = engine::Sprite::createWithFrameName("chesswin_bg.png");
+    background->setAnchorPoint(engine::Vec2(0, 0));
+    background->setPosition(0, 0);
+    page->addChild(background, 0);
+
+    engine::Label* label = engine::Label::createWithBMFont(kFont, message);
+    label->setPosition(325, 125);
+    label->setScale(0.7f);
+    background->addChild(label);
+
+    engine::Button* replay = engine::Button::create("replay_button_normal.png", "replay_button_pressed.png");
+    replay->setPosition(325, 50);
+    replay->setTag(kTagReplay);
+    replay->addTouchEventListener(
+        [this](engine::Node* sender, engine::WidgetEvent type) { touchEventListener(sender, type); });
+    background->addChild(replay);
+
+    pageList_->insertItem(page, 0);
+}

@@ -1,0 +1,152 @@
+// Undo takes the newest moves back off the board, the captured rows and the history; hint asks
+// the computer player for a move of the side to move and shows it ready to be played.
+#include "play/playing_scene.h"
+
+#include <vector>
+
+#include "engine/widgets.h"
+#include "play/castling_squares.h"
+#include "play/undo_squares.h"
+#include "rules/attacks.h"
+#include "state/game_data.h"
+#include "state/move_undo.h"
+
+namespace {
+
+constexpr int kHintDepth = 2;
+constexpr int kHintLevel = 3;
+
+// The repetition test reads the move queue; a move that was taken back has not been repeated.
+void forgetNewestQueuedMove(GameData* game) {
+    Move** queue = game->getMoveQueue();
+    int index = game->getQueueIndex();
+    if (queue == nullptr || (game->getQueueFull() == 0 && index == 0)) return;
+    int newest = (index + GameData::kMoveQueueSize - 1) % GameData::kMoveQueueSize;
+    destroyMove(queue[newest]);
+    queue[newest] = nullptr;
+    game->setQueueIndex(newest);
+}
+
+void dropIcons(engine::Node* entry, ChessManList& historyIcons) {
+    for (int tag : {PlayingScene::kTagMovedPicture, PlayingScene::kTagCapturedPicture}) {
+        engine::Node* icon = entry->getChildByTag(tag);
+        if (icon != nullptr) historyIcons.erase(static_cast<ChessMan*>(icon));
+    }
+}
+
+}  // namespace
+
+void PlayingScene::onUndoCallback(int count) {
+    if (!playerMayAct_ || !gameRunning_) return;
+    clearMoveBlock();
+    clearChoiceBlock();
+    selectedPiece_ = nullptr;
+    for (int pass = 0; pass < count; ++pass) {
+        std::vector<MoveUndo*> records = gameData_->getVectorMoveUndo();
+        if (records.empty()) continue;
+        const MoveUndo* record = records.back();
+        doUndo(record);
+        doUndoDeadChessMan(record);
+        doUndoHistory();
+        gameData_->popBackUndo();
+        gameData_->setTurn(!gameData_->getTurn());
+        gameData_->rebuildGameHistoryState();
+        forgetNewestQueuedMove(gameData_);
+    }
+    // A warning that the undone move started, or ended, must not outlive it.
+    if (team1King_ != nullptr) safeActions(team1King_);
+    if (team2King_ != nullptr) safeActions(team2King_);
+    kingCheck();
+}
+
+void PlayingScene::doUndo(const MoveUndo* record) {
+    // The side that played the newest move is the one not to move now.
+    bool team2Moved = !gameData_->getTurn();
+    undoMoveOnBoard(gameData_->getChessBroad(), *record, team2Moved ? TEAM_2 : TEAM_1);
+
+    std::vector<undoSquares::SquareBefore> squares = undoSquares::squaresBefore(*record, team2Moved);
+    for (const undoSquares::SquareBefore& square : squares) {
+        for (ChessManList* list : {&team2Pieces_, &team1Pieces_}) {
+            for (ChessMan* man : list->members()) {
+                if (man->getIndex() != square.index) continue;
+                engine::Keep<ChessMan> keep(man);
+                list->erase(man);
+                man->removeFromParent(true);
+            }
+        }
+    }
+    HideCurrentBlock(team1LastMoveMarker_);
+    HideCurrentBlock(team2LastMoveMarker_);
+    for (const undoSquares::SquareBefore& square : squares) {
+        if (square.code != 0) addChild(createChessManWithData(square.index, square.code), 4);
+    }
+}
+
+void PlayingScene::doUndoDeadChessMan(const MoveUndo* record) {
+    int8_t captured = undoSquares::capturedPieceOf(*record);
+    if (captured == 0) return;
+    (isTeam_1(captured) ? capturedTeam1Row_ : capturedTeam2Row_)->removeLastItem();
+}
+
+void PlayingScene::doUndoHistory() {
+    engine::Widget* line = historyList_->getItem(nextMoveNumber_ - 2);
+    if (line == nullptr) return;
+    engine::Node* team2Entry = line->getChildByTag(kTagTeam2Entry);
+    if (team2Entry == nullptr) {
+        engine::Node* team1Entry = line->getChildByTag(kTagTeam1Entry);
+        if (team1Entry != nullptr) dropIcons(team1Entry, historyIcons_);
+        historyList_->removeLastItem();
+        --nextMoveNumber_;
+        // The line is gone; the one before it (if any) is the last line now.
+        currentHistoryLine_ = historyList_->getItem(nextMoveNumber_ - 2);
+        return;
+    }
+    dropIcons(team2Entry, historyIcons_);
+    team2Entry->removeFromParent(true);
+}
+
+void PlayingScene::onHintCallback() {
+    if (gameRunning_ && playerMayAct_) doHint();
+}
+
+void PlayingScene::doHint() {
+    if (selectedPiece_ != nullptr) {
+        clearMoveBlock();
+        clearChoiceBlock();
+        selectedPiece_ = nullptr;
+    }
+    bool team2 = gameData_->getTurn();
+    Move* move = gameData_->getHint(team2 ? TEAM_2 : TEAM_1, kHintDepth, kHintLevel);
+    if (move == nullptr) return;
+
+    int from, to;
+    if (isCastlingMove(move)) {
+        // A castling is shown as the king's step; tapping it castles.
+        from = castlingSquares::kingFrom(team2);
+        to = castlingSquares::kingTo(team2, move->toRow == KING_SIDE_MARK);
+    } else {
+        from = move->fromRow * 8 + move->fromCol;
+        to = move->toRow * 8 + move->toCol;
+    }
+    destroyMove(move);
+
+    ChessMan* piece = team2 ? findInTeam2(from) : findInTeam1(from);
+    if (piece == nullptr) return;
+    selectedPiece_ = piece;
+    moveBlocks_.pushBack(drawMoveBlockAt(to));
+    showChoiceBlock();
+}
+
+ChessMan* PlayingScene::findInTeam1(const int& index) const {
+    for (ChessMan* man : team1Pieces_) {
+        if (man->getIndex() == index) return man;
+    }
+    return nullptr;
+}
+
+ChessMan* PlayingScene::findInTeam2(const int& index) const {
+    for (ChessMan* man : team2Pieces_) {
+        if (man->getIndex() == index) return man;
+    }
+    return nullptr;
+}

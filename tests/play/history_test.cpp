@@ -1,0 +1,129 @@
+// The history lines, the captured rows, the page buttons and a restored game.
+#include "play_fixture.h"
+
+#include "engine/widgets.h"
+#include "state/move_undo.h"
+
+namespace playtest {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+class HistoryTest : public PlayScreenTest {
+protected:
+    void tapButton(int tag) {
+        engine::Node* button = host_->findByTag(tag);
+        ASSERT_NE(button, nullptr);
+        engine::Size size = button->getContentSize();
+        engine::Vec2 centre = button->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+        host_->tap(centre.x, centre.y);
+    }
+    void settle() { host_->advance(1.0); }
+};
+
+TEST_F(HistoryTest, OneLinePerPairOfMovesLaidOutInTwoColumns) {
+    openScreen();
+    playAll("E2E4 E7E5");
+    ASSERT_EQ(screen()->getHistoryList()->getItemCount(), 1);
+    engine::Widget* line = screen()->getHistoryList()->getItem(0);
+    EXPECT_EQ(textsOf(line), (Strings{"1.", "E2xE4", "E7xE5"}));
+    EXPECT_FLOAT_EQ(line->getContentSize().height, 37.5f);
+
+    engine::Node* white = line->getChildByTag(PlayingScene::kTagTeam1Entry);
+    engine::Node* black = line->getChildByTag(PlayingScene::kTagTeam2Entry);
+    ASSERT_NE(white, nullptr);
+    ASSERT_NE(black, nullptr);
+    auto* whitePawn = dynamic_cast<ChessMan*>(white->getChildByTag(PlayingScene::kTagMovedPicture));
+    auto* blackPawn = dynamic_cast<ChessMan*>(black->getChildByTag(PlayingScene::kTagMovedPicture));
+    ASSERT_NE(whitePawn, nullptr);
+    ASSERT_NE(blackPawn, nullptr);
+    EXPECT_FLOAT_EQ(whitePawn->getPositionX(), 92.5f);
+    EXPECT_FLOAT_EQ(blackPawn->getPositionX(), 370);
+    EXPECT_EQ(whitePawn->getValue(), PAWN);
+    EXPECT_EQ(blackPawn->getValue(), PAWN + TEAM_2_OFFSET);
+    // History pictures stand upright in both colours.
+    EXPECT_EQ(blackPawn->getRotation(), 0);
+    EXPECT_FLOAT_EQ(blackPawn->getScale(), 0.4f);
+    EXPECT_EQ(white->getChildByTag(PlayingScene::kTagCapturedPicture), nullptr);
+    EXPECT_EQ(screen()->getHistoryIcons().size(), 2u);
+    EXPECT_EQ(screen()->getNextMoveNumber(), 2);
+}
+
+TEST_F(HistoryTest, PageButtonsStopAtBothEndsAndTheResultPageComesFirst) {
+    openScreen();
+    ASSERT_EQ(screen()->getPageList()->getItemCount(), 2);
+    tapButton(PlayingScene::kTagPreviousPage);
+    EXPECT_EQ(screen()->getPageIndex(), 0);
+    EXPECT_EQ(effects(), Strings{"button.mp3"});
+    tapButton(PlayingScene::kTagNextPage);
+    tapButton(PlayingScene::kTagNextPage);
+    EXPECT_EQ(screen()->getPageIndex(), 1);
+    settle();
+    // The history page is in view.
+    engine::ListView* pages = screen()->getPageList();
+    EXPECT_NEAR(pages->getInnerContainerPosition().x, -650, 0.5);
+
+    playAll("F2F3 E7E5 G2G4 D8H4");
+    EXPECT_EQ(pages->getItemCount(), 3);
+    EXPECT_EQ(screen()->getPageIndex(), 0);
+    EXPECT_NEAR(pages->getInnerContainerPosition().x, 0, 0.5);
+    tapButton(PlayingScene::kTagNextPage);
+    tapButton(PlayingScene::kTagNextPage);
+    tapButton(PlayingScene::kTagNextPage);
+    EXPECT_EQ(screen()->getPageIndex(), 2);
+    // Touches on the page buttons never reach the board.
+    EXPECT_EQ(screen()->getSelectedPiece(), nullptr);
+}
+
+TEST_F(HistoryTest, ReplayButtonStartsANewGameOfTheSameMode) {
+    openScreen();
+    playAll("F2F3 E7E5 G2G4 D8H4");
+    PlayingScene* ended = screen();
+    engine::Node* replay = host_->findByTag(PlayingScene::kTagReplay);
+    ASSERT_NE(replay, nullptr);
+    host_->advance(0.6);
+    tapButton(PlayingScene::kTagReplay);
+    host_->advance(0.1);
+    ASSERT_NE(screen(), nullptr);
+    EXPECT_NE(screen(), ended);
+    EXPECT_TRUE(screen()->getGameRunning());
+    EXPECT_EQ(codeAt("D8"), QUEEN + TEAM_2_OFFSET);
+    EXPECT_FALSE(game()->getTurn());
+    expectSpritesMatchBoard();
+}
+
+TEST_F(HistoryTest, RestoredGameIsRedrawnFromTheStore) {
+    openScreen();
+    // Nine half-moves with three captures and a castling.
+    playAll("E2E4 D7D5 E4D5 D8D5 G1F3 D5A5 F1E2 A5A2 E1G1");
+    std::vector<std::vector<std::string>> linesBefore = historyLines();
+    std::vector<int> team1Before = rowCodes(screen()->getCapturedTeam1Row());
+    std::vector<int> team2Before = rowCodes(screen()->getCapturedTeam2Row());
+    Board boardBefore = *game()->getChessBroad();
+    game()->saveGame();
+
+    openScreen();
+    host_->advance(0.1);
+    EXPECT_FALSE(game()->checkGameSaved());
+    EXPECT_TRUE(game()->getTurn());
+    for (int index = 0; index < 64; ++index) {
+        EXPECT_EQ(getPieceAt(game()->getChessBroad(), index), boardBefore.squares[index]) << index;
+    }
+    expectSpritesMatchBoard();
+    EXPECT_EQ(historyLines(), linesBefore);
+    EXPECT_EQ(historyLines().back(), (Strings{"5.", "E1xG1"}));
+    EXPECT_EQ(rowCodes(screen()->getCapturedTeam1Row()), team1Before);
+    EXPECT_EQ(rowCodes(screen()->getCapturedTeam2Row()), team2Before);
+    EXPECT_EQ(team1Before, (std::vector<int>{PAWN, PAWN}));
+    EXPECT_EQ(team2Before, (std::vector<int>{PAWN + TEAM_2_OFFSET}));
+    // Team 1 has moved five times, so the sixth line is next.
+    EXPECT_EQ(screen()->getNextMoveNumber(), 6);
+
+    // The game goes on from there: Black answers into the line of White's castling.
+    play("A2", "B1");
+    EXPECT_EQ(historyLines().back(), (Strings{"5.", "E1xG1", "A2xB1"}));
+    EXPECT_EQ(rowCodes(screen()->getCapturedTeam1Row()), (std::vector<int>{PAWN, PAWN, KNIGHT}));
+}
+
+}  // namespace
+}  // namespace playtest

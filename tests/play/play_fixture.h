@@ -1,0 +1,175 @@
+// A two-player play screen on the headless host, with a private store and the generated art.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/headless_host.h"
+#include "engine/label.h"
+#include "engine/persistent_store.h"
+#include "engine/recording_sound_player.h"
+#include "engine/runtime.h"
+#include "play/playing_scene.h"
+#include "services/audio.h"
+#include "shell/game_lifecycle.h"
+#include "shell/loading_scene.h"
+#include "shell/scene_handler.h"
+#include "shell/scene_table.h"
+#include "state/game_data.h"
+
+namespace playtest {
+
+// A fresh folder for $PASSANT_DATA_DIR, removed afterwards.
+class TempFolder {
+public:
+    TempFolder() {
+        char pattern[] = "/tmp/passant-play-test-XXXXXX";
+        path_ = mkdtemp(pattern);
+    }
+    ~TempFolder() {
+        std::string command = "rm -rf '" + path_ + "'";
+        if (std::system(command.c_str()) != 0) {
+        }
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// "E2" -> 12.
+inline int square(const char* name) {
+    return (name[1] - '1') * 8 + (name[0] - 'A');
+}
+
+// The texts of every label under a node, depth first.
+inline void collectTexts(const engine::Node* node, std::vector<std::string>& texts) {
+    if (auto* label = dynamic_cast<const engine::Label*>(node)) texts.push_back(label->getText());
+    for (const engine::Node* child : node->getChildren()) collectTexts(child, texts);
+}
+
+inline std::vector<std::string> textsOf(const engine::Node* node) {
+    std::vector<std::string> texts;
+    collectTexts(node, texts);
+    return texts;
+}
+
+class PlayScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("PASSANT_DATA_DIR", data_.path().c_str(), 1);
+        engine::PersistentStore::reopenShared();
+        host_ = std::make_unique<engine::HeadlessHost>(width_, height_);
+        registerGameScenes();
+        LoadingScene* loading = LoadingScene::create(2);
+        loading->preloadData();
+        GameData::getInstance()->setGameMode(2);
+    }
+
+    void TearDown() override {
+        host_.reset();
+        kFrameworks::deleteAllPointerData();
+        engine::PersistentStore::reopenShared();
+    }
+
+    void openScreen() { SceneHandler::getInstance()->runSceneWithID(2); }
+
+    PlayingScene* screen() const {
+        return dynamic_cast<PlayingScene*>(host_->findByName("SCENE_PLAY"));
+    }
+    GameData* game() const { return GameData::getInstance(); }
+
+    engine::Vec2 centreOf(int index) const { return screen()->getPositionByIndex(index); }
+    void tapSquare(int index) {
+        engine::Vec2 p = centreOf(index);
+        host_->tap(p.x, p.y);
+    }
+    void tapSquare(const char* name) { tapSquare(square(name)); }
+
+    // Taps the two squares and lets the move and the pause after it run out.
+    void play(const char* from, const char* to) {
+        tapSquare(from);
+        tapSquare(to);
+        host_->advance(1.2);
+    }
+    // Moves given as "E2E4 E7E5 ...".
+    void playAll(const std::string& moves) {
+        for (std::size_t i = 0; i + 4 <= moves.size(); i += 5) {
+            std::string from = moves.substr(i, 2), to = moves.substr(i + 2, 2);
+            play(from.c_str(), to.c_str());
+        }
+    }
+
+    int8_t codeAt(const char* name) const { return getPieceAt(game()->getChessBroad(), square(name)); }
+
+    // The sprite of a team list on a square, or null.
+    ChessMan* spriteOn(const ChessManList& list, int index) const {
+        for (ChessMan* man : list)
+            if (man->getIndex() == index) return man;
+        return nullptr;
+    }
+    ChessMan* pieceOn(const char* name) const {
+        ChessMan* man = spriteOn(screen()->getTeam1Pieces(), square(name));
+        return man ? man : spriteOn(screen()->getTeam2Pieces(), square(name));
+    }
+
+    // Every board sprite stands on a square holding its code, and every piece has one sprite.
+    void expectSpritesMatchBoard() const {
+        const Board* board = game()->getChessBroad();
+        int onBoard = 0;
+        for (int index = 0; index < 64; ++index) {
+            if (getPieceAt(board, index) != 0) ++onBoard;
+        }
+        int sprites = 0;
+        for (const ChessManList* list : {&screen()->getTeam1Pieces(), &screen()->getTeam2Pieces()}) {
+            for (ChessMan* man : *list) {
+                ++sprites;
+                EXPECT_EQ(man->getValue(), getPieceAt(board, man->getIndex())) << "sprite on " << man->getIndex();
+                engine::Vec2 centre = centreOf(man->getIndex());
+                EXPECT_NEAR(man->getPositionX(), centre.x, 0.01) << "sprite on " << man->getIndex();
+                EXPECT_NEAR(man->getPositionY(), centre.y, 0.01) << "sprite on " << man->getIndex();
+                EXPECT_EQ(man->getTurn(), isTeam_2(man->getValue()));
+            }
+        }
+        EXPECT_EQ(sprites, onBoard);
+    }
+
+    // The move texts of the history, line by line ("1.", "E2xE4", "E7xE5").
+    std::vector<std::vector<std::string>> historyLines() const {
+        std::vector<std::vector<std::string>> lines;
+        for (engine::Widget* line : screen()->getHistoryList()->getItems()) lines.push_back(textsOf(line));
+        return lines;
+    }
+
+    // Codes of the pictures in a captured row, in order.
+    static std::vector<int> rowCodes(const engine::ListView* row) {
+        std::vector<int> codes;
+        for (engine::Widget* holder : row->getItems()) {
+            for (engine::Node* child : holder->getChildren()) {
+                if (auto* man = dynamic_cast<ChessMan*>(child)) codes.push_back(man->getValue());
+            }
+        }
+        return codes;
+    }
+
+    std::vector<std::string> effects() const { return host_->sounds().playedEffects(); }
+    void clearSounds() { host_->sounds().clear(); }
+
+    // The label texts of the result page (page 0 after the end), or nothing.
+    std::vector<std::string> resultTexts() const {
+        if (screen()->getPageList()->getItemCount() < 3) return {};
+        return textsOf(screen()->getPageList()->getItem(0));
+    }
+
+    int width_ = 1080;
+    int height_ = 1920;
+    TempFolder data_;
+    std::unique_ptr<engine::HeadlessHost> host_;
+};
+
+}  // namespace playtest

@@ -1,0 +1,129 @@
+// Whole games played by taps on the two-player screen: both mates, a stalemate, a repetition.
+#include "play_fixture.h"
+
+#include "engine/actions.h"
+#include "rules/attacks.h"
+
+namespace playtest {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+class WholeGameTest : public PlayScreenTest {};
+
+TEST_F(WholeGameTest, ScholarsMateEndsWithWhiteWins) {
+    openScreen();
+    playAll("E2E4 E7E5 F1C4 B8C6 D1H5 G8F6");
+    EXPECT_TRUE(screen()->getGameRunning());
+    clearSounds();
+
+    tapSquare("H5");
+    tapSquare("F7");
+    EXPECT_EQ(effects(), (Strings{"touch.wav", "move.wav", "Win.mp3"}));
+    EXPECT_FALSE(screen()->getGameRunning());
+    EXPECT_EQ(resultTexts(), Strings{"White wins"});
+    EXPECT_EQ(screen()->getPageIndex(), 0);
+    // The winners jump, the losers do not.
+    for (ChessMan* man : screen()->getTeam1Pieces()) EXPECT_GT(man->getNumberOfRunningActions(), 0);
+    ChessMan* blackRook = pieceOn("A8");
+    ASSERT_NE(blackRook, nullptr);
+    EXPECT_EQ(blackRook->getNumberOfRunningActions(), 0);
+    // The mated king is in check and swings.
+    ASSERT_NE(screen()->getTeam2King(), nullptr);
+    EXPECT_NE(screen()->getTeam2King()->getActionByTag(PlayingScene::kTagCheckWarning), nullptr);
+    // The celebration lasts 8 s.
+    host_->advance(8.5);
+
+    EXPECT_EQ(codeAt("F7"), QUEEN);
+    EXPECT_EQ(codeAt("H5"), 0);
+    expectSpritesMatchBoard();
+    EXPECT_EQ(rowCodes(screen()->getCapturedTeam2Row()), (std::vector<int>{PAWN + TEAM_2_OFFSET}));
+    EXPECT_TRUE(rowCodes(screen()->getCapturedTeam1Row()).empty());
+    EXPECT_EQ(historyLines(), (std::vector<Strings>{{"1.", "E2xE4", "E7xE5"},
+                                                    {"2.", "F1xC4", "B8xC6"},
+                                                    {"3.", "D1xH5", "G8xF6"},
+                                                    {"4.", "H5xF7"}}));
+    // The capture is drawn with the mover's and the captured piece's pictures.
+    engine::Node* entry = screen()->getHistoryList()->getItem(3)->getChildByTag(PlayingScene::kTagTeam1Entry);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(static_cast<ChessMan*>(entry->getChildByTag(PlayingScene::kTagMovedPicture))->getValue(), QUEEN);
+    EXPECT_EQ(static_cast<ChessMan*>(entry->getChildByTag(PlayingScene::kTagCapturedPicture))->getValue(),
+              PAWN + TEAM_2_OFFSET);
+
+    // The board ignores every tap from now on.
+    clearSounds();
+    tapSquare("E8");
+    tapSquare("A2");
+    EXPECT_TRUE(effects().empty());
+    EXPECT_EQ(screen()->getSelectedPiece(), nullptr);
+}
+
+TEST_F(WholeGameTest, FoolsMateEndsWithBlackWinsAndTeam2JumpsDown) {
+    openScreen();
+    playAll("F2F3 E7E5 G2G4");
+    clearSounds();
+    tapSquare("D8");
+    tapSquare("H4");
+    EXPECT_EQ(effects(), (Strings{"touch.wav", "move.wav", "Win.mp3"}));
+    EXPECT_EQ(resultTexts(), Strings{"Black wins"});
+
+    // Pieces on even columns jump at once, downwards on the screen.
+    ChessMan* rook = pieceOn("A8");
+    ASSERT_NE(rook, nullptr);
+    float rest = rook->getPositionY();
+    host_->advance(0.25);
+    EXPECT_LT(rook->getPositionY(), rest - 1);
+    // Pieces on odd columns wait first.
+    ChessMan* knight = pieceOn("B8");
+    ASSERT_NE(knight, nullptr);
+    EXPECT_NEAR(knight->getPositionY(), centreOf(square("B8")).y, 0.01);
+    host_->advance(9);
+    EXPECT_NEAR(rook->getPositionY(), rest, 0.01);
+    expectSpritesMatchBoard();
+}
+
+TEST_F(WholeGameTest, MatedSideNamedByColourWhenTeam1IsBlack) {
+    engine::PersistentStore::shared().setBool("KEY_GAMEDATA_COLOR", false);
+    openScreen();
+    EXPECT_EQ(pieceOn("E1")->getFrameName(), "item_chess_king_black.png");
+    EXPECT_EQ(pieceOn("A7")->getFrameName(), "item_chess_pawns_white.png");
+    playAll("F2F3 E7E5 G2G4 D8H4");
+    EXPECT_EQ(resultTexts(), Strings{"White wins"});
+}
+
+TEST_F(WholeGameTest, StalemateIsNoWinWithoutSoundOrJumps) {
+    openScreen();
+    // Sam Loyd's ten-move stalemate.
+    playAll("E2E3 A7A5 D1H5 A8A6 H5A5 H7H5 H2H4 A6H6 A5C7 F7F6 C7D7 E8F7 D7B7 D8D3 B7B8 D3H7 B8C8 F7G6");
+    clearSounds();
+    tapSquare("C8");
+    tapSquare("E6");
+    EXPECT_EQ(effects(), (Strings{"touch.wav", "move.wav"}));
+    EXPECT_FALSE(kingInCheck(game()->getChessBroad(), TEAM_2));
+    EXPECT_EQ(resultTexts(), Strings{"No Win."});
+    EXPECT_FALSE(screen()->getGameRunning());
+    host_->advance(0.6);
+    for (const ChessManList* list : {&screen()->getTeam1Pieces(), &screen()->getTeam2Pieces()}) {
+        for (ChessMan* man : *list) EXPECT_EQ(man->getNumberOfRunningActions(), 0);
+    }
+    EXPECT_EQ(screen()->getTeam1LastMoveMarker()->getOpacity(), 0);
+    EXPECT_EQ(screen()->getTeam2LastMoveMarker()->getOpacity(), 0);
+}
+
+TEST_F(WholeGameTest, KnightsShufflingBackAndForthIsARepetitionDraw) {
+    openScreen();
+    playAll("G1F3 G8F6 F3G1 F6G8 G1F3 G8F6 F3G1 F6G8 G1F3");
+    EXPECT_TRUE(screen()->getGameRunning());
+    bool turnBefore = game()->getTurn();
+    tapSquare("G8");
+    tapSquare("F6");
+    EXPECT_EQ(resultTexts(), Strings{"No Win."});
+    // The turn does not pass on a repetition.
+    EXPECT_EQ(game()->getTurn(), turnBefore);
+    host_->advance(1.2);
+    EXPECT_EQ(historyLines().size(), 5u);
+    expectSpritesMatchBoard();
+}
+
+}  // namespace
+}  // namespace playtest

@@ -1,0 +1,198 @@
+// Start-up, scene switching, the theme atlases and the game executable driven by a script.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/atlas_cache.h"
+#include "engine/headless_host.h"
+#include "engine/persistent_store.h"
+#include "engine/recording_sound_player.h"
+#include "engine/resources.h"
+#include "engine/runtime.h"
+#include "engine/scene.h"
+#include "shell/game_lifecycle.h"
+#include "shell/loading_scene.h"
+#include "shell/passant_application.h"
+#include "shell/resource_loading.h"
+#include "shell/scene_handler.h"
+#include "shell/scene_table.h"
+#include "shell/theme_table.h"
+#include "state/game_data.h"
+
+namespace {
+
+class TempFolder {
+public:
+    TempFolder() {
+        char pattern[] = "/tmp/passant-shell-test-XXXXXX";
+        path_ = mkdtemp(pattern);
+    }
+    ~TempFolder() {
+        std::string command = "rm -rf '" + path_ + "'";
+        if (std::system(command.c_str()) != 0) {
+        }
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+class ShellTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("PASSANT_DATA_DIR", data_.path().c_str(), 1);
+        engine::PersistentStore::reopenShared();
+        host_ = std::make_unique<engine::HeadlessHost>(1080, 1920);
+        registerGameScenes();
+    }
+    void TearDown() override {
+        host_.reset();
+        kFrameworks::deleteAllPointerData();
+        engine::PersistentStore::reopenShared();
+    }
+    TempFolder data_;
+    std::unique_ptr<engine::HeadlessHost> host_;
+};
+
+TEST_F(ShellTest, LoadingScreenHoldsOneSecondThenLoadsAndSwitches) {
+    host_->runScene(LoadingScene::createScene(2));
+    host_->advance(0.1);
+    engine::Node* logo = host_->findByName("loading");
+    ASSERT_NE(logo, nullptr);
+    EXPECT_NEAR(logo->getPositionX(), host_->getVisibleSize().width / 2, 0.01);
+    EXPECT_NEAR(logo->getContentSize().width * logo->getScaleX(), 0.6f * host_->getVisibleSize().width, 0.5);
+    EXPECT_TRUE(host_->sounds().calls().empty());
+
+    host_->advance(0.8);
+    EXPECT_NE(host_->findByName("loading"), nullptr);
+    host_->advance(0.2);
+    EXPECT_EQ(host_->findByName("loading"), nullptr);
+    EXPECT_NE(host_->findByName("SCENE_PLAY"), nullptr);
+
+    // Loading set the design canvas, the search paths, the sounds and the atlases.
+    EXPECT_FLOAT_EQ(host_->getVisibleSize().width, 768);
+    EXPECT_FLOAT_EQ(host_->getVisibleSize().height, 1366);
+    EXPECT_EQ(engine::Resources::shared().getSearchPaths(),
+              (std::vector<std::string>{"images", "fonts", "audios"}));
+    std::vector<std::string> preloaded;
+    for (const engine::SoundCall& call : host_->sounds().calls()) {
+        if (call.operation == "preloadEffect") preloaded.push_back(call.path);
+    }
+    EXPECT_EQ(preloaded, (std::vector<std::string>{"button.mp3", "move.wav", "touch.wav", "Win.mp3", "Lose.mp3"}));
+    engine::AtlasCache& cache = engine::AtlasCache::shared();
+    EXPECT_TRUE(cache.hasAtlas("Chess_Theme_7.plist"));
+    EXPECT_TRUE(cache.hasAtlas("Table_Theme_1.plist"));
+    EXPECT_TRUE(cache.hasAtlas("Menu.plist"));
+    EXPECT_EQ(GameData::getInstance()->getGameMode(), 2);
+}
+
+TEST_F(ShellTest, SceneSwitching) {
+    SceneHandler* handler = SceneHandler::getInstance();
+    LoadingScene::create(2)->preloadData();
+    EXPECT_EQ(handler->getSceneWithID(4), nullptr);
+    EXPECT_EQ(handler->getSceneWithID(0), nullptr);
+
+    handler->runSceneWithID(2);
+    engine::Scene* first = host_->getRunningScene();
+    ASSERT_NE(first, nullptr);
+    // An id without a screen leaves the running one.
+    handler->runSceneWithID(4);
+    EXPECT_EQ(host_->getRunningScene(), first);
+    // The same id again builds a new screen that replaces the first.
+    handler->runSceneWithID(2);
+    EXPECT_NE(host_->getRunningScene(), first);
+    host_->advance(0.1);
+    EXPECT_NE(host_->findByName("SCENE_PLAY"), nullptr);
+}
+
+TEST_F(ShellTest, ThemeChangeReleasesTheOldAtlasesBeforeAddingTheNew) {
+    addSearchPath();
+    engine::AtlasCache& cache = engine::AtlasCache::shared();
+    struct Case {
+        int from, to;
+        std::vector<std::string> present, absent;
+    };
+    const Case cases[] = {
+        {6, 7, {"Chess_Theme_7.plist", "Table_Theme_1.plist"}, {"Chess_Theme_3.plist", "Table_Theme_4.plist"}},
+        {3, 4, {"Chess_Theme_3.plist", "Table_Theme_2.plist"}, {"Table_Theme_1.plist"}},
+        {5, 5, {"Chess_Theme_3.plist", "Table_Theme_3.plist"}, {}},
+    };
+    for (const Case& c : cases) {
+        cache.clear();
+        preLoadTheme(c.from);
+        unLoadTheme(c.from);
+        preLoadTheme(c.to);
+        for (const std::string& atlas : c.present) EXPECT_TRUE(cache.hasAtlas(atlas)) << c.from << "->" << c.to << " " << atlas;
+        for (const std::string& atlas : c.absent) EXPECT_FALSE(cache.hasAtlas(atlas)) << c.from << "->" << c.to << " " << atlas;
+    }
+    EXPECT_EQ(themes::selectorOf(7), "themes_selector_gold.png");
+    // A damaged index never reaches the table: it reads as the default theme.
+    EXPECT_EQ(themes::pieceAtlasOf(0), "Chess_Theme_7.plist");
+    EXPECT_EQ(themes::boardAtlasOf(12), "Table_Theme_1.plist");
+}
+
+TEST_F(ShellTest, StartSceneOption) {
+    struct Case {
+        std::vector<std::string> arguments;
+        int scene;
+        bool message;
+    };
+    const Case cases[] = {
+        {{}, 1, false},
+        {{"--scene", "2"}, 2, false},
+        {{"--scene", "3"}, 3, false},
+        {{"--scene", "4"}, 1, true},
+        {{"--scene", "two"}, 1, true},
+        {{"--scene", "2x"}, 1, true},
+        {{"--scene", "99999999999"}, 1, true},
+        {{"--scene"}, 1, true},
+        {{"--colour"}, 1, true},
+    };
+    for (const Case& c : cases) {
+        std::string message;
+        EXPECT_EQ(startSceneFromArguments(c.arguments, message), c.scene) << ::testing::PrintToString(c.arguments);
+        EXPECT_EQ(!message.empty(), c.message) << message;
+    }
+}
+
+// Runs the game executable in a private folder and returns its exit status and standard output.
+int runGame(const std::string& arguments, const std::string& folder, std::string& output) {
+    std::string command = "cd '" + folder + "' && PASSANT_DATA_DIR='" + folder + "' '" +
+                          std::string(getenv("PASSANT_BIN")) + "/passant' " + arguments + " 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return -1;
+    char buffer[4096];
+    std::size_t n;
+    while ((n = fread(buffer, 1, sizeof(buffer), pipe)) > 0) output.append(buffer, n);
+    int status = pclose(pipe);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(GameExecutableTest, ScholarsMateScriptEndsOnTheResultPage) {
+    ASSERT_NE(getenv("PASSANT_BIN"), nullptr);
+    ASSERT_NE(getenv("PASSANT_SOURCE"), nullptr);
+    TempFolder folder;
+    std::string script = std::string(getenv("PASSANT_SOURCE")) + "/tests/play/scholars_mate.script";
+    std::ifstream in(script);
+    ASSERT_TRUE(in.good()) << script;
+    std::stringstream text;
+    text << in.rdbuf() << "dump -\n";
+    std::ofstream(folder.path() + "/with_dump.script") << text.str();
+
+    std::string output;
+    EXPECT_EQ(runGame("--headless --scene 2 --script with_dump.script", folder.path(), output), 0);
+    EXPECT_NE(output.find("text=\"White wins\""), std::string::npos) << output;
+    EXPECT_NE(output.find("text=\"H5xF7\""), std::string::npos);
+    EXPECT_EQ(access((folder.path() + "/scholars_mate.png").c_str(), F_OK), 0);
+}
+
+}  // namespace
