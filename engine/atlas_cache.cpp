@@ -108,6 +108,12 @@ bool AtlasCache::addAtlas(const std::string& plistFile) {
             log("engine: frame %s of %s has no readable rectangle", name.c_str(), plistFile.c_str());
             continue;
         }
+        // Checked before the numbers become ints, which a huge number would overflow.
+        if (rect[0] < 0 || rect[1] < 0 || rect[2] < 0 || rect[3] < 0 || rect[0] + rect[2] > texture->getWidth() ||
+            rect[1] + rect[3] > texture->getHeight()) {
+            log("engine: frame %s of %s lies outside its texture", name.c_str(), plistFile.c_str());
+            continue;
+        }
         auto frame = std::make_shared<Frame>();
         frame->name = name;
         frame->texture = texture;
