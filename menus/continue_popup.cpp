@@ -1,0 +1,121 @@
+#include "menus/continue_popup.h"
+
+#include "engine/runtime.h"
+#include "menus/menu_layout.h"
+#include "services/audio.h"
+#include "shell/scene_handler.h"
+#include "shell/scene_ids.h"
+#include "state/game_data.h"
+
+namespace {
+
+enum Tag {
+    kTagOutside = 5,
+    kTagContinue = 26,
+    kTagNewGame = 27,
+};
+
+constexpr int kDimmerOpacity = 150;
+constexpr float kTitleX = 281.5f;
+constexpr float kFirstLineY = 235;
+constexpr float kSecondLineY = 175;
+constexpr float kTitleScale = 0.7f;
+constexpr float kButtonsY = 75;
+constexpr float kContinueX = 152.5f;
+constexpr float kNewGameX = 410;
+
+}  // namespace
+
+ContinuePopup* ContinuePopup::createPopup() { return engine::createNode<ContinuePopup>(); }
+
+bool ContinuePopup::init() {
+    if (!Layer::init()) return false;
+    drawAll();
+    return true;
+}
+
+void ContinuePopup::drawAll() {
+    drawBG();
+    drawTitle();
+    drawButtons();
+}
+
+void ContinuePopup::drawBG() {
+    const engine::Size visible = engine::runtime().getVisibleSize();
+
+    addChild(engine::ColorLayer::create(engine::Color(0, 0, 0, kDimmerOpacity), visible.width,
+                                        visible.height),
+             0);
+
+    // Everything beneath the dialog's two buttons ends here, the dialog picture included.
+    engine::Widget* catcher = engine::Widget::create();
+    catcher->setAnchorPoint(engine::Vec2(0, 0));
+    catcher->setContentSize(visible);
+    catcher->setTouchEnabled(true);
+    catcher->setTag(kTagOutside);
+    catcher->addTouchEventListener([this](engine::Node* sender, engine::WidgetEvent type) {
+        buttonTouchEventListener(sender, type);
+    });
+    addChild(catcher, 1);
+
+    dialog_ = engine::Sprite::createWithFrameName("popup_bg.png");
+    dialog_->setPosition(visible.width / 2, visible.height / 2);
+    addChild(dialog_, 2);
+}
+
+void ContinuePopup::drawTitle() {
+    engine::Label* first = menuLayout::label("Do you want to continue");
+    first->setPosition(kTitleX, kFirstLineY);
+    first->setScale(kTitleScale);
+    dialog_->addChild(first, 1);
+
+    engine::Label* second = menuLayout::label("your previous game?");
+    second->setPosition(kTitleX, kSecondLineY);
+    second->setScale(kTitleScale);
+    dialog_->addChild(second, 1);
+}
+
+void ContinuePopup::drawButtons() {
+    auto listener = [this](engine::Node* sender, engine::WidgetEvent type) {
+        buttonTouchEventListener(sender, type);
+    };
+
+    engine::Button* yes = menuLayout::pushButton("continue_button");
+    yes->setPosition(kContinueX, kButtonsY);
+    yes->setTag(kTagContinue);
+    yes->addTouchEventListener(listener);
+    dialog_->addChild(yes, 0);
+
+    engine::Button* no = menuLayout::pushButton("newgame_button");
+    no->setPosition(kNewGameX, kButtonsY);
+    no->setTag(kTagNewGame);
+    no->addTouchEventListener(listener);
+    dialog_->addChild(no, 0);
+}
+
+void ContinuePopup::buttonTouchEventListener(engine::Node* sender, engine::WidgetEvent type) {
+    if (type != engine::WidgetEvent::Ended) return;
+    Audio::getInstance()->playEffect(menuLayout::kButtonSound);
+    switch (sender->getTag()) {
+        case kTagContinue:
+            yesCallback();
+            break;
+        case kTagNewGame:
+            noCallback();
+            break;
+        case kTagOutside:
+            menuLayout::closePopup(this);
+            break;
+        default:
+            break;
+    }
+}
+
+void ContinuePopup::yesCallback() {
+    SceneHandler::getInstance()->runSceneWithID(GameData::getInstance()->getGameMode());
+}
+
+void ContinuePopup::noCallback() {
+    GameData::getInstance()->unsaveGame();
+    SceneHandler::getInstance()->runSceneWithID(sceneIds::kSetup);
+}

@@ -1,0 +1,27 @@
+// Asks whether to continue the stored game of the chosen mode: continue opens the play screen
+// (which restores it), new game discards it and opens the setup screen, a tap elsewhere closes.
+#pragma once
+
+#include "engine/scene.h"
+#include "engine/sprite.h"
+#include "engine/widgets.h"
+
+class ContinuePopup : public engine::Layer {
+  public:
+    static ContinuePopup* createPopup();
+
+    bool init() override;
+
+    void drawAll();
+    void drawBG();
+    void drawTitle();
+    void drawButtons();
+
+    void buttonTouchEventListener(engine::Node* sender, engine::WidgetEvent type);
+    void yesCallback();
+    void noCallback();
+
+  private:
+    // The title lines and the two buttons are its children, in its own coordinates.
+    engine::Sprite* dialog_ = nullptr;
+};

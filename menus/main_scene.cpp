@@ -1,0 +1,163 @@
+#include "menus/main_scene.h"
+
+#include "engine/persistent_store.h"
+#include "engine/runtime.h"
+#include "engine/sprite.h"
+#include "menus/continue_popup.h"
+#include "menus/menu_layout.h"
+#include "menus/settings_popup.h"
+#include "services/audio.h"
+#include "services/internet.h"
+#include "services/internet_config.h"
+#include "shell/scene_handler.h"
+#include "shell/scene_ids.h"
+#include "state/game_data.h"
+
+namespace {
+
+enum Tag {
+    kTagSettings = 3,
+    kTagOnePlayer = 23,
+    kTagTwoPlayers = 24,
+    kTagMoreGames = 25,
+    kTagShare = 29,
+    kTagLeaderboard = 30,
+};
+
+constexpr float kBottomRowGap = 22;
+
+}  // namespace
+
+engine::Scene* MainScene::createScene() {
+    engine::Scene* scene = engine::Scene::create();
+    if (MainScene* layer = create()) scene->addChild(layer);
+    return scene;
+}
+
+MainScene* MainScene::create() { return engine::createNode<MainScene>(); }
+
+bool MainScene::init() {
+    if (!Layer::init()) return false;
+    verticalScale_ = menuLayout::verticalScale();
+    drawAll();
+    return true;
+}
+
+MainScene::~MainScene() { engine::PersistentStore::shared().flush(); }
+
+void MainScene::drawAll() {
+    drawBG();
+    drawButtons();
+}
+
+void MainScene::drawBG() {
+    const float h = engine::runtime().getVisibleSize().height;
+
+    engine::Sprite* background = engine::Sprite::createWithFrameName("chess_bg_setup.png");
+    background->setAnchorPoint(engine::Vec2(0, 0));
+    background->setPosition(0, 0);
+    background->setScaleY(verticalScale_);
+    addChild(background, 0);
+
+    engine::Sprite* title = engine::Sprite::createWithFrameName("game_title.png");
+    title->setAnchorPoint(engine::Vec2(0, 1));
+    title->setPosition(0, 0.9f * h);
+    addChild(title, 1);
+}
+
+void MainScene::drawButtons() {
+    const float h = engine::runtime().getVisibleSize().height;
+    auto listener = [this](engine::Node* sender, engine::WidgetEvent type) {
+        buttonTouchEventListener(sender, type);
+    };
+    auto makeButton = [&listener](const char* picture, int tag) {
+        engine::Button* button = menuLayout::pushButton(picture);
+        button->setTag(tag);
+        button->addTouchEventListener(listener);
+        return button;
+    };
+
+    engine::Button* onePlayer = makeButton("1player_button", kTagOnePlayer);
+    onePlayer->setPosition(menuLayout::kCentreX, 0.5f * h);
+    addChild(onePlayer, 4);
+
+    engine::Button* twoPlayers = makeButton("2player_button", kTagTwoPlayers);
+    twoPlayers->setPosition(menuLayout::kCentreX, 0.375f * h);
+    addChild(twoPlayers, 4);
+
+    engine::Button* moreGames = makeButton("moregames_button", kTagMoreGames);
+    moreGames->setPosition(menuLayout::kCentreX, 0.25f * h);
+    addChild(moreGames, 4);
+
+    engine::Node* bottomRow = engine::Node::create();
+    bottomRow->setPosition(menuLayout::kCentreX, 0.125f * h);
+    addChild(bottomRow, 4);
+
+    engine::Button* share = makeButton("facebook_button", kTagShare);
+    share->setPosition(0, 0);
+    bottomRow->addChild(share);
+    const float step = share->getContentSize().width + kBottomRowGap;
+
+    engine::Button* leaderboard = makeButton("ranking_button", kTagLeaderboard);
+    leaderboard->setPosition(-step, 0);
+    bottomRow->addChild(leaderboard);
+
+    engine::Button* settings = makeButton("settings_button", kTagSettings);
+    settings->setPosition(step, 0);
+    bottomRow->addChild(settings);
+}
+
+void MainScene::buttonTouchEventListener(engine::Node* sender, engine::WidgetEvent type) {
+    if (type != engine::WidgetEvent::Ended) return;
+    Audio::getInstance()->playEffect("button.mp3");
+    switch (sender->getTag()) {
+        case kTagOnePlayer:
+            onePlayerCallback();
+            break;
+        case kTagTwoPlayers:
+            twoPlayerCallback();
+            break;
+        case kTagMoreGames:
+            moreGameCallback();
+            break;
+        case kTagShare:
+            facebookCallback();
+            break;
+        case kTagLeaderboard:
+            gamecenterCallback();
+            break;
+        case kTagSettings:
+            settingsCallback();
+            break;
+        default:
+            break;
+    }
+}
+
+void MainScene::onePlayerCallback() {
+    GameData::getInstance()->setGameMode(sceneIds::kAgainstComputer);
+    continueCheck();
+}
+
+void MainScene::twoPlayerCallback() {
+    GameData::getInstance()->setGameMode(sceneIds::kTwoPlayers);
+    continueCheck();
+}
+
+void MainScene::moreGameCallback() {
+    Internet::getInstance()->openUrl(internetConfig::kMoreGamesUrl);
+}
+
+void MainScene::facebookCallback() { Internet::getInstance()->shareLinkFacebook(); }
+
+void MainScene::gamecenterCallback() { Internet::getInstance()->submitScoreAndShowLeaderbroads(); }
+
+void MainScene::settingsCallback() { addChild(SettingsPopup::createPopup(), menuLayout::kPopupZ); }
+
+void MainScene::continueCheck() {
+    if (GameData::getInstance()->checkGameSaved()) {
+        addChild(ContinuePopup::createPopup(), menuLayout::kPopupZ);
+    } else {
+        SceneHandler::getInstance()->runSceneWithID(sceneIds::kSetup);
+    }
+}

@@ -1,0 +1,34 @@
+// What the menu screens and popups share: the design canvas, the popup z-order, the font,
+// and the way their buttons and labels are made.
+#pragma once
+
+#include <string>
+
+#include "engine/label.h"
+#include "engine/widgets.h"
+
+namespace menuLayout {
+
+inline constexpr float kDesignWidth = 768;
+inline constexpr float kDesignHeight = 1024;
+// Horizontal centre of the design canvas, a fixed number whatever the screen.
+inline constexpr float kCentreX = kDesignWidth / 2;
+// Popups are layers on top of the screen that opens them.
+inline constexpr int kPopupZ = 6;
+inline constexpr const char* kFont = "font-export.fnt";
+inline constexpr const char* kButtonSound = "button.mp3";
+
+// Visible height / design height: full-screen pictures are stretched by it vertically.
+float verticalScale();
+
+// A push button from the frames "<name>_normal.png" and "<name>_pressed.png".
+engine::Button* pushButton(const std::string& name);
+
+// A bitmap-font label.
+engine::Label* label(const std::string& text);
+
+// Removes a popup from its parent with clean-up. Its destruction waits for the end of the
+// frame, so the button handler that closes it may still return through it.
+void closePopup(engine::Node* popup);
+
+}  // namespace menuLayout

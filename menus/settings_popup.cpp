@@ -1,0 +1,353 @@
+#include "menus/settings_popup.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/runtime.h"
+#include "menus/menu_layout.h"
+#include "menus/selector.h"
+#include "services/audio.h"
+#include "shell/resource_loading.h"
+#include "shell/theme_table.h"
+#include "state/game_data.h"
+
+namespace {
+
+enum Tag {
+    kTagBack = 5,
+    kTagLegalMoves = 6,
+    kTagLastMove = 7,
+    kTagCoordinates = 8,
+    kTagSound = 9,
+    kTagFirstTheme = 10,  // theme index + 9
+    kTagLastTheme = 20,
+    kTagPrevious = 21,
+    kTagNext = 22,
+};
+
+constexpr int kThemeTagOffset = 9;
+constexpr float kCaptionX = 50;
+constexpr float kToggleX = menuLayout::kDesignWidth - 50;
+constexpr float kToggleDrop = 0.98f;  // a toggle sits 2 % lower than its caption
+constexpr float kCaptionScale = 0.7f;
+constexpr float kStripY = 0.23f;
+constexpr float kStripWidth = menuLayout::kDesignWidth - 200;
+constexpr float kThemeGap = 25;
+constexpr float kPageButtonInset = 25;
+constexpr int kPageStep = 30;
+constexpr float kThemeScrollSeconds = 1.0f;
+constexpr float kPageScrollSeconds = 0.5f;
+
+}  // namespace
+
+double themeStripPercent(int themeIndex) {
+    double p = themeIndex * 9.1;
+    if (p < 17) {
+        p = p - 9.1;
+    } else if (p > 83) {
+        p = p + 9.1;
+    } else if (p < 50) {
+        p = p - 9.1;
+    }
+    return p;
+}
+
+SettingsPopup* SettingsPopup::createPopup() { return engine::createNode<SettingsPopup>(); }
+
+bool SettingsPopup::init() {
+    if (!Layer::init()) return false;
+    verticalScale_ = menuLayout::verticalScale();
+    drawAll();
+
+    // The popup covers the whole screen: touches that miss its controls must not reach the
+    // screen beneath it.
+    engine::TouchListener blocker;
+    blocker.onBegan = [](engine::Touch*, engine::TouchEvent*) { return true; };
+    blocker.swallowTouches = true;
+    setTouchListener(blocker);
+    return true;
+}
+
+SettingsPopup::~SettingsPopup() {
+    for (Selector* hook : {legalMovesHook_, lastMoveHook_, coordinatesHook_, themesHook_}) {
+        if (hook != nullptr) hook->release();
+    }
+    selectedMarker_.reset();
+    GameData::getInstance()->saveSettings();
+}
+
+void SettingsPopup::setCallback(Selector* legalMoves, Selector* lastMove, Selector* coordinates,
+                                Selector* themes) {
+    for (Selector* hook : {legalMovesHook_, lastMoveHook_, coordinatesHook_, themesHook_}) {
+        if (hook != nullptr) hook->release();
+    }
+    legalMovesHook_ = legalMoves;
+    lastMoveHook_ = lastMove;
+    coordinatesHook_ = coordinates;
+    themesHook_ = themes;
+}
+
+void SettingsPopup::drawAll() {
+    drawBG();
+    drawBackButton();
+    drawHighlightLastMove();
+    drawHighlightLegalMoves();
+    drawCoordinates();
+    drawSound();
+    drawThemes();
+    drawControlButtons();
+}
+
+void SettingsPopup::drawBG() {
+    const float h = engine::runtime().getVisibleSize().height;
+
+    engine::Sprite* background = engine::Sprite::createWithFrameName("chess_bg_setup.png");
+    background->setAnchorPoint(engine::Vec2(0, 0));
+    background->setPosition(0, 0);
+    background->setScaleY(verticalScale_);
+    addChild(background, 0);
+
+    engine::Sprite* topBar = engine::Sprite::createWithFrameName("chess_top_setup.png");
+    topBar->setAnchorPoint(engine::Vec2(0, 1));
+    topBar->setPosition(0, h);
+    topBar->setScaleY(verticalScale_);
+    addChild(topBar, 0);
+
+    engine::Label* title = menuLayout::label("Settings");
+    title->setAnchorPoint(engine::Vec2(0.5f, 0.3f));
+    const engine::Size bar = topBar->getContentSize();
+    title->setPosition(bar.width / 2, bar.height / 2);
+    topBar->addChild(title, 1);
+}
+
+void SettingsPopup::drawBackButton() {
+    const float h = engine::runtime().getVisibleSize().height;
+    engine::Button* back = menuLayout::pushButton("back_button");
+    back->setAnchorPoint(engine::Vec2(0, 1));
+    back->setPosition(20, 0.98f * h);
+    back->setTag(kTagBack);
+    listenTo(back);
+    addChild(back, 4);
+}
+
+void SettingsPopup::drawHighlightLastMove() {
+    drawToggle("Highlight last move", 0.7f, kTagLastMove,
+               GameData::getInstance()->getHighlightLastMove());
+}
+
+void SettingsPopup::drawHighlightLegalMoves() {
+    drawToggle("Highlight legal moves", 0.8f, kTagLegalMoves,
+               GameData::getInstance()->getHighlightLegalMoves());
+}
+
+void SettingsPopup::drawCoordinates() {
+    drawToggle("Show coordinates", 0.6f, kTagCoordinates,
+               GameData::getInstance()->getCoordinates());
+}
+
+void SettingsPopup::drawSound() {
+    drawToggle("Sounds", 0.5f, kTagSound, Audio::getInstance()->getAudioEffectStatus());
+}
+
+void SettingsPopup::drawThemes() {
+    const float h = engine::runtime().getVisibleSize().height;
+    drawCaption("Themes", 0.4f);
+
+    std::vector<engine::Button*> buttons;
+    for (int theme = themes::kFirstTheme; theme <= themes::kLastTheme; ++theme) {
+        const std::string picture = themes::selectorOf(theme);
+        engine::Button* button = engine::Button::create(picture, picture);
+        button->setAnchorPoint(engine::Vec2(0, 0));
+        button->setTag(theme + kThemeTagOffset);
+        listenTo(button);
+        buttons.push_back(button);
+    }
+    const engine::Size first = buttons.front()->getContentSize();
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        buttons[i]->setPosition(i * (first.width + kThemeGap), 0);
+    }
+
+    const float stripHeight = first.height * verticalScale_;
+    themeStrip_ = engine::ScrollView::create();
+    themeStrip_->setDirection(engine::ScrollDirection::Horizontal);
+    themeStrip_->setScrollBarEnabled(false);
+    themeStrip_->setContentSize(engine::Size(kStripWidth, stripHeight));
+    themeStrip_->setInnerContainerSize(
+        engine::Size(buttons.size() * first.width + (buttons.size() - 1) * kThemeGap, stripHeight));
+    themeStrip_->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    themeStrip_->setPosition(menuLayout::kCentreX, kStripY * h);
+    addChild(themeStrip_, 0);
+    for (engine::Button* button : buttons) themeStrip_->addChild(button, 0);
+
+    const int current = GameData::getInstance()->getThemeIndex();
+    const double p = themeStripPercent(current);
+    stripPercentage_ = static_cast<int>(p);
+    scrollStrip(p, kThemeScrollSeconds);
+
+    engine::Sprite* marker = engine::Sprite::createWithFrameName("themes_selector_selected.png");
+    marker->setAnchorPoint(engine::Vec2(0, 0));
+    marker->setPosition(0, 0);
+    selectedMarker_.reset(marker);
+    // A damaged store may hold a theme outside the table; the marker then marks the default.
+    const bool known = current >= themes::kFirstTheme && current <= themes::kLastTheme;
+    const int marked = known ? current : themes::kDefaultTheme;
+    buttons[marked - themes::kFirstTheme]->addChild(marker, -1);
+}
+
+void SettingsPopup::drawControlButtons() {
+    const float y = themeStrip_->getPositionY();
+
+    engine::Button* previous = menuLayout::pushButton("previous_button");
+    previous->setAnchorPoint(engine::Vec2(0, 0.5f));
+    previous->setPosition(kPageButtonInset, y);
+    previous->setTag(kTagPrevious);
+    listenTo(previous);
+    addChild(previous, 3);
+
+    engine::Button* next = menuLayout::pushButton("next_button");
+    next->setAnchorPoint(engine::Vec2(1, 0.5f));
+    next->setPosition(menuLayout::kDesignWidth - kPageButtonInset, y);
+    next->setTag(kTagNext);
+    listenTo(next);
+    addChild(next, 3);
+}
+
+void SettingsPopup::buttonTouchEventListener(engine::Node* sender, engine::WidgetEvent type) {
+    if (type != engine::WidgetEvent::Ended) return;
+    Audio::getInstance()->playEffect(menuLayout::kButtonSound);
+    const int tag = sender->getTag();
+    if (tag >= kTagFirstTheme && tag <= kTagLastTheme) {
+        onThemeCallback(sender);
+        return;
+    }
+    switch (tag) {
+        case kTagBack:
+            onBackCallback(sender);
+            break;
+        case kTagLegalMoves:
+            onHighlightLegalMovesCallback(sender);
+            break;
+        case kTagLastMove:
+            onHighlightLastMoveCallback(sender);
+            break;
+        case kTagCoordinates:
+            onCoordinatesCallback(sender);
+            break;
+        case kTagSound:
+            onSoundCallback(sender);
+            break;
+        case kTagPrevious:
+            onLeftCallback(sender);
+            break;
+        case kTagNext:
+            onRightCallback(sender);
+            break;
+        default:
+            break;
+    }
+}
+
+void SettingsPopup::onBackCallback(engine::Node*) { menuLayout::closePopup(this); }
+
+namespace {
+
+void showToggle(engine::Node* button, bool on) {
+    static_cast<engine::Button*>(button)->setDisabledLook(!on);
+}
+
+void runHook(Selector* hook) {
+    if (hook != nullptr) hook->excuteCallbackFunc();
+}
+
+}  // namespace
+
+void SettingsPopup::onHighlightLegalMovesCallback(engine::Node* button) {
+    GameData* gameData = GameData::getInstance();
+    const bool on = !gameData->getHighlightLegalMoves();
+    gameData->setHighlightLegalMoves(on);
+    showToggle(button, on);
+    runHook(legalMovesHook_);
+}
+
+void SettingsPopup::onHighlightLastMoveCallback(engine::Node* button) {
+    GameData* gameData = GameData::getInstance();
+    const bool on = !gameData->getHighlightLastMove();
+    gameData->setHighlightLastMove(on);
+    showToggle(button, on);
+    runHook(lastMoveHook_);
+}
+
+void SettingsPopup::onCoordinatesCallback(engine::Node* button) {
+    GameData* gameData = GameData::getInstance();
+    const bool on = !gameData->getCoordinates();
+    gameData->setCoordinates(on);
+    showToggle(button, on);
+    runHook(coordinatesHook_);
+}
+
+void SettingsPopup::onSoundCallback(engine::Node* button) {
+    Audio* audio = Audio::getInstance();
+    const bool on = !audio->getAudioEffectStatus();
+    audio->changeAudioEffectStatus();
+    showToggle(button, on);
+}
+
+void SettingsPopup::onThemeCallback(engine::Node* button) {
+    GameData* gameData = GameData::getInstance();
+    unLoadTheme(gameData->getThemeIndex());
+    const int theme = button->getTag() - kThemeTagOffset;
+    preLoadTheme(theme);
+    runHook(themesHook_);
+
+    engine::Sprite* marker = selectedMarker_.get();
+    marker->removeFromParent(false);
+    button->addChild(marker, -1);
+
+    const double p = themeStripPercent(theme);
+    stripPercentage_ = static_cast<int>(p);
+    scrollStrip(p, kThemeScrollSeconds);
+    gameData->setThemeIndex(theme);
+}
+
+void SettingsPopup::onLeftCallback(engine::Node*) {
+    stripPercentage_ = std::max(stripPercentage_ - kPageStep, 0);
+    scrollStrip(stripPercentage_, kPageScrollSeconds);
+}
+
+void SettingsPopup::onRightCallback(engine::Node*) {
+    stripPercentage_ = std::min(stripPercentage_ + kPageStep, 100);
+    scrollStrip(stripPercentage_, kPageScrollSeconds);
+}
+
+void SettingsPopup::drawToggle(const char* caption, float height, int tag, bool on) {
+    const float h = engine::runtime().getVisibleSize().height;
+    drawCaption(caption, height);
+
+    engine::Button* toggle = engine::Button::create("radio_button_on.png", "radio_button_off.png",
+                                                    "radio_button_off.png");
+    toggle->setAnchorPoint(engine::Vec2(1, 0.5f));
+    toggle->setPosition(kToggleX, kToggleDrop * height * h);
+    toggle->setTag(tag);
+    toggle->setDisabledLook(!on);
+    listenTo(toggle);
+    addChild(toggle, 4);
+}
+
+void SettingsPopup::drawCaption(const char* caption, float height) {
+    const float h = engine::runtime().getVisibleSize().height;
+    engine::Label* label = menuLayout::label(caption);
+    label->setAnchorPoint(engine::Vec2(0, 0.5f));
+    label->setPosition(kCaptionX, height * h);
+    label->setScale(kCaptionScale);
+    addChild(label, 0);
+}
+
+void SettingsPopup::listenTo(engine::Widget* widget) {
+    widget->addTouchEventListener([this](engine::Node* sender, engine::WidgetEvent type) {
+        buttonTouchEventListener(sender, type);
+    });
+}
+
+void SettingsPopup::scrollStrip(double percent, float seconds) {
+    themeStrip_->scrollToPercentHorizontal(static_cast<float>(percent), seconds, true);
+}

@@ -1,0 +1,68 @@
+// The settings popup: four on/off toggles (legal-move highlight, last-move highlight,
+// coordinates, sounds), a scrolling strip of the eleven themes with previous and next buttons,
+// and a back button. Changes apply at once; the game settings are stored when it closes.
+// A screen that must follow the changes hands it four hooks with setCallback.
+#pragma once
+
+#include "engine/counted.h"
+#include "engine/scene.h"
+#include "engine/sprite.h"
+#include "engine/widgets.h"
+
+class Selector;
+
+// Where the theme strip scrolls for theme index n, in percent (above 100 for the last themes).
+double themeStripPercent(int themeIndex);
+
+class SettingsPopup : public engine::Layer {
+  public:
+    static SettingsPopup* createPopup();
+
+    bool init() override;
+
+    // Legal-moves, last-move, coordinates and theme hooks, each a selector or null. The popup
+    // owns them from now on and releases them when it is destroyed. The theme hook runs after
+    // the new theme's atlases are loaded, while GameData still holds the old theme index.
+    void setCallback(Selector* legalMoves, Selector* lastMove, Selector* coordinates,
+                     Selector* themes);
+
+    void drawAll();
+    void drawBG();
+    void drawBackButton();
+    void drawHighlightLastMove();
+    void drawHighlightLegalMoves();
+    void drawCoordinates();
+    void drawSound();
+    void drawThemes();
+    void drawControlButtons();
+
+    void buttonTouchEventListener(engine::Node* sender, engine::WidgetEvent type);
+    void onBackCallback(engine::Node* button);
+    void onHighlightLegalMovesCallback(engine::Node* button);
+    void onHighlightLastMoveCallback(engine::Node* button);
+    void onCoordinatesCallback(engine::Node* button);
+    void onSoundCallback(engine::Node* button);
+    void onThemeCallback(engine::Node* button);
+    void onLeftCallback(engine::Node* button);
+    void onRightCallback(engine::Node* button);
+
+    int getStripPercentage() const { return stripPercentage_; }
+
+  protected:
+    ~SettingsPopup() override;
+
+  private:
+    void drawToggle(const char* caption, float height, int tag, bool on);
+    void drawCaption(const char* caption, float height);
+    void listenTo(engine::Widget* widget);
+    void scrollStrip(double percent, float seconds);
+
+    float verticalScale_ = 1;
+    int stripPercentage_ = 0;
+    engine::ScrollView* themeStrip_ = nullptr;
+    engine::Keep<engine::Sprite> selectedMarker_;
+    Selector* legalMovesHook_ = nullptr;
+    Selector* lastMoveHook_ = nullptr;
+    Selector* coordinatesHook_ = nullptr;
+    Selector* themesHook_ = nullptr;
+};

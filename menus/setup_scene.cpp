@@ -1,0 +1,257 @@
+#include "menus/setup_scene.h"
+
+#include "engine/persistent_store.h"
+#include "engine/runtime.h"
+#include "engine/sprite.h"
+#include "menus/menu_layout.h"
+#include "menus/setup_snapping.h"
+#include "services/audio.h"
+#include "shell/scene_handler.h"
+#include "shell/scene_ids.h"
+#include "state/game_data.h"
+
+namespace {
+
+enum Tag {
+    kTagColorSlider = 0,
+    kTagDifficultySlider = 1,
+    kTagTimeSlider = 2,
+    kTagStart = 4,
+    kTagBack = 5,
+};
+
+const char* const kKeyColor = "KEY_COLOR";
+const char* const kKeyDifficulty = "KEY_DIFFICUTY";
+const char* const kKeyTimeLimit = "KEY_TIME_LIMIT";
+const char* const kKeyGameColor = "KEY_GAMEDATA_COLOR";
+const char* const kKeyGameDifficulty = "KEY_GAMEDATA_DIFFICUTY";
+const char* const kKeyGameTimeLimit = "KEY_GAMEDATA_TIME_LIMIT";
+
+constexpr int kContentZ = 3;
+constexpr int kButtonZ = 4;
+constexpr float kQueenGap = 100;
+constexpr float kMarkScale = 0.5f;
+
+// Sets the slider to the snapped position of its percentage and returns that row.
+template <std::size_t N>
+const setupSnapping::Row& snap(engine::Slider* slider, const setupSnapping::Row (&table)[N]) {
+    const setupSnapping::Row& row = setupSnapping::rowFor(table, slider->getPercent());
+    slider->setPercent(row.position);
+    return row;
+}
+
+}  // namespace
+
+engine::Scene* SetupScene::createScene() {
+    engine::Scene* scene = engine::Scene::create();
+    if (SetupScene* layer = create()) scene->addChild(layer);
+    return scene;
+}
+
+SetupScene* SetupScene::create() { return engine::createNode<SetupScene>(); }
+
+bool SetupScene::init() {
+    if (!Layer::init()) return false;
+    verticalScale_ = menuLayout::verticalScale();
+    drawAll();
+    return true;
+}
+
+SetupScene::~SetupScene() { engine::PersistentStore::shared().flush(); }
+
+void SetupScene::drawAll() {
+    drawBG();
+    drawPlayerColor();
+    drawTimeLimit();
+    if (GameData::getInstance()->getGameMode() == sceneIds::kAgainstComputer) drawDifficulty();
+    drawButton();
+}
+
+void SetupScene::drawBG() {
+    const float h = engine::runtime().getVisibleSize().height;
+
+    engine::Sprite* background = engine::Sprite::createWithFrameName("chess_bg_setup.png");
+    background->setAnchorPoint(engine::Vec2(0, 0));
+    background->setPosition(0, 0);
+    background->setScaleY(verticalScale_);
+    addChild(background, 0);
+
+    engine::Sprite* topBar = engine::Sprite::createWithFrameName("chess_top_setup.png");
+    topBar->setAnchorPoint(engine::Vec2(0, 1));
+    topBar->setPosition(0, h);
+    topBar->setScaleY(verticalScale_);
+    addChild(topBar, 0);
+
+    engine::Label* title = menuLayout::label("Game Setup");
+    title->setAnchorPoint(engine::Vec2(0.5f, 0.3f));
+    const engine::Size bar = topBar->getContentSize();
+    title->setPosition(bar.width / 2, bar.height / 2);
+    topBar->addChild(title, 1);
+}
+
+void SetupScene::drawPlayerColor() {
+    const float h = engine::runtime().getVisibleSize().height;
+
+    engine::Label* caption = menuLayout::label("Player color");
+    caption->setPosition(menuLayout::kCentreX, 0.8f * h);
+    addChild(caption, kContentZ);
+
+    engine::Slider* slider = makeSlider("radio_bar_short.png", 0.7f * h, kTagColorSlider);
+    const float halfWidth = slider->getContentSize().width / 2;
+
+    engine::Sprite* white = engine::Sprite::createWithFrameName("item_chess_queen_white.png");
+    white->setPosition(menuLayout::kCentreX - halfWidth - kQueenGap, 0.7f * h);
+    addChild(white, kContentZ);
+
+    engine::Sprite* black = engine::Sprite::createWithFrameName("item_chess_queen_black.png");
+    black->setPosition(menuLayout::kCentreX + halfWidth + kQueenGap, 0.7f * h);
+    addChild(black, kContentZ);
+
+    restoreSlider(slider, kKeyColor);
+}
+
+void SetupScene::drawTimeLimit() {
+    const float h = engine::runtime().getVisibleSize().height;
+
+    engine::Label* caption = menuLayout::label("Time Limit");
+    caption->setPosition(menuLayout::kCentreX, 0.6f * h);
+    addChild(caption, kContentZ);
+
+    engine::Slider* slider = makeSlider("radio_bar_long.png", 0.5f * h, kTagTimeSlider);
+    const float width = slider->getContentSize().width;
+
+    const char* const marks[] = {"No", "5'", "15'", "30'", "60'"};
+    for (int i = 0; i < 5; ++i) {
+        engine::Label* mark = menuLayout::label(marks[i]);
+        mark->setPosition(menuLayout::kCentreX - width / 2 + i * width / 4, 0.45f * h);
+        mark->setScale(kMarkScale);
+        addChild(mark, kContentZ);
+    }
+
+    restoreSlider(slider, kKeyTimeLimit);
+}
+
+void SetupScene::drawDifficulty() {
+    const float h = engine::runtime().getVisibleSize().height;
+
+    engine::Label* caption = menuLayout::label("Difficuty");
+    caption->setPosition(menuLayout::kCentreX, 0.35f * h);
+    addChild(caption, kContentZ);
+
+    engine::Slider* slider = makeSlider("radio_bar_long.png", 0.25f * h, kTagDifficultySlider);
+    const float width = slider->getContentSize().width;
+
+    const char* const marks[] = {"Easy", "Normal", "Hard"};
+    for (int i = 0; i < 3; ++i) {
+        engine::Label* mark = menuLayout::label(marks[i]);
+        mark->setPosition(menuLayout::kCentreX - width / 2 + i * width / 2, 0.2f * h);
+        mark->setScale(kMarkScale);
+        addChild(mark, kContentZ);
+    }
+
+    restoreSlider(slider, kKeyDifficulty);
+}
+
+void SetupScene::drawButton() {
+    const float h = engine::runtime().getVisibleSize().height;
+    auto listener = [this](engine::Node* sender, engine::WidgetEvent type) {
+        buttonTouchEventListener(sender, type);
+    };
+
+    engine::Button* back = menuLayout::pushButton("back_button");
+    back->setAnchorPoint(engine::Vec2(0, 0));
+    back->setPosition(20, 0.02f * h);
+    back->setTag(kTagBack);
+    back->addTouchEventListener(listener);
+    addChild(back, kButtonZ);
+
+    engine::Button* start = menuLayout::pushButton("start_button");
+    start->setAnchorPoint(engine::Vec2(0.5f, 0));
+    start->setPosition(menuLayout::kCentreX, 0.02f * h);
+    start->setTag(kTagStart);
+    start->addTouchEventListener(listener);
+    addChild(start, kButtonZ);
+}
+
+void SetupScene::sliderTouchEventListener(engine::Node* sender, engine::WidgetEvent type) {
+    if (type != engine::WidgetEvent::Ended) return;
+    Audio::getInstance()->playEffect(menuLayout::kButtonSound);
+    engine::Slider* slider = static_cast<engine::Slider*>(sender);
+    switch (sender->getTag()) {
+        case kTagColorSlider:
+            playerColorCallback(slider);
+            break;
+        case kTagDifficultySlider:
+            difficutyCallback(slider);
+            break;
+        case kTagTimeSlider:
+            timeLimitCallback(slider);
+            break;
+        default:
+            break;
+    }
+}
+
+void SetupScene::playerColorCallback(engine::Slider* slider) {
+    const setupSnapping::Row& row = snap(slider, setupSnapping::kColor);
+    engine::PersistentStore& store = engine::PersistentStore::shared();
+    store.setInt(kKeyColor, row.position);
+    store.setBool(kKeyGameColor, row.value != 0);
+}
+
+void SetupScene::difficutyCallback(engine::Slider* slider) {
+    const setupSnapping::Row& row = snap(slider, setupSnapping::kDifficulty);
+    engine::PersistentStore& store = engine::PersistentStore::shared();
+    store.setInt(kKeyDifficulty, row.position);
+    store.setInt(kKeyGameDifficulty, row.value);
+}
+
+void SetupScene::timeLimitCallback(engine::Slider* slider) {
+    const setupSnapping::Row& row = snap(slider, setupSnapping::kTimeLimit);
+    engine::PersistentStore& store = engine::PersistentStore::shared();
+    store.setInt(kKeyTimeLimit, row.position);
+    store.setInt(kKeyGameTimeLimit, row.value);
+}
+
+void SetupScene::buttonTouchEventListener(engine::Node* sender, engine::WidgetEvent type) {
+    if (type != engine::WidgetEvent::Ended) return;
+    Audio::getInstance()->playEffect(menuLayout::kButtonSound);
+    switch (sender->getTag()) {
+        case kTagStart:
+            SceneHandler::getInstance()->runSceneWithID(GameData::getInstance()->getGameMode());
+            break;
+        case kTagBack:
+            SceneHandler::getInstance()->runSceneWithID(sceneIds::kMainMenu);
+            break;
+        default:
+            break;
+    }
+}
+
+engine::Slider* SetupScene::makeSlider(const char* bar, float y, int tag) {
+    engine::Slider* slider = engine::Slider::create(bar, "radio_button.png");
+    slider->setPosition(menuLayout::kCentreX, y);
+    slider->setTag(tag);
+    slider->addTouchEventListener([this](engine::Node* sender, engine::WidgetEvent type) {
+        sliderTouchEventListener(sender, type);
+    });
+    addChild(slider, kContentZ);
+    return slider;
+}
+
+void SetupScene::restoreSlider(engine::Slider* slider, const char* positionKey) {
+    slider->setPercent(engine::PersistentStore::shared().getInt(positionKey, 0));
+    switch (slider->getTag()) {
+        case kTagColorSlider:
+            playerColorCallback(slider);
+            break;
+        case kTagDifficultySlider:
+            difficutyCallback(slider);
+            break;
+        case kTagTimeSlider:
+            timeLimitCallback(slider);
+            break;
+        default:
+            break;
+    }
+}

@@ -1,0 +1,38 @@
+// The game setup screen: colour, time limit and (against the computer) difficulty, each a
+// slider that snaps to a few positions when released. Every snap stores the slider position
+// and the game value that the next game reads; start opens the play screen, back the menu.
+#pragma once
+
+#include "engine/scene.h"
+#include "engine/widgets.h"
+
+class SetupScene : public engine::Layer {
+  public:
+    static engine::Scene* createScene();
+    static SetupScene* create();
+
+    bool init() override;
+
+    void drawAll();
+    void drawBG();
+    void drawPlayerColor();
+    void drawTimeLimit();
+    void drawDifficulty();
+    void drawButton();
+
+    void sliderTouchEventListener(engine::Node* sender, engine::WidgetEvent type);
+    void playerColorCallback(engine::Slider* slider);
+    void difficutyCallback(engine::Slider* slider);
+    void timeLimitCallback(engine::Slider* slider);
+    void buttonTouchEventListener(engine::Node* sender, engine::WidgetEvent type);
+
+  protected:
+    ~SetupScene() override;
+
+  private:
+    engine::Slider* makeSlider(const char* bar, float y, int tag);
+    // Sets the slider to its stored position (0 when none), then snaps and stores once.
+    void restoreSlider(engine::Slider* slider, const char* positionKey);
+
+    float verticalScale_ = 1;
+};

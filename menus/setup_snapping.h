@@ -1,0 +1,38 @@
+// Where each setup slider snaps to, and the game value stored for each snapped position.
+#pragma once
+
+#include <cstddef>
+
+namespace setupSnapping {
+
+struct Row {
+    int lowest;  // percentages lowest..highest (inclusive) snap here
+    int highest;
+    int position;  // the snapped percentage
+    int value;     // the game value (1/0 for the colour: the player plays White / Black)
+};
+
+inline constexpr Row kColor[] = {
+    {0, 49, 0, 1},
+    {50, 100, 100, 0},
+};
+inline constexpr Row kDifficulty[] = {
+    {0, 24, 0, 1},
+    {25, 75, 50, 2},
+    {76, 100, 100, 3},
+};
+// Minutes per player; -1 is no limit.
+inline constexpr Row kTimeLimit[] = {
+    {0, 11, 0, -1}, {12, 36, 25, 5}, {37, 61, 50, 15}, {62, 88, 75, 30}, {89, 100, 100, 60},
+};
+
+// The row holding the percentage; a percentage outside 0..100 counts as the nearer end.
+template <std::size_t N>
+const Row& rowFor(const Row (&table)[N], int percent) {
+    for (const Row& row : table) {
+        if (percent <= row.highest) return row;
+    }
+    return table[N - 1];
+}
+
+}  // namespace setupSnapping

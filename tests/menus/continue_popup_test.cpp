@@ -1,0 +1,105 @@
+#include "menus/continue_popup.h"
+
+#include "menus_fixture.h"
+
+namespace menustest {
+namespace {
+
+enum { kOutside = 5, kContinue = 26, kNewGame = 27, kOnePlayer = 23, kTwoPlayers = 24 };
+
+// The main menu with a stored game of both modes, and the popup opened by one mode button.
+class ContinuePopupTest : public MenusTest {
+  protected:
+    void openPopupFor(int modeButton) {
+        storeSavedGame(2);
+        storeSavedGame(3);
+        openScene(1);
+        tapTag(findLayer<MainScene>(), modeButton);
+        popup_ = findIn<ContinuePopup>(findLayer<MainScene>());
+        ASSERT_NE(popup_, nullptr);
+        sounds().clear();
+    }
+    bool saved(int mode) {
+        const int before = game()->getGameMode();
+        game()->setGameMode(mode);
+        const bool result = game()->checkGameSaved();
+        game()->setGameMode(before);
+        return result;
+    }
+    ContinuePopup* popup_ = nullptr;
+};
+
+TEST_F(ContinuePopupTest, ShowsTheQuestionOverADimmedMenu) {
+    openPopupFor(kTwoPlayers);
+    std::vector<std::string> texts;
+    collectTexts(popup_, texts);
+    EXPECT_EQ(texts, (std::vector<std::string>{"Do you want to continue", "your previous game?"}));
+    EXPECT_EQ(popup_->getLocalZOrder(), 6);
+    const engine::Node* yes = popup_->findByTag(kContinue);
+    const engine::Node* no = popup_->findByTag(kNewGame);
+    ASSERT_NE(yes, nullptr);
+    ASSERT_NE(no, nullptr);
+    EXPECT_EQ(yes->getPosition(), engine::Vec2(152.5f, 75));
+    EXPECT_EQ(no->getPosition(), engine::Vec2(410, 75));
+}
+
+TEST_F(ContinuePopupTest, ContinueOpensThePlayScreenOfTheModeWithItsGameStillStored) {
+    for (int button : {kOnePlayer, kTwoPlayers}) {
+        const int mode = button == kOnePlayer ? 3 : 2;
+        openPopupFor(button);
+        tapTag(popup_, kContinue);
+        EXPECT_EQ(buttonSounds(), 1);
+        EXPECT_EQ(runningSceneName(), "play screen " + std::to_string(mode));
+        // The play screen restores it; until then it stays stored.
+        EXPECT_TRUE(saved(mode));
+    }
+}
+
+TEST_F(ContinuePopupTest, NewGameDiscardsOnlyTheGameOfThisModeAndOpensSetup) {
+    for (int button : {kOnePlayer, kTwoPlayers}) {
+        const int mode = button == kOnePlayer ? 3 : 2;
+        const int other = 5 - mode;
+        openPopupFor(button);
+        tapTag(popup_, kNewGame);
+        EXPECT_EQ(buttonSounds(), 1);
+        EXPECT_NE(findLayer<SetupScene>(), nullptr);
+        EXPECT_FALSE(saved(mode));
+        EXPECT_TRUE(saved(other));
+        engine::PersistentStore::reopenShared();
+        EXPECT_FALSE(saved(mode)) << "the discard is flushed";
+    }
+}
+
+TEST_F(ContinuePopupTest, ATapOutsideTheButtonsClosesItAndKeepsTheGame) {
+    openPopupFor(kOnePlayer);
+    const engine::Size visible = engine::runtime().getVisibleSize();
+    // On the dimmed area, then on the dialog picture away from its buttons.
+    const engine::Vec2 taps[] = {engine::Vec2(30, 30),
+                                 engine::Vec2(visible.width / 2, visible.height / 2 + 60)};
+    for (engine::Vec2 tap : taps) {
+        ASSERT_NE(popup_, nullptr);
+        host().tap(tap.x, tap.y);
+        host().advance(0.1);
+        EXPECT_EQ(buttonSounds(), 1);
+        MainScene* menu = findLayer<MainScene>();
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(findIn<ContinuePopup>(menu), nullptr);
+        EXPECT_TRUE(saved(3));
+        EXPECT_EQ(game()->getGameMode(), 3);
+
+        tapTag(menu, kOnePlayer);
+        popup_ = findIn<ContinuePopup>(menu);
+        EXPECT_NE(popup_, nullptr) << "the same mode button offers the game again";
+        sounds().clear();
+    }
+}
+
+TEST_F(ContinuePopupTest, Screenshot) {
+    const char* out = getenv("PASSANT_SHOTS");
+    if (out == nullptr) GTEST_SKIP() << "PASSANT_SHOTS not set";
+    openPopupFor(kOnePlayer);
+    EXPECT_TRUE(host().saveScreenshot(std::string(out) + "/continue_popup.png"));
+}
+
+}  // namespace
+}  // namespace menustest

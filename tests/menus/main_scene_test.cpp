@@ -1,0 +1,194 @@
+#include "menus/continue_popup.h"
+#include "menus/settings_popup.h"
+#include "menus_fixture.h"
+#include "services/internet_config.h"
+
+namespace menustest {
+namespace {
+
+enum MenuTag {
+    kSettings = 3,
+    kOnePlayer = 23,
+    kTwoPlayers = 24,
+    kMoreGames = 25,
+    kShare = 29,
+    kLeaderboard = 30
+};
+
+class MainMenuTest : public MenusTest {
+  protected:
+    void SetUp() override {
+        MenusTest::SetUp();
+        openScene(1);
+        menu_ = findLayer<MainScene>();
+        ASSERT_NE(menu_, nullptr);
+    }
+    MainScene* menu_ = nullptr;
+};
+
+TEST_F(MainMenuTest, ButtonsStandWhereTheLayoutPutsThem) {
+    struct Case {
+        int tag;
+        float x, yShare;
+    };
+    const engine::Node* share = menu_->findByTag(kShare);
+    const float step = share->getContentSize().width + 22;
+    const Case cases[] = {
+        {kOnePlayer, 384, 0.5f},
+        {kTwoPlayers, 384, 0.375f},
+        {kMoreGames, 384, 0.25f},
+        {kShare, 384, 0.125f},
+        {kLeaderboard, 384 - step, 0.125f},
+        {kSettings, 384 + step, 0.125f},
+    };
+    for (const Case& c : cases) {
+        const engine::Node* button = menu_->findByTag(c.tag);
+        ASSERT_NE(button, nullptr) << c.tag;
+        const engine::Size size = button->getContentSize();
+        const engine::Vec2 centre =
+            button->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+        EXPECT_NEAR(centre.x, c.x, 0.01) << c.tag;
+        EXPECT_NEAR(centre.y, c.yShare * height(), 0.01) << c.tag;
+    }
+    EXPECT_NE(dynamic_cast<const engine::Button*>(menu_->findByTag(kOnePlayer)), nullptr);
+}
+
+TEST_F(MainMenuTest, BackgroundIsStretchedOnlyVertically) {
+    const engine::Sprite* background = dynamic_cast<engine::Sprite*>(menu_->getChildren().front());
+    ASSERT_NE(background, nullptr);
+    EXPECT_EQ(background->getFrameName(), "chess_bg_setup.png");
+    EXPECT_FLOAT_EQ(background->getScaleX(), 1.0f);
+    EXPECT_FLOAT_EQ(background->getScaleY(), height() / 1024.0f);
+    EXPECT_GT(height(), 1024.0f);
+}
+
+// Mode button x stored games -> where the player lands.
+TEST_F(MainMenuTest, ModeButtonsOfferToContinueOnlyAStoredGameOfTheirMode) {
+    struct Case {
+        bool twoPlayerSaved, computerSaved;
+        int button;
+        bool expectPopup;
+        int expectMode;
+    };
+    const Case cases[] = {
+        {false, false, kOnePlayer, false, 3}, {false, false, kTwoPlayers, false, 2},
+        {false, true, kOnePlayer, true, 3},   {false, true, kTwoPlayers, false, 2},
+        {true, false, kOnePlayer, false, 3},  {true, false, kTwoPlayers, true, 2},
+        {true, true, kOnePlayer, true, 3},    {true, true, kTwoPlayers, true, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "saved 2p=" << c.twoPlayerSaved
+                                        << " ai=" << c.computerSaved << " button=" << c.button);
+        for (int mode : {2, 3}) {
+            game()->setGameMode(mode);
+            game()->unsaveGame();
+        }
+        if (c.twoPlayerSaved) storeSavedGame(2);
+        if (c.computerSaved) storeSavedGame(3);
+        openScene(1);
+        tapTag(findLayer<MainScene>(), c.button);
+        EXPECT_EQ(game()->getGameMode(), c.expectMode);
+        if (c.expectPopup) {
+            ASSERT_NE(findLayer<MainScene>(), nullptr);
+            EXPECT_NE(findIn<ContinuePopup>(findLayer<MainScene>()), nullptr);
+        } else {
+            EXPECT_NE(findLayer<SetupScene>(), nullptr);
+        }
+    }
+}
+
+TEST_F(MainMenuTest, OnlyAFinishedTapActsAndSounds) {
+    const engine::Node* button = menu_->findByTag(kTwoPlayers);
+    const engine::Vec2 centre = button->convertToWorldSpace(
+        engine::Vec2(button->getContentSize().width / 2, button->getContentSize().height / 2));
+    host().down(centre.x, centre.y);
+    host().move(centre.x, centre.y - 300);
+    host().up(centre.x, centre.y - 300);
+    host().advance(0.1);
+    EXPECT_EQ(findLayer<MainScene>(), menu_);
+    EXPECT_EQ(buttonSounds(), 0);
+
+    tapNode(button);
+    EXPECT_EQ(buttonSounds(), 1);
+    EXPECT_NE(findLayer<SetupScene>(), nullptr);
+}
+
+TEST_F(MainMenuTest, SettingsOpensThePopupOverTheMenuWithoutHooks) {
+    tapTag(menu_, kSettings);
+    SettingsPopup* popup = findIn<SettingsPopup>(menu_);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->getLocalZOrder(), 6);
+    EXPECT_NE(menu_->findByTag(kOnePlayer), nullptr);
+
+    // Where the one-player button lies beneath the popup, a tap stays on the popup.
+    tapNode(menu_->findByTag(kOnePlayer));
+    EXPECT_EQ(findLayer<MainScene>(), menu_);
+    EXPECT_EQ(findIn<ContinuePopup>(menu_), nullptr);
+}
+
+TEST_F(MainMenuTest, MoreGamesOpensTheConfiguredPage) {
+    tapTag(menu_, kMoreGames);
+    ASSERT_EQ(host().openedUrls().size(), 1u);
+    EXPECT_EQ(host().openedUrls()[0], internetConfig::kMoreGamesUrl);
+}
+
+TEST_F(MainMenuTest, ShareHandsTheStoreLinkToTheBridgeAndTheClipboard) {
+    tapTag(menu_, kShare);
+    const std::vector<std::string> expected = {
+        std::string("bridge share(\"\", \"") + internetConfig::kStoreLinkAndroid +
+            "\", \"\", \"\", \"\")",
+    };
+    EXPECT_EQ(bridgeLines(), expected);
+    EXPECT_EQ(engine::runtime().getClipboardText(), internetConfig::kStoreLinkAndroid);
+    EXPECT_NE(engine::runtime().getRunningScene()->getChildByName("bridge_notice"), nullptr);
+    host().advance(3);
+    EXPECT_EQ(engine::runtime().getRunningScene()->getChildByName("bridge_notice"), nullptr);
+}
+
+TEST_F(MainMenuTest, LeaderboardSignsInFirstThenSubmitsEachPlayedLevelAndShows) {
+    store().setInt("TOTAL_MATCHS_PLAYED_1", 3);
+    store().setInt("TOTAL_MATCHS_WINS_1", 1);
+    store().setInt("TOTAL_MATCHS_PLAYED_3", 3);
+    store().setInt("TOTAL_MATCHS_WINS_3", 2);
+
+    tapTag(menu_, kLeaderboard);
+    EXPECT_EQ(bridgeLines(),
+              (std::vector<std::string>{"bridge isSignedIn() -> false", "bridge signIn()"}));
+    EXPECT_EQ(engine::runtime().getRunningScene()->getChildByName("bridge_leaderboards"), nullptr);
+
+    logLines_.clear();
+    tapTag(menu_, kLeaderboard);
+    const std::vector<std::string> expected = {
+        "bridge isSignedIn() -> true",
+        "bridge submitScore(\"passant_leaderboard_easy\", 3333)",
+        "bridge submitScore(\"passant_leaderboard_hard\", 6666)",
+        "bridge showAllLeaderboards()",
+    };
+    EXPECT_EQ(bridgeLines(), expected);
+
+    engine::Node* overlay =
+        engine::runtime().getRunningScene()->getChildByName("bridge_leaderboards");
+    ASSERT_NE(overlay, nullptr);
+    std::vector<std::string> texts;
+    collectTexts(overlay, texts);
+    EXPECT_EQ(texts, (std::vector<std::string>{"Leaderboards", "Easy", "3333", "Normal", "-",
+                                               "Hard", "6666"}));
+
+    // A tap closes the overlay and reaches nothing beneath it.
+    host().tap(384, 0.5f * height());
+    host().advance(0.1);
+    EXPECT_EQ(engine::runtime().getRunningScene()->getChildByName("bridge_leaderboards"), nullptr);
+    EXPECT_EQ(findLayer<MainScene>(), menu_);
+}
+
+TEST_F(MainMenuTest, Screenshot) {
+    const char* out = getenv("PASSANT_SHOTS");
+    if (out == nullptr) GTEST_SKIP() << "PASSANT_SHOTS not set";
+    EXPECT_TRUE(host().saveScreenshot(std::string(out) + "/main_menu.png"));
+    tapTag(menu_, kSettings);
+    host().advance(1.5);
+    EXPECT_TRUE(host().saveScreenshot(std::string(out) + "/settings_popup.png"));
+}
+
+}  // namespace
+}  // namespace menustest

@@ -1,0 +1,249 @@
+#include "menus/settings_popup.h"
+
+#include "engine/atlas_cache.h"
+#include "menus/selector.h"
+#include "menus_fixture.h"
+#include "services/audio.h"
+
+namespace menustest {
+namespace {
+
+enum {
+    kBack = 5,
+    kLegalMoves = 6,
+    kLastMove = 7,
+    kCoordinates = 8,
+    kSound = 9,
+    kPrevious = 21,
+    kNext = 22
+};
+
+// Stands in for the play screen: counts the hooks and what the game state held when each ran.
+class HookTarget : public engine::Node {
+  public:
+    void legalMoves(engine::Counted* sender) { record("legal", sender); }
+    void lastMove(engine::Counted* sender) { record("last", sender); }
+    void coordinates(engine::Counted* sender) { record("coordinates", sender); }
+    void themes(engine::Counted* sender) {
+        record("themes", sender);
+        themeIndexSeen = GameData::getInstance()->getThemeIndex();
+    }
+    void record(const std::string& hook, engine::Counted* sender) {
+        calls.push_back(hook);
+        senders.push_back(sender);
+    }
+    std::vector<std::string> calls;
+    std::vector<engine::Counted*> senders;
+    int themeIndexSeen = 0;
+};
+
+class SettingsTest : public MenusTest {
+  protected:
+    void open() {
+        openScene(1);
+        menu_ = findLayer<MainScene>();
+        popup_ = SettingsPopup::createPopup();
+        menu_->addChild(popup_, 6);
+        host().advance(1.1);
+        sounds().clear();
+    }
+    void openWithHooks() {
+        open();
+        target_ = engine::createNode<HookTarget>();
+        menu_->addChild(target_);
+        popup_->setCallback(Selector::createSelector(target_, &HookTarget::legalMoves),
+                            Selector::createSelector(target_, &HookTarget::lastMove),
+                            Selector::createSelector(target_, &HookTarget::coordinates),
+                            Selector::createSelector(target_, &HookTarget::themes));
+    }
+    void closePopup() {
+        tapTag(popup_, kBack);
+        popup_ = nullptr;
+    }
+    engine::Button* button(int tag) {
+        return dynamic_cast<engine::Button*>(popup_->findByTag(tag));
+    }
+    engine::ScrollView* strip() { return findIn<engine::ScrollView>(popup_); }
+    // The strip's scroll position, in percent of its range.
+    float stripScrolled() {
+        engine::ScrollView* s = strip();
+        const float range = s->getInnerContainerSize().width - s->getContentSize().width;
+        return -s->getInnerContainerPosition().x / range * 100;
+    }
+    // Taps a theme button where it shows in the strip, scrolling to it first.
+    void pressTheme(int theme) {
+        engine::ScrollView* s = strip();
+        const float b = button(theme + 9)->getContentSize().width;
+        const float range = s->getInnerContainerSize().width - s->getContentSize().width;
+        const float wanted = std::max(
+            0.0f, std::min(range, (theme - 1) * (b + 25) + b / 2 - s->getContentSize().width / 2));
+        s->jumpToPercentHorizontal(wanted / range * 100);
+        host().advance(0.05);
+        tapTag(popup_, theme + 9);
+    }
+    const engine::Node* markerParent() {
+        for (int theme = 1; theme <= 11; ++theme) {
+            const engine::Node* b = button(theme + 9);
+            for (const engine::Node* child : b->getChildren()) {
+                if (auto* sprite = dynamic_cast<const engine::Sprite*>(child)) {
+                    if (sprite->getFrameName() == "themes_selector_selected.png") return b;
+                }
+            }
+        }
+        return nullptr;
+    }
+
+    MainScene* menu_ = nullptr;
+    SettingsPopup* popup_ = nullptr;
+    HookTarget* target_ = nullptr;
+};
+
+TEST_F(SettingsTest, TogglesFlipTheSettingAndTheirLookAndTwiceRestoreBoth) {
+    struct Case {
+        int tag;
+        bool (GameData::*get)() const;
+        const char* key;
+    };
+    const Case cases[] = {
+        {kLegalMoves, &GameData::getHighlightLegalMoves, "KEY_HIGHLIGHT_LEGAL_MOVES"},
+        {kLastMove, &GameData::getHighlightLastMove, "KEY_HIGHLIGHT_LAST_MOVE"},
+        {kCoordinates, &GameData::getCoordinates, "KEY_COORDINATES"},
+    };
+    open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_TRUE((game()->*c.get)());
+        EXPECT_FALSE(button(c.tag)->hasDisabledLook());
+        tapTag(popup_, c.tag);
+        EXPECT_FALSE((game()->*c.get)());
+        EXPECT_TRUE(button(c.tag)->hasDisabledLook());
+        EXPECT_FALSE(store().getBool(c.key, false)) << "not stored before the popup closes";
+        tapTag(popup_, c.tag);
+        EXPECT_TRUE((game()->*c.get)());
+        EXPECT_FALSE(button(c.tag)->hasDisabledLook());
+        tapTag(popup_, c.tag);
+    }
+    EXPECT_EQ(buttonSounds(), 9);
+    closePopup();
+    engine::PersistentStore::reopenShared();
+    for (const Case& c : cases) EXPECT_FALSE(store().getBool(c.key, true)) << c.key;
+}
+
+TEST_F(SettingsTest, HooksRunWithTheirSelectorAsSender) {
+    openWithHooks();
+    tapTag(popup_, kLegalMoves);
+    tapTag(popup_, kLastMove);
+    tapTag(popup_, kCoordinates);
+    tapTag(popup_, kSound);
+    EXPECT_EQ(target_->calls, (std::vector<std::string>{"legal", "last", "coordinates"}));
+    for (engine::Counted* sender : target_->senders) {
+        EXPECT_NE(dynamic_cast<Selector*>(sender), nullptr);
+        EXPECT_NE(sender, static_cast<engine::Counted*>(popup_));
+    }
+    EXPECT_NE(target_->senders[0], target_->senders[1]);
+}
+
+TEST_F(SettingsTest, SoundSwitchSurvivesARestart) {
+    open();
+    EXPECT_FALSE(button(kSound)->hasDisabledLook());
+    tapTag(popup_, kSound);
+    EXPECT_TRUE(button(kSound)->hasDisabledLook());
+    EXPECT_FALSE(Audio::getInstance()->getAudioEffectStatus());
+    closePopup();
+
+    // A restart: the store is read again from its file and Audio is made anew.
+    Audio::DeleteThis();
+    engine::PersistentStore::reopenShared();
+    Audio::getInstance();
+    EXPECT_FLOAT_EQ(sounds().effectsVolume(), 0.0f);
+    open();
+    EXPECT_TRUE(button(kSound)->hasDisabledLook());
+    tapTag(popup_, kSound);
+    EXPECT_FALSE(button(kSound)->hasDisabledLook());
+    EXPECT_FLOAT_EQ(sounds().effectsVolume(), 1.0f);
+}
+
+TEST(ThemeStripPercent, FollowsTheRuleForEveryTheme) {
+    const double expected[] = {0, 9.1, 18.2, 27.3, 36.4, 54.6, 63.7, 72.8, 81.9, 100.1, 109.2};
+    const int stored[] = {0, 9, 18, 27, 36, 54, 63, 72, 81, 100, 109};
+    for (int theme = 1; theme <= 11; ++theme) {
+        EXPECT_NEAR(themeStripPercent(theme), expected[theme - 1], 1e-9) << theme;
+        EXPECT_EQ(static_cast<int>(themeStripPercent(theme)), stored[theme - 1]) << theme;
+    }
+}
+
+TEST_F(SettingsTest, StripOpensAtTheCurrentThemeAndPagesWithinItsRange) {
+    open();
+    EXPECT_EQ(popup_->getStripPercentage(), 63);
+    EXPECT_NEAR(stripScrolled(), 63.7, 0.1);
+    EXPECT_EQ(markerParent(), button(7 + 9));
+
+    pressTheme(11);
+    EXPECT_EQ(popup_->getStripPercentage(), 109);
+    host().advance(1.1);
+    EXPECT_NEAR(stripScrolled(), 100, 0.1) << "the strip's own limit stops it";
+    tapTag(popup_, kPrevious);
+    EXPECT_EQ(popup_->getStripPercentage(), 79);
+    host().advance(0.6);
+    EXPECT_NEAR(stripScrolled(), 79, 0.1);
+
+    for (int i = 0; i < 3; ++i) tapTag(popup_, kPrevious);
+    EXPECT_EQ(popup_->getStripPercentage(), 0);
+    tapTag(popup_, kPrevious);
+    EXPECT_EQ(popup_->getStripPercentage(), 0);
+    for (int i = 0; i < 4; ++i) tapTag(popup_, kNext);
+    EXPECT_EQ(popup_->getStripPercentage(), 100);
+    tapTag(popup_, kNext);
+    EXPECT_EQ(popup_->getStripPercentage(), 100);
+    host().advance(0.6);
+    EXPECT_NEAR(stripScrolled(), 100, 0.1);
+}
+
+TEST_F(SettingsTest, ThemeChangeSwapsTheAtlasesRunsTheHookThenStoresTheIndex) {
+    openWithHooks();
+    game()->setThemeIndex(6);
+    unLoadTheme(7);
+    preLoadTheme(6);
+    engine::AtlasCache& cache = engine::AtlasCache::shared();
+
+    pressTheme(7);
+    EXPECT_TRUE(cache.hasAtlas("Chess_Theme_7.plist"));
+    EXPECT_TRUE(cache.hasAtlas("Table_Theme_1.plist"));
+    EXPECT_FALSE(cache.hasAtlas("Chess_Theme_3.plist"));
+    EXPECT_FALSE(cache.hasAtlas("Table_Theme_4.plist"));
+    EXPECT_EQ(target_->calls, (std::vector<std::string>{"themes"}));
+    EXPECT_EQ(target_->themeIndexSeen, 6) << "the hook runs before the index changes";
+    EXPECT_EQ(game()->getThemeIndex(), 7);
+    EXPECT_EQ(markerParent(), button(7 + 9));
+
+    // The current theme again: reloaded, marker on the same button, hook again.
+    pressTheme(7);
+    EXPECT_TRUE(cache.hasAtlas("Chess_Theme_7.plist"));
+    EXPECT_TRUE(cache.hasAtlas("Table_Theme_1.plist"));
+    EXPECT_EQ(target_->calls.size(), 2u);
+    EXPECT_EQ(markerParent(), button(7 + 9));
+
+    pressTheme(4);
+    EXPECT_TRUE(cache.hasAtlas("Chess_Theme_3.plist"));
+    EXPECT_TRUE(cache.hasAtlas("Table_Theme_2.plist"));
+    EXPECT_FALSE(cache.hasAtlas("Chess_Theme_7.plist"));
+    EXPECT_EQ(markerParent(), button(4 + 9));
+
+    closePopup();
+    engine::PersistentStore::reopenShared();
+    EXPECT_EQ(store().getInt("KEY_THEME", 0), 4);
+}
+
+TEST_F(SettingsTest, ClosingReleasesTheHooksAndTheMarker) {
+    openWithHooks();
+    engine::Keep<engine::Node> marker(
+        const_cast<engine::Node*>(markerParent())->getChildren().front());
+    const int before = marker->referenceCount();
+    closePopup();
+    host().advance(0.1);
+    EXPECT_EQ(findIn<SettingsPopup>(menu_), nullptr);
+    EXPECT_EQ(marker->referenceCount(), 1) << "was " << before;
+}
+
+}  // namespace
+}  // namespace menustest

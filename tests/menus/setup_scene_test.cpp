@@ -1,0 +1,170 @@
+#include "menus_fixture.h"
+
+namespace menustest {
+namespace {
+
+enum { kColorSlider = 0, kDifficultySlider = 1, kTimeSlider = 2, kStart = 4, kBack = 5 };
+
+class SetupTest : public MenusTest {
+  protected:
+    void open(int mode) {
+        game()->setGameMode(mode);
+        openScene(5);
+        setup_ = findLayer<SetupScene>();
+        ASSERT_NE(setup_, nullptr);
+        sounds().clear();
+    }
+    engine::Slider* slider(int tag) {
+        return dynamic_cast<engine::Slider*>(setup_->findByTag(tag));
+    }
+    // A finger that lifts at a percentage of the slider's bar.
+    void release(int tag, int percent) {
+        engine::Slider* s = slider(tag);
+        ASSERT_NE(s, nullptr);
+        const float w = s->getContentSize().width;
+        const engine::Vec2 at = s->convertToWorldSpace(
+            engine::Vec2(w * percent / 100.0f, s->getContentSize().height / 2));
+        host().tap(at.x, at.y);
+        host().advance(0.1);
+    }
+    SetupScene* setup_ = nullptr;
+};
+
+TEST_F(SetupTest, FirstVisitStoresWhiteEasyAndNoLimit) {
+    open(3);
+    EXPECT_TRUE(store().getBool("KEY_GAMEDATA_COLOR", false));
+    EXPECT_EQ(store().getInt("KEY_GAMEDATA_DIFFICUTY", 0), 1);
+    EXPECT_EQ(store().getInt("KEY_GAMEDATA_TIME_LIMIT", 0), -1);
+    for (const char* key : {"KEY_COLOR", "KEY_DIFFICUTY", "KEY_TIME_LIMIT"})
+        EXPECT_EQ(store().getInt(key, 77), 0) << key;
+    for (int tag : {kColorSlider, kDifficultySlider, kTimeSlider})
+        EXPECT_EQ(slider(tag)->getPercent(), 0);
+    std::vector<std::string> texts;
+    collectTexts(setup_, texts);
+    EXPECT_EQ(texts, (std::vector<std::string>{"Game Setup", "Player color", "Time Limit", "No",
+                                               "5'", "15'", "30'", "60'", "Difficuty", "Easy",
+                                               "Normal", "Hard"}));
+}
+
+TEST_F(SetupTest, TwoPlayerModeShowsNoDifficultyAndLeavesItsKeys) {
+    store().setInt("KEY_DIFFICUTY", 100);
+    store().setInt("KEY_GAMEDATA_DIFFICUTY", 3);
+    store().setInt("KEY_TIME_LIMIT", 75);
+    open(2);
+    EXPECT_EQ(slider(kDifficultySlider), nullptr);
+    std::vector<std::string> texts;
+    collectTexts(setup_, texts);
+    for (const char* gone : {"Difficuty", "Easy", "Normal", "Hard"}) {
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), gone), 0) << gone;
+    }
+    EXPECT_EQ(store().getInt("KEY_DIFFICUTY", 0), 100);
+    EXPECT_EQ(store().getInt("KEY_GAMEDATA_DIFFICUTY", 0), 3);
+    // The stored position is restored and its game value written again.
+    EXPECT_EQ(slider(kTimeSlider)->getPercent(), 75);
+    EXPECT_EQ(store().getInt("KEY_GAMEDATA_TIME_LIMIT", 0), 30);
+}
+
+// Release percentage -> snapped position and stored game value, at every range edge.
+TEST_F(SetupTest, SlidersSnapAtTheEdgesOfEveryRange) {
+    struct Case {
+        int tag;
+        int percent, position, value;
+    };
+    const Case cases[] = {
+        {kColorSlider, 0, 0, 1},         {kColorSlider, 49, 0, 1},
+        {kColorSlider, 50, 100, 0},      {kColorSlider, 100, 100, 0},
+        {kDifficultySlider, 0, 0, 1},    {kDifficultySlider, 24, 0, 1},
+        {kDifficultySlider, 25, 50, 2},  {kDifficultySlider, 75, 50, 2},
+        {kDifficultySlider, 76, 100, 3}, {kDifficultySlider, 100, 100, 3},
+        {kTimeSlider, 0, 0, -1},         {kTimeSlider, 11, 0, -1},
+        {kTimeSlider, 12, 25, 5},        {kTimeSlider, 36, 25, 5},
+        {kTimeSlider, 37, 50, 15},       {kTimeSlider, 61, 50, 15},
+        {kTimeSlider, 62, 75, 30},       {kTimeSlider, 88, 75, 30},
+        {kTimeSlider, 89, 100, 60},      {kTimeSlider, 100, 100, 60},
+    };
+    open(3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "slider " << c.tag << " at " << c.percent);
+        sounds().clear();
+        release(c.tag, c.percent);
+        EXPECT_EQ(buttonSounds(), 1);
+        EXPECT_EQ(slider(c.tag)->getPercent(), c.position);
+        switch (c.tag) {
+            case kColorSlider:
+                EXPECT_EQ(store().getInt("KEY_COLOR", -9), c.position);
+                EXPECT_EQ(store().getBool("KEY_GAMEDATA_COLOR", c.value == 0), c.value == 1);
+                break;
+            case kDifficultySlider:
+                EXPECT_EQ(store().getInt("KEY_DIFFICUTY", -9), c.position);
+                EXPECT_EQ(store().getInt("KEY_GAMEDATA_DIFFICUTY", -9), c.value);
+                break;
+            default:
+                EXPECT_EQ(store().getInt("KEY_TIME_LIMIT", -9), c.position);
+                EXPECT_EQ(store().getInt("KEY_GAMEDATA_TIME_LIMIT", -9), c.value);
+                break;
+        }
+    }
+}
+
+TEST_F(SetupTest, ChoicesReachTheNextGameThroughTheStore) {
+    open(3);
+    release(kColorSlider, 80);
+    release(kDifficultySlider, 80);
+    release(kTimeSlider, 30);
+    tapTag(setup_, kStart);
+    EXPECT_EQ(runningSceneName(), "play screen 3");
+    engine::PersistentStore::reopenShared();  // the setup screen flushed when it went
+    game()->init();
+    EXPECT_FALSE(game()->getHumanColor());
+    EXPECT_EQ(game()->getLevel(), 3);
+    EXPECT_EQ(game()->getTimePlayer1(), 300);
+
+    openScene(5);
+    setup_ = findLayer<SetupScene>();
+    EXPECT_EQ(slider(kColorSlider)->getPercent(), 100);
+    EXPECT_EQ(slider(kDifficultySlider)->getPercent(), 100);
+    EXPECT_EQ(slider(kTimeSlider)->getPercent(), 25);
+}
+
+TEST_F(SetupTest, StartOpensTheModesPlayScreenAndBackTheMenu) {
+    open(2);
+    tapTag(setup_, kStart);
+    EXPECT_EQ(runningSceneName(), "play screen 2");
+    open(2);
+    tapTag(setup_, kBack);
+    EXPECT_NE(findLayer<MainScene>(), nullptr);
+    EXPECT_EQ(buttonSounds(), 1);
+}
+
+TEST_F(SetupTest, ACancelledTouchSoundsAndStoresNothing) {
+    open(3);
+    engine::Slider* time = slider(kTimeSlider);
+    const engine::Vec2 start =
+        time->convertToWorldSpace(engine::Vec2(0, time->getContentSize().height / 2));
+    host().down(start.x, start.y);
+    host().move(start.x + 200, start.y);
+    host().cancel(start.x + 200, start.y);
+    host().advance(0.1);
+    EXPECT_EQ(buttonSounds(), 0);
+    EXPECT_EQ(store().getInt("KEY_GAMEDATA_TIME_LIMIT", 0), -1);
+    EXPECT_EQ(store().getInt("KEY_TIME_LIMIT", -9), 0);
+
+    const engine::Node* back = setup_->findByTag(kBack);
+    const engine::Vec2 b = back->convertToWorldSpace(engine::Vec2(10, 10));
+    host().down(b.x, b.y);
+    host().cancel(b.x, b.y);
+    host().advance(0.1);
+    EXPECT_EQ(findLayer<SetupScene>(), setup_);
+    EXPECT_EQ(buttonSounds(), 0);
+}
+
+TEST_F(SetupTest, Screenshot) {
+    const char* out = getenv("PASSANT_SHOTS");
+    if (out == nullptr) GTEST_SKIP() << "PASSANT_SHOTS not set";
+    open(3);
+    release(kTimeSlider, 40);
+    EXPECT_TRUE(host().saveScreenshot(std::string(out) + "/setup.png"));
+}
+
+}  // namespace
+}  // namespace menustest
