@@ -33,7 +33,8 @@ void replaceOnRunningScene(engine::Node* overlay, const char* name) {
 void showNotice(const std::string& text) {
     const engine::Size visible = engine::runtime().getVisibleSize();
     const float width = 640, height = 72;
-    engine::ColorLayer* notice = engine::ColorLayer::create(engine::Color(24, 24, 28, 220), width, height);
+    engine::ColorLayer* notice =
+        engine::ColorLayer::create(engine::Color(24, 24, 28, 220), width, height);
     notice->setPosition((visible.width - width) / 2, 0.06f * visible.height);
 
     engine::Label* label = makeLabel(text, 0.6f);
@@ -79,7 +80,9 @@ void showLeaderboards(const std::map<std::string, long>& scores) {
     // A tap anywhere closes the overlay; nothing beneath it is touched meanwhile.
     engine::TouchListener listener;
     listener.onBegan = [](engine::Touch*, engine::TouchEvent*) { return true; };
-    listener.onEnded = [overlay](engine::Touch*, engine::TouchEvent*) { overlay->removeFromParent(); };
+    listener.onEnded = [overlay](engine::Touch*, engine::TouchEvent*) {
+        overlay->removeFromParent();
+    };
     listener.swallowTouches = true;
     overlay->setTouchListener(listener);
 

@@ -8,9 +8,7 @@
 namespace {
 
 // Quoted so that empty texts show in the log line.
-std::string quoted(const std::string& text) {
-    return "\"" + text + "\"";
-}
+std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
 }  // namespace
 
@@ -81,13 +79,9 @@ void HostServicesBridge::showLeaderboard() {
     bridgeOverlays::showLeaderboards(scores_);
 }
 
-void HostServicesBridge::showFullScreenAd() {
-    engine::log("bridge showFullScreenAd()");
-}
+void HostServicesBridge::showFullScreenAd() { engine::log("bridge showFullScreenAd()"); }
 
-void HostServicesBridge::setUpIos() {
-    engine::log("bridge setUpIos()");
-}
+void HostServicesBridge::setUpIos() { engine::log("bridge setUpIos()"); }
 
 void HostServicesBridge::signOut() {
     signedIn_ = false;

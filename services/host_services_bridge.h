@@ -9,7 +9,7 @@
 #include "services/services_bridge.h"
 
 class HostServicesBridge : public ServicesBridge {
-public:
+  public:
     void share(const std::string& title, const std::string& link, const std::string& description,
                const std::string& caption, const std::string& picturePath) override;
     void shareLink(const std::string& link) override;
@@ -32,7 +32,7 @@ public:
     // The best score each leaderboard has received, by identifier.
     const std::map<std::string, long>& scores() const { return scores_; }
 
-private:
+  private:
     void copyToClipboard(const std::string& text, const std::string& notice);
 
     bool signedIn_ = false;

@@ -10,9 +10,7 @@
 namespace {
 
 // Our own hosts stand in for Android and take its calls.
-bool androidCalls() {
-    return kFrameworks::isAndroid() || kFrameworks::isPassantHost();
-}
+bool androidCalls() { return kFrameworks::isAndroid() || kFrameworks::isPassantHost(); }
 
 }  // namespace
 
@@ -20,13 +18,9 @@ Internet::Internet() = default;
 
 Internet::~Internet() = default;
 
-bool Internet::getInternetStatus() {
-    return internetStatus_;
-}
+bool Internet::getInternetStatus() { return internetStatus_; }
 
-void Internet::setInternetStatus(bool status) {
-    internetStatus_ = status;
-}
+void Internet::setInternetStatus(bool status) { internetStatus_ = status; }
 
 void Internet::shareLinkFacebook() {
     if (androidCalls()) {
@@ -59,13 +53,9 @@ void Internet::afterCaptureScreen(bool succeeded, const std::string& path) {
     shareImageFacebook();
 }
 
-void Internet::shareTwitter() {
-    ServicesBridge::shared().postMessage("", "", "");
-}
+void Internet::shareTwitter() { ServicesBridge::shared().postMessage("", "", ""); }
 
-void Internet::openUrl(const std::string& url) {
-    engine::runtime().openUrl(url);
-}
+void Internet::openUrl(const std::string& url) { engine::runtime().openUrl(url); }
 
 void Internet::rate() {
     if (androidCalls() || kFrameworks::isIos()) openUrl(internetConfig::kRateUrl);

@@ -7,7 +7,7 @@
 #include "state/singleton_with_reference_counting.h"
 
 class Internet : public SingletonWithReferenceCounting<Internet> {
-public:
+  public:
     Internet();
     ~Internet() override;
 
@@ -28,7 +28,7 @@ public:
     // Full path of the last screenshot taken for sharing; empty until one succeeds.
     static inline std::string _captureFilename;
 
-private:
+  private:
     bool internetStatus_ = false;
 };
 

@@ -5,8 +5,10 @@ namespace internetConfig {
 
 inline constexpr const char* kStoreLinkAndroid =
     "https://play.google.com/store/apps/details?id=org.passant.chess";
-inline constexpr const char* kStoreLinkIos = "https://apps.apple.com/app/passant-chess/id6740000000";
-inline constexpr const char* kRateUrl = "https://play.google.com/store/apps/details?id=org.passant.chess";
+inline constexpr const char* kStoreLinkIos =
+    "https://apps.apple.com/app/passant-chess/id6740000000";
+inline constexpr const char* kRateUrl =
+    "https://play.google.com/store/apps/details?id=org.passant.chess";
 inline constexpr const char* kMoreGamesUrl =
     "https://play.google.com/store/apps/developer?id=Passant+Games";
 

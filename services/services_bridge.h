@@ -6,7 +6,7 @@
 #include <string>
 
 class ServicesBridge {
-public:
+  public:
     // The bridge of the platform the program runs on.
     static ServicesBridge& shared();
 
