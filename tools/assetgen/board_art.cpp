@@ -24,12 +24,12 @@ float surfaceTexture(Surface s, float x, float y, float unit, uint32_t seed, boo
             return (g - 0.5f) * 2.0f;
         }
         case Surface::Pattern: {
-            // Fine diagonal weave over a faint cloudy base.
-            float p = unit * 7;
-            float d1 = std::fabs(std::fmod(x + y + 1000 * p, p) / p - 0.5f) * 2;
-            float d2 = std::fabs(std::fmod(x - y + 1000 * p, p) / p - 0.5f) * 2;
-            float weave = std::max(0.0f, 1 - std::min(d1, d2) * 4.0f);
-            return weave * 0.8f + fractalNoise(x / (unit * 60), y / (unit * 60), 3, seed) * 0.5f;
+            // Fine diagonal pinstripes over a faint cloudy base.
+            const float period = unit * 6;
+            const float diagonal = (x + y) * 0.70710678f;
+            float d = std::fabs(diagonal - period * std::floor(diagonal / period) - period * 0.5f);
+            float stripe = std::clamp(period * 0.2f - d + 0.5f, 0.0f, 1.0f);
+            return stripe - 0.4f + fractalNoise(x / (unit * 60), y / (unit * 60), 2, seed) * 0.4f;
         }
         case Surface::Smooth:
             return fractalNoise(x / (unit * 40), y / (unit * 40), 2, seed) * 0.6f +
@@ -114,8 +114,7 @@ Image drawPage(const BoardTheme& t, int w, int h, bool history) {
     Colour divider = t.panelLine;
     divider.a *= 0.7f;
     if (history) {
-        // The numbers' column and the line between the two sides' entries.
-        img.paint(capsule(w, h, {44.0f * U, 12.0f * U}, {44.0f * U, h - 12.0f * U}, U * 0.5f), divider);
+        // A line between the two sides' entries.
         img.paint(capsule(w, h, {352.0f * U, 12.0f * U}, {352.0f * U, h - 12.0f * U}, U * 0.5f), divider);
     } else {
         img.paint(capsule(w, h, {16.0f * U, h * 0.5f}, {w - 16.0f * U, h * 0.5f}, U * 0.5f), divider);
@@ -137,11 +136,11 @@ Image drawLabelledButton(const BoardTheme& t, int w, int h, Icon icon, const cha
     } else {
         float px = 24.0f * U, s = h * 0.62f;
         float tw = textWidth(label, font, px);
-        float total = s * 0.8f + tw;
+        float total = s * 0.95f + tw;
         float x0 = (w - total) * 0.5f;
         Mask ic = iconMask(icon, w, h, x0 - s * 0.1f, (h - s) * 0.5f - h * 0.03f + shift, s);
         paintWithShadow(img, ic, t.button.ink, 0.35f, U, U);
-        Mask tx = textMask(w, h, label, font, px, x0 + s * 0.8f + tw * 0.5f, h * 0.47f + shift);
+        Mask tx = textMask(w, h, label, font, px, x0 + s * 0.95f + tw * 0.5f, h * 0.47f + shift);
         paintWithShadow(img, tx, t.button.ink, 0.4f, U, U * 0.8f);
     }
     return img;
@@ -156,8 +155,8 @@ Image drawBoard(const BoardTheme& t, int sq, int border) {
     const float lx = -0.4472f, ly = -0.8944f;  // toward the light, upper left
     const float frameStrength = t.frame == Surface::Wood ? 0.35f : 0.12f;
     const float squareStrength[2] = {
-        t.squares == Surface::Wood ? 0.22f : t.squares == Surface::Pattern ? 0.10f : 0.05f,
-        t.squares == Surface::Wood ? 0.32f : t.squares == Surface::Pattern ? 0.10f : 0.05f};
+        t.squares == Surface::Wood ? 0.22f : t.squares == Surface::Pattern ? 0.16f : 0.05f,
+        t.squares == Surface::Wood ? 0.32f : t.squares == Surface::Pattern ? 0.2f : 0.05f};
     auto outer = [&](float x, float y) { return roundedRectDistance(x, y, 0, 0, n, n, r); };
     auto field = [&](float x, float y) {
         return roundedRectDistance(x, y, border, border, n - border, n - border, 0);
@@ -237,7 +236,7 @@ Image drawPlayBackground(const BoardTheme& t, int w, int h) {
             } else {
                 v = surfaceTexture(t.background, static_cast<float>(x), static_cast<float>(y),
                                    unit * 2, t.seed + 9, false);
-                c = textured(c, v, t.background == Surface::Pattern ? 0.10f : 0.05f);
+                c = textured(c, v, t.background == Surface::Pattern ? 0.16f : 0.05f);
             }
             // A soft pool of light behind the board and darker edges.
             float dx = (x - 0.5f * w) / w, dy = (fy - 0.45f) * h / w;

@@ -15,6 +15,7 @@
 #include "atlas.h"
 #include "bitmap_font.h"
 #include "board_art.h"
+#include "frame_names.h"
 #include "logo.h"
 #include "menu_art.h"
 #include "pieces.h"
@@ -26,26 +27,27 @@ namespace {
 
 using Job = std::function<void()>;
 
+// The slowest jobs come first so that the threads finish together.
 std::vector<Job> generationJobs(const std::string& out) {
     const std::string images = out + "/images";
     std::vector<Job> jobs;
-    for (int n = 1; n <= 7; ++n) {
-        jobs.push_back([=] {
-            assetgen::Atlas atlas;
-            assetgen::addBoardFrames(atlas, n);
-            atlas.write(images, "Table_Theme_" + std::to_string(n));
-        });
-        jobs.push_back([=] {
-            assetgen::Atlas atlas;
-            assetgen::addPieceFrames(atlas, n);
-            atlas.write(images, "Chess_Theme_" + std::to_string(n));
-        });
-    }
     jobs.push_back([=] {
         assetgen::Atlas atlas;
         assetgen::addMenuFrames(atlas);
         atlas.write(images, "Menu");
     });
+    for (int n = 1; n <= assets::kBoardAtlasCount; ++n)
+        jobs.push_back([=] {
+            assetgen::Atlas atlas;
+            assetgen::addBoardFrames(atlas, n);
+            atlas.write(images, "Table_Theme_" + std::to_string(n));
+        });
+    for (int n = 1; n <= assets::kPieceAtlasCount; ++n)
+        jobs.push_back([=] {
+            assetgen::Atlas atlas;
+            assetgen::addPieceFrames(atlas, n);
+            atlas.write(images, "Chess_Theme_" + std::to_string(n));
+        });
     jobs.push_back([=] { assetgen::writePng(images + "/logo_app.png", assetgen::drawLogo()); });
     jobs.push_back([=] { assetgen::writeBitmapFont(out + "/fonts"); });
     jobs.push_back([=] { assetgen::writeSounds(out + "/audios"); });

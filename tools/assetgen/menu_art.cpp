@@ -84,13 +84,15 @@ void paintTitleText(Image& img, const std::string& text, const char* font, float
 
 Image drawTitle(int w, int h) {
     Image img(w, h);
-    // A knight on either side of the name.
-    Image knight = drawPiece(7, PieceKind::Knight, true, static_cast<int>(h * 0.5f));
-    paintTitleText(img, "Passant", fonts::kDejaVuSerifBold, 118.0f * U, w * 0.5f, h * 0.42f,
-                   3.0f * U);
-    float nameW = textWidth("Passant", fonts::kDejaVuSerifBold, 118.0f * U);
-    int ky = static_cast<int>(h * 0.42f - knight.height() * 0.55f);
-    img.draw(knight, static_cast<int>(w * 0.5f + nameW * 0.5f + 8 * U), ky);
+    // A knight beside the name, the pair centred.
+    const float px = 104.0f * U, cy = h * 0.42f;
+    Image knight = drawPiece(7, PieceKind::Knight, true, static_cast<int>(h * 0.52f));
+    float nameW = textWidth("Passant", fonts::kDejaVuSerifBold, px);
+    float gap = 6.0f * U, total = knight.width() + gap + nameW;
+    float x0 = (w - total) * 0.5f;
+    img.draw(knight, static_cast<int>(x0), static_cast<int>(cy - knight.height() * 0.56f));
+    paintTitleText(img, "Passant", fonts::kDejaVuSerifBold, px, x0 + knight.width() + gap + nameW * 0.5f,
+                   cy, 3.0f * U);
     // The subtitle between two thin rules.
     float sy = h * 0.8f;
     Mask sub = textMask(w, h, "C H E S S", kBold, 26.0f * U, w * 0.5f, sy);

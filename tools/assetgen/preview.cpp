@@ -47,7 +47,7 @@ struct Screen {
     }
 };
 
-void playScreen(const std::string& path, int pieceAtlas, int boardAtlas, float H) {
+Image playScreen(int pieceAtlas, int boardAtlas, float H) {
     Atlas chess, table;
     addPieceFrames(chess, pieceAtlas);
     addBoardFrames(table, boardAtlas);
@@ -107,7 +107,7 @@ void playScreen(const std::string& path, int pieceAtlas, int boardAtlas, float H
     x = 59;
     const Image& wp = *chess.find("item_chess_pawns_white.png");
     s.put(wp, x, ly, 0, 0, 0.7f);
-    writePng(path, resize(s.img, s.img.width() / 2, s.img.height() / 2));
+    return resize(s.img, s.img.width() / 2, s.img.height() / 2);
 }
 
 void historyPreview(const std::string& path, int pieceAtlas, int boardAtlas) {
@@ -231,7 +231,14 @@ void menuScreens(const std::string& dir, float H) {
 }  // namespace
 
 void writePreviews(const std::string& dir) {
-    playScreen(dir + "/play_7.png", 7, 1, 1365);
+    writePng(dir + "/play_7.png", playScreen(7, 1, 1365));
+    writePng(dir + "/play_9.png", playScreen(6, 5, 1365));
+    Image sheet(4 * 384, 3 * 683);
+    for (int i = 0; i < assets::kThemeCount; ++i) {
+        Image p = playScreen(assets::kThemes[i].pieceAtlas, assets::kThemes[i].boardAtlas, 1365);
+        sheet.draw(resize(p, 384, 683), (i % 4) * 384, (i / 4) * 683);
+    }
+    writePng(dir + "/themes.png", sheet);
     historyPreview(dir + "/history_7.png", 7, 1);
     menuScreens(dir, 1365);
 }
