@@ -32,14 +32,16 @@ void replaceOnRunningScene(engine::Node* overlay, const char* name) {
 
 void showNotice(const std::string& text) {
     const engine::Size visible = engine::runtime().getVisibleSize();
-    const float width = 640, height = 72;
-    engine::ColorLayer* notice =
-        engine::ColorLayer::create(engine::Color(24, 24, 28, 220), width, height);
-    notice->setPosition((visible.width - width) / 2, 0.06f * visible.height);
+    const float width = 640, height = 60;
+    // Opacity passes down to children: the see-through strip is a sibling of the text.
+    engine::Node* notice = engine::Node::create();
+    notice->setContentSize(engine::Size(width, height));
+    notice->setPosition((visible.width - width) / 2, 14);
+    notice->addChild(engine::ColorLayer::create(engine::Color(24, 24, 28, 220), width, height), 0);
 
     engine::Label* label = makeLabel(text, 0.6f);
     label->setPosition(width / 2, height / 2);
-    notice->addChild(label);
+    notice->addChild(label, 1);
 
     notice->runAction(engine::act::sequence({
         engine::act::delay(kNoticeSeconds),
@@ -51,11 +53,12 @@ void showNotice(const std::string& text) {
 
 void showLeaderboards(const std::map<std::string, long>& scores) {
     const engine::Size visible = engine::runtime().getVisibleSize();
-    engine::ColorLayer* overlay = engine::ColorLayer::create(engine::Color(0, 0, 0, 150));
+    engine::Layer* overlay = engine::Layer::create();
+    overlay->addChild(engine::ColorLayer::create(engine::Color(0, 0, 0, 150)), 0);
 
     engine::Sprite* panel = engine::Sprite::createWithFrameName("popup_bg.png");
     panel->setPosition(visible.width / 2, visible.height / 2);
-    overlay->addChild(panel);
+    overlay->addChild(panel, 1);
     const engine::Size box = panel->getContentSize();
 
     engine::Label* title = makeLabel("Leaderboards", 0.8f);
