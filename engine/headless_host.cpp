@@ -1,8 +1,5 @@
 #include "engine/headless_host.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <algorithm>
 
 #include "engine/application.h"
@@ -25,9 +22,9 @@ void resetEngineCaches() {
     Resources::shared().reset();
 }
 
-HeadlessHost::HeadlessHost(int width, int height) : width_(std::max(1, width)), height_(std::max(1, height)) {
+HeadlessHost::HeadlessHost(int width, int height) : canvas_(width, height) {
     runtime().shutdown();
-    runtime().getView().setFrameSize(Size(static_cast<float>(width_), static_cast<float>(height_)));
+    runtime().getView().setFrameSize(Size(static_cast<float>(canvas_.getWidth()), static_cast<float>(canvas_.getHeight())));
     runtime().setHost(this);
     installSoundPlayer(nullptr);
     soundRecorder().clear();
@@ -37,11 +34,6 @@ HeadlessHost::~HeadlessHost() {
     runtime().shutdown();
     runtime().setHost(nullptr);
     resetEngineCaches();
-    if (renderer_) {
-        SDL_DestroyRenderer(renderer_);
-        forgetRendererTextures();
-    }
-    if (surface_) SDL_FreeSurface(surface_);
 }
 
 void HeadlessHost::setDesignResolution(float width, float height) {
@@ -85,43 +77,16 @@ void HeadlessHost::advanceFrames(int frames) {
 
 std::string HeadlessHost::dump() { return dumpTree(runtime().getRunningScene()); }
 
-void HeadlessHost::render() {
-    if (!surface_) {
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (!surface_) return;
-        renderer_ = SDL_CreateSoftwareRenderer(surface_);
-        if (!renderer_) {
-            log("engine: cannot make the software renderer (%s)", SDL_GetError());
-            return;
-        }
-    }
-    if (!renderer_) return;
-    Painter painter(renderer_, runtime().getView());
-    painter.paint(runtime().getRunningScene());
-    SDL_RenderPresent(renderer_);
-}
+void HeadlessHost::render() { canvas_.paint(runtime().getRunningScene(), runtime().getView()); }
 
 bool HeadlessHost::saveScreenshot(const std::string& path) {
     render();
-    if (!renderer_) return false;
-    std::string lower = path;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    bool jpeg = lower.size() > 4 && (lower.compare(lower.size() - 4, 4, ".jpg") == 0 ||
-                                     (lower.size() > 5 && lower.compare(lower.size() - 5, 5, ".jpeg") == 0));
-    // The frame is opaque; written without alpha so that viewers show what the screen shows.
-    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(surface_, SDL_PIXELFORMAT_RGB24, 0);
-    if (!rgb) return false;
-    int rc = jpeg ? IMG_SaveJPG(rgb, path.c_str(), 90) : IMG_SavePNG(rgb, path.c_str());
-    SDL_FreeSurface(rgb);
-    if (rc != 0) log("engine: cannot write the screenshot %s (%s)", path.c_str(), IMG_GetError());
-    return rc == 0;
+    return canvas_.save(path);
 }
 
 std::uint32_t HeadlessHost::pixelAt(int x, int y) {
     render();
-    if (!surface_ || x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
-    const auto* row = static_cast<const std::uint8_t*>(surface_->pixels) + static_cast<std::ptrdiff_t>(y) * surface_->pitch;
-    return reinterpret_cast<const std::uint32_t*>(row)[x];
+    return canvas_.pixelAt(x, y);
 }
 
 Node* HeadlessHost::findByName(const std::string& name) const {

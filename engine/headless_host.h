@@ -7,12 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/canvas.h"
 #include "engine/geometry.h"
 #include "engine/runtime.h"
 #include "engine/script.h"
-
-struct SDL_Surface;
-struct SDL_Renderer;
 
 namespace engine {
 
@@ -75,9 +73,7 @@ public:
 
 private:
     void render();
-    int width_, height_;
-    SDL_Surface* surface_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
+    Canvas canvas_;
     ApplicationDelegate* delegate_ = nullptr;
     std::vector<std::string> urls_;
     std::string clipboard_;

@@ -6,6 +6,7 @@
 
 #include "demo_layer.h"
 #include "engine/application.h"
+#include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/runtime.h"
 #include "engine/sound_player.h"
@@ -41,8 +42,14 @@ public:
         rt.runWithScene(DemoLayer::createScene(theme));
         return true;
     }
-    void onBackground() override { engine::runtime().stopFrameLoop(); }
-    void onForeground() override { engine::runtime().startFrameLoop(); }
+    void onBackground() override {
+        engine::log("engine-demo: background");
+        engine::runtime().stopFrameLoop();
+    }
+    void onForeground() override {
+        engine::log("engine-demo: foreground");
+        engine::runtime().startFrameLoop();
+    }
 };
 
 }  // namespace
