@@ -2,8 +2,6 @@
 // this header so that every name is spelled once.
 #pragma once
 
-#include <cstddef>
-
 namespace assets {
 
 inline constexpr int kPieceAtlasCount = 7;  // "Chess_Theme_1.plist" .. "Chess_Theme_7.plist"
@@ -113,10 +111,5 @@ inline constexpr int kDesignHeight = 1024;
 // Sounds under "audios", in preload order.
 inline constexpr const char* kSounds[] = {"button.mp3", "move.wav", "touch.wav", "Win.mp3",
                                           "Lose.mp3"};
-
-template <class T, size_t N>
-constexpr size_t countOf(const T (&)[N]) {
-    return N;
-}
 
 }  // namespace assets

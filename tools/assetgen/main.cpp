@@ -84,15 +84,27 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: passant-assetgen OUTPUT_DIR [--preview DIR]\n");
         return 2;
     }
-    const std::string out = argv[1];
+    const std::filesystem::path out = argv[1];
+    // Everything is drawn into a staging folder first, so that an interrupted or failed run
+    // never leaves a half-written file that looks up to date.
+    const std::filesystem::path staging = out.string() + ".staging";
     try {
-        for (const char* sub : {"images", "fonts", "audios"})
-            std::filesystem::create_directories(out + "/" + sub);
-        std::string error = runAll(generationJobs(out));
+        std::filesystem::remove_all(staging);
+        for (const char* sub : {"images", "fonts", "audios"}) {
+            std::filesystem::create_directories(staging / sub);
+            std::filesystem::create_directories(out / sub);
+        }
+        std::string error = runAll(generationJobs(staging.string()));
         if (!error.empty()) {
+            std::filesystem::remove_all(staging);
             std::fprintf(stderr, "passant-assetgen: %s\n", error.c_str());
             return 1;
         }
+        std::vector<std::filesystem::path> files;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(staging))
+            if (entry.is_regular_file()) files.push_back(std::filesystem::relative(entry.path(), staging));
+        for (const auto& f : files) std::filesystem::rename(staging / f, out / f);
+        std::filesystem::remove_all(staging);
         if (argc == 4) assetgen::writePreviews(argv[3]);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "passant-assetgen: %s\n", e.what());

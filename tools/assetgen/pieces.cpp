@@ -41,9 +41,9 @@ const PieceStyle& styleFor(int style) {
         // 5: cream and chocolate
         {fonts::kNotoSansSymbols2, 0.006f, rgb(0xfff7e6), rgb(0xecd3a8), rgb(0x4a2f18),
          rgb(0x7a5434), rgb(0x2e1c0e), rgb(0x1a0f06), rgb(0xf6e2bd), 0.45f},
-        // 6: frost and slate blue
-        {fonts::kSymbola, 0.006f, rgb(0xf8fbfd), rgb(0xc8d5df), rgb(0x1b2631), rgb(0x3d4b59),
-         rgb(0x0f151b), rgb(0x06090c), rgb(0xb7cde0), 0.55f},
+        // 6: frost and midnight blue with bright blue lines
+        {fonts::kSymbola, 0.006f, rgb(0xf4f9ff), rgb(0xb3cbe6), rgb(0x122640), rgb(0x24405e),
+         rgb(0x0a1422), rgb(0x040a12), rgb(0x8cc4ff), 0.55f},
         // 7: gold and ebony with gilt lines (the default theme)
         {fonts::kFreeSerif, 0.010f, rgb(0xfff6da), rgb(0xe6c16a), rgb(0x43290a), rgb(0x3e3122),
          rgb(0x0f0a05), rgb(0x070503), rgb(0xf3cd6b), 0.6f},
