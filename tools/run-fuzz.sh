@@ -5,13 +5,15 @@
 #   FUZZ_JOBS     targets run at the same time (default: the number of cores)
 #   FUZZ_AREAS    areas to build (default: every area the fuzz targets read)
 # New inputs go to build-fuzz/corpus/<reader>/, crashes to build-fuzz/artifacts/<reader>/.
-# Exits non-zero when a target finds a crash, a leak or a hang.
+# Exits non-zero when a target finds a crash, a leak or a hang. Paths are absolute: a target
+# may change its working folder.
 set -e
 cd "$(dirname "$0")/.."
 SECONDS_EACH=${FUZZ_SECONDS:-25}
 JOBS=${FUZZ_JOBS:-$(nproc 2>/dev/null || echo 2)}
 AREAS=${FUZZ_AREAS:-"rules;engine;state;services;tools;tests"}
-OUT=build-fuzz
+OUT=$PWD/build-fuzz
+SEEDS=$PWD/tests/fuzz/corpus
 
 if ! command -v clang++ >/dev/null 2>&1; then
   echo "run-fuzz: clang++ is missing (tools/setup-debian.sh installs it)" >&2
@@ -27,11 +29,11 @@ cmake --build "$OUT" -j "$JOBS" --target fuzzers
 run_one() {
   reader=$1
   mkdir -p "$OUT/corpus/$reader" "$OUT/artifacts/$reader"
+  status=0
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    "$OUT/bin/fuzz-$reader" "$OUT/corpus/$reader" "tests/fuzz/corpus/$reader" \
-    -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-    -artifact_prefix="$OUT/artifacts/$reader/" >"$OUT/fuzz-$reader.log" 2>&1
-  status=$?
+    "$OUT/bin/fuzz-$reader" "$OUT/corpus/$reader" "$SEEDS/$reader" \
+    -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -close_fd_mask=1 \
+    -artifact_prefix="$OUT/artifacts/$reader/" >"$OUT/fuzz-$reader.log" 2>&1 || status=$?
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$OUT/fuzz-$reader.log")
   echo "$reader: ${runs:-0} executions in ${SECONDS_EACH}s, exit $status"
   if [ "$status" != 0 ]; then tail -40 "$OUT/fuzz-$reader.log"; fi

@@ -30,6 +30,14 @@ std::vector<std::string> keysIn(const std::string& bytes) {
     return keys;
 }
 
+// The file is written raw, and XML reads a raw carriage return as a line feed and a text of
+// white space alone as empty. The program stores no such key or text: only hand-made
+// entities ("&#13;", "&#11;") meet this.
+bool survivesRawWriting(const std::string& text) {
+    if (text.find('\r') != std::string::npos) return false;
+    return text.empty() || text.find_first_not_of(" \t\n\v\f") != std::string::npos;
+}
+
 void clearFolder(const std::string& folder) {
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         std::filesystem::remove_all(entry.path());
@@ -76,10 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     engine::FileStore again(folder);
     fuzzCheck(warnings == 0, "a flushed store reads back without warning");
     for (const std::string& key : keys) {
-        // The file is written raw, and XML reads a raw carriage return as a line feed; the
-        // program stores no such key or text, so only a hand-made "&#13;" meets this.
         std::string value = store.getString(key, "");
-        if (key.find('\r') != std::string::npos || value.find('\r') != std::string::npos) continue;
+        if (!survivesRawWriting(key) || !survivesRawWriting(value)) continue;
         if (!seen.insert(key).second) continue;
         fuzzCheck(again.has(key), "a stored key survives a restart");
         fuzzCheck(again.getString(key, "") == value, "a value survives a restart");
