@@ -26,6 +26,48 @@ int32_t noMoveScore(const PieceSets& sets, int side) {
     return side == FAST_TEAM_2 ? MATE_SCORE : -MATE_SCORE;
 }
 
+// The most a team's pieces can add to a score from here on: pieces only leave the board, and a
+// pawn is at best a queen or a pawn on the last row.
+int32_t mostReachable(const PieceSets& sets, int team, const FastWeights& w) {
+    const Bitboard* p = sets.byKind[team];
+    int32_t pawnBest = w.value[PAWN] + 7 * w.pawnAdvance + w.bonus[PAWN];
+    int32_t queenBest = w.value[QUEEN] + w.bonus[QUEEN];
+    int32_t total = countSquares(p[PAWN]) * (pawnBest > queenBest ? pawnBest : queenBest);
+    for (int kind = ROOK; kind < KING; ++kind) total += countSquares(p[kind]) * (w.value[kind] + w.bonus[kind]);
+    return total + countSquares(p[KING]) * w.bonus[KING];
+}
+
+// Rows a team's pawns have come from their own back rank, summed.
+int32_t pawnRowsAdvanced(Bitboard pawns, int team) {
+    int32_t rows = 0;
+    for (; pawns; pawns &= pawns - 1) {
+        int row = lowestSquare(pawns) / 8;
+        rows += team == FAST_TEAM_1 ? row : 7 - row;
+    }
+    return rows;
+}
+
+// The best score, for the side to move, that any position after one of its moves can have as
+// the generator scores it: every own piece unattacked, the enemy king attacked, the most
+// valuable enemy piece taken, the moving pawn two rows further. A bound, never below the truth.
+int32_t replyScoreLimit(const PieceSets& sets, int side, const FastWeights& w) {
+    const Bitboard* own = sets.byKind[side];
+    const Bitboard* enemy = sets.byKind[1 - side];
+    int32_t gain = countSquares(own[KING]) * w.bonus[KING];
+    for (int kind = PAWN; kind < KING; ++kind) gain += countSquares(own[kind]) * (w.value[kind] + w.bonus[kind]);
+    if (own[PAWN]) gain += w.pawnAdvance * (pawnRowsAdvanced(own[PAWN], side) + 2);
+    int32_t loss = w.pawnAdvance * pawnRowsAdvanced(enemy[PAWN], 1 - side);
+    int32_t mostValuable = 0;
+    for (int kind = PAWN; kind < KING; ++kind) {
+        if (enemy[kind] == 0) continue;
+        loss += countSquares(enemy[kind]) * w.value[kind];
+        int32_t single = w.value[kind] + (kind == PAWN ? 7 * w.pawnAdvance : 0);
+        if (single > mostValuable) mostValuable = single;
+    }
+    int32_t limit = gain - (loss - mostValuable);
+    return side == FAST_TEAM_1 ? limit : -limit;
+}
+
 struct Killers {
     uint8_t from[2];
     uint8_t to[2];
@@ -33,7 +75,10 @@ struct Killers {
 
 class Searcher {
 public:
-    Searcher(TranspositionTable& table, const FastWeights& weights) : table_(table), weights_(weights) {
+    // unbeatable[team]: that team's mate score is above every score a position of the search can
+    // have, so a node that reaches it needs to look no further.
+    Searcher(TranspositionTable& table, const FastWeights& weights, const bool unbeatable[2])
+        : table_(table), weights_(weights), unbeatable_{unbeatable[0], unbeatable[1]} {
         std::memset(history_, 0, sizeof history_);
         std::memset(killers_, NO_SQUARE, sizeof killers_);
     }
@@ -71,7 +116,8 @@ public:
 
         int32_t lower = best >= beta ? best : TEAM_1_START;
         int32_t upper = best <= alpha ? best : TEAM_2_START;
-        if (best > alpha && best < beta) lower = upper = best;
+        bool unbeaten = best == (position.side == FAST_TEAM_1 ? MATE_SCORE : -MATE_SCORE) && unbeatable_[position.side];
+        if ((best > alpha && best < beta) || unbeaten) lower = upper = best;
         const FastMove& m = list.moves[bestIndex];
         table_.store(key, hash, depth, lower, upper, m.from, m.to);
         return best;
@@ -85,6 +131,9 @@ private:
         int enemy = 1 - side;
         bool maximise = side == FAST_TEAM_1;
         int32_t best = maximise ? TEAM_1_START : TEAM_2_START;
+        int32_t limit = replyScoreLimit(position.sets, side, weights_);
+        // When no reply can get past the window, one legal move settles the bound.
+        bool limitDecides = maximise ? limit <= alpha : limit >= beta;
         for (int i = 0; i < list.count; ++i) {
             pickNext(&list, i);
             const FastMove& m = list.moves[i];
@@ -95,6 +144,10 @@ private:
                 Bitboard kings = after.byKind[side][KING];
                 Bitboard king = m.kind == KING ? squareBit(m.to) : (kings ? squareBit(highestSquare(kings)) : 0);
                 if (king & enemyAttacks) continue;
+            }
+            if (limitDecides) {
+                *bestIndex = i;
+                return limit;
             }
             Bitboard ownAttacks = attackMap(after, side);
             ++nodes_;
@@ -107,6 +160,7 @@ private:
                     rememberCutoff(m, 0, side);
                     break;
                 }
+                if (best == limit) break;  // nothing can be better
             }
         }
         return best;
@@ -137,6 +191,7 @@ private:
                     rememberCutoff(m, depth, side);
                     break;
                 }
+                if (best == (maximise ? MATE_SCORE : -MATE_SCORE) && unbeatable_[side]) break;
             }
         }
         return best;
@@ -193,6 +248,7 @@ private:
 
     TranspositionTable& table_;
     const FastWeights& weights_;
+    bool unbeatable_[2];
     uint64_t nodes_ = 0;
     int32_t history_[2][64][64];
     Killers killers_[FAST_SEARCH_MAX_DEPTH];
@@ -210,17 +266,24 @@ TranspositionTable& threadTable() {
 
 FastSearchResult fastSearchMoves(const Board* board, int team, int depth, const MoveSet* moves,
                                  const Move* previousMove, int level) {
-    (void)previousMove;  // the trial moves below read it through executeMove
     TranspositionTable& table = threadTable();
     table.startSearch();
-    auto searcher = std::make_unique<Searcher>(table, fastWeightsFor(level));
     bool maximise = team == 0;
+    int side = maximise ? FAST_TEAM_1 : FAST_TEAM_2;
     int opponent = maximise ? FAST_TEAM_2 : FAST_TEAM_1;
+    const FastWeights& weights = fastWeightsFor(level);
+    FastPosition root;
+    loadFastPosition(&root, board, side, 0, previousMove);
+    bool unbeatable[2] = {mostReachable(root.sets, FAST_TEAM_1, weights) < MATE_SCORE,
+                          mostReachable(root.sets, FAST_TEAM_2, weights) < MATE_SCORE};
+    auto searcher = std::make_unique<Searcher>(table, weights, unbeatable);
     int childDepth = depth - 1;
 
     CastlingRights saved = saveCastlingRights();
     FastSearchResult result{0, maximise ? TEAM_1_START : TEAM_2_START, 0};
     for (int i = 0; i < moves->count; ++i) {
+        // A later move can only replace the choice by a strictly better score.
+        if (unbeatable[side] && result.score == (maximise ? MATE_SCORE : -MATE_SCORE)) break;
         const Move* m = moves->items[i];
         Board trial;
         cloneBoard(board, &trial);

@@ -17,6 +17,7 @@
 #include "rules/reference_search.h"
 #include "rules/search.h"
 #include "rules_helpers.h"
+#include "tools/chess_console/search_suite.h"
 
 namespace {
 
@@ -345,5 +346,20 @@ TEST_F(FastSearch, BestMoveReturnsTheReferenceMove) {
             destroyMove(fast);
             destroyMove(reference);
         }
+    }
+}
+
+// The benchmark suite: at least 30 valid positions, on which the cheapest game search agrees.
+TEST_F(FastSearch, BenchmarkSuiteIsValidAndAgreesAtLevelOne) {
+    const std::vector<SuitePosition>& suite = searchSuite();
+    EXPECT_GE(suite.size(), 30u);
+    for (const SuitePosition& entry : suite) {
+        FenPosition p = fromFen(entry.fen);
+        int depth = searchDepthUsed(1, &p.board);
+        SearchRun reference = runReferenceSearch(p, depth, 1);
+        SearchRun fast = runFastSearch(p, depth, 1, 1);
+        EXPECT_EQ(fast.index, reference.index) << entry.name;
+        EXPECT_EQ(fast.score, reference.score) << entry.name;
+        EXPECT_GT(fast.nodes, 0u) << entry.name;
     }
 }
