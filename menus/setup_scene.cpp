@@ -174,6 +174,12 @@ void SetupScene::drawButton() {
 }
 
 void SetupScene::sliderTouchEventListener(engine::Node* sender, engine::WidgetEvent type) {
+    if (type == engine::WidgetEvent::Cancelled) {
+        // The ball was dragged but nothing is chosen: it goes back to the stored choice, so
+        // that the screen never shows another choice than the one the next game reads.
+        returnToStoredPosition(static_cast<engine::Slider*>(sender));
+        return;
+    }
     if (type != engine::WidgetEvent::Ended) return;
     Audio::getInstance()->playEffect(menuLayout::kButtonSound);
     engine::Slider* slider = static_cast<engine::Slider*>(sender);
@@ -254,4 +260,11 @@ void SetupScene::restoreSlider(engine::Slider* slider, const char* positionKey) 
         default:
             break;
     }
+}
+
+void SetupScene::returnToStoredPosition(engine::Slider* slider) {
+    const char* key = slider->getTag() == kTagColorSlider        ? kKeyColor
+                      : slider->getTag() == kTagDifficultySlider ? kKeyDifficulty
+                                                                 : kKeyTimeLimit;
+    slider->setPercent(engine::PersistentStore::shared().getInt(key, 0));
 }

@@ -33,6 +33,7 @@ class SetupScene : public engine::Layer {
     engine::Slider* makeSlider(const char* bar, float y, int tag);
     // Sets the slider to its stored position (0 when none), then snaps and stores once.
     void restoreSlider(engine::Slider* slider, const char* positionKey);
+    void returnToStoredPosition(engine::Slider* slider);
 
     float verticalScale_ = 1;
 };

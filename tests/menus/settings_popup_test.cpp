@@ -245,5 +245,16 @@ TEST_F(SettingsTest, ClosingReleasesTheHooksAndTheMarker) {
     EXPECT_EQ(marker->referenceCount(), 1) << "was " << before;
 }
 
+TEST_F(SettingsTest, ReplacingTheScreenUnderItStoresTheSettingsToo) {
+    openWithHooks();
+    tapTag(popup_, kLastMove);
+    pressTheme(2);
+    openScene(5);
+    host().advance(0.1);
+    engine::PersistentStore::reopenShared();
+    EXPECT_FALSE(store().getBool("KEY_HIGHLIGHT_LAST_MOVE", true));
+    EXPECT_EQ(store().getInt("KEY_THEME", 0), 2);
+}
+
 }  // namespace
 }  // namespace menustest

@@ -148,7 +148,18 @@ TEST_F(SetupTest, ACancelledTouchSoundsAndStoresNothing) {
     EXPECT_EQ(buttonSounds(), 0);
     EXPECT_EQ(store().getInt("KEY_GAMEDATA_TIME_LIMIT", 0), -1);
     EXPECT_EQ(store().getInt("KEY_TIME_LIMIT", -9), 0);
+    EXPECT_EQ(time->getPercent(), 0) << "the ball shows the stored choice again";
 
+    // Dragged off the bar and lifted outside it: the same.
+    release(kTimeSlider, 50);
+    host().down(start.x, start.y);
+    host().move(start.x + 100, start.y + 300);
+    host().up(start.x + 100, start.y + 300);
+    host().advance(0.1);
+    EXPECT_EQ(time->getPercent(), 50);
+    EXPECT_EQ(store().getInt("KEY_GAMEDATA_TIME_LIMIT", 0), 15);
+
+    sounds().clear();
     const engine::Node* back = setup_->findByTag(kBack);
     const engine::Vec2 b = back->convertToWorldSpace(engine::Vec2(10, 10));
     host().down(b.x, b.y);
