@@ -103,22 +103,28 @@ Image drawTimePanel(const BoardTheme& t, int w, int h) {
     return img;
 }
 
+// Opaque, so that the page list's own background colour never shows through.
 Image drawPage(const BoardTheme& t, int w, int h, bool history) {
     Image img(w, h);
-    const float r = 10.0f * U, line = 1.5f * U;
-    Mask outer = roundedRect(w, h, 0.5f, 0.5f, w - 0.5f, h - 0.5f, r);
-    Mask inner = roundedRect(w, h, line, line, w - line, h - line, r - line);
-    img.paint(outer, t.panelLine);
-    img.paint(inner, t.panel);
-    paintGradient(img, inner, Colour{1, 1, 1, 0.08f}, Colour{0, 0, 0, 0.10f}, 0, h);
+    Colour base = shade(mix(t.bgMiddle, t.bgBottom, 0.6f), 0.8f);
+    Colour panel = mix(base, Colour{t.panel.r, t.panel.g, t.panel.b, 1}, t.panel.a);
+    img.paintWith(Mask(w, h, 1.0f), [&](int x, int y) {
+        Colour c = mix(shade(panel, 1.12f), shade(panel, 0.9f), static_cast<float>(y) / h);
+        return textured(c, fractalNoise(x / (30.0f * U), y / (30.0f * U), 2, t.seed + 3), 0.08f);
+    });
+    const float inset = 4.0f * U, r = 8.0f * U;
+    Mask frame = subtract(roundedRect(w, h, inset, inset, w - inset, h - inset, r),
+                     roundedRect(w, h, inset + 1.5f * U, inset + 1.5f * U, w - inset - 1.5f * U,
+                                 h - inset - 1.5f * U, r - 1.5f * U));
+    img.paint(frame, t.panelLine);
+    Mask edge = subtract(Mask(w, h, 1.0f), roundedRect(w, h, 1.0f * U, 1.0f * U, w - 1.0f * U, h - 1.0f * U, 0));
+    img.paint(edge, Colour{0, 0, 0, 0.5f});
     Colour divider = t.panelLine;
     divider.a *= 0.7f;
-    if (history) {
-        // A line between the two sides' entries.
-        img.paint(capsule(w, h, {352.0f * U, 12.0f * U}, {352.0f * U, h - 12.0f * U}, U * 0.5f), divider);
-    } else {
-        img.paint(capsule(w, h, {16.0f * U, h * 0.5f}, {w - 16.0f * U, h * 0.5f}, U * 0.5f), divider);
-    }
+    if (history)
+        img.paint(capsule(w, h, {352.0f * U, 14.0f * U}, {352.0f * U, h - 14.0f * U}, U * 0.5f), divider);
+    else
+        img.paint(capsule(w, h, {18.0f * U, h * 0.5f}, {w - 18.0f * U, h * 0.5f}, U * 0.5f), divider);
     return img;
 }
 

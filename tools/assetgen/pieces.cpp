@@ -175,8 +175,8 @@ public:
         out.paint(shadow, Colour{0, 0, 0, 0.45f});
         // A light halo keeps dark pieces apart from dark squares.
         if (!white) {
-            Mask halo = blur(piece.alpha(), H * 0.02f);
-            out.paint(halo, Colour{1, 1, 1, 0.22f});
+            Mask halo = blur(piece.alpha(), H * 0.025f);
+            out.paint(halo, Colour{1, 1, 1, 0.3f});
         }
         out.draw(piece, 0, 0);
         return out;
