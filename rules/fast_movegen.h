@@ -23,8 +23,9 @@ struct FastMove {
     int32_t order;     // sort key, larger first
 };
 
-// More than the most moves any position reachable in play has.
-constexpr int FAST_MOVE_CAPACITY = 256;
+// Room for the candidates of 16 pieces that may all be queens but for the two rooks, bishops and
+// knights: every board the game can reach. fastSearchSupports turns away boards that could need more.
+constexpr int FAST_MOVE_CAPACITY = 336;
 
 struct FastMoveList {
     int count;

@@ -2,16 +2,24 @@
 
 #include <cstring>
 
+#include "rules/fast_movegen.h"
+
 bool fastSearchSupports(const Board* board) {
+    // The most candidates a piece of each kind can have; a pawn counts as the queen it may become.
+    const int mostCandidates[7] = {0, 27, 14, 8, 13, 27, 10};
     int kings[2] = {0, 0};
+    int candidates[2] = {0, 0};
     for (int8_t code : board->squares) {
         if (code == 0) continue;
         bool valid = (code >= PAWN && code <= KING) ||
                      (code >= PAWN + TEAM_2_OFFSET && code <= KING + TEAM_2_OFFSET);
         if (!valid) return false;
-        if (kindOfCode(code) == KING) ++kings[teamOfCode(code)];
+        int team = teamOfCode(code);
+        if (kindOfCode(code) == KING) ++kings[team];
+        candidates[team] += mostCandidates[kindOfCode(code)];
     }
-    return kings[0] <= 1 && kings[1] <= 1;
+    return kings[0] <= 1 && kings[1] <= 1 && candidates[0] <= FAST_MOVE_CAPACITY &&
+           candidates[1] <= FAST_MOVE_CAPACITY;
 }
 
 uint8_t packCastlingRights(const CastlingRights& rights) {

@@ -34,8 +34,8 @@ inline int teamOfCode(int8_t code) { return code > TEAM_2_OFFSET ? FAST_TEAM_2 :
 inline int kindOfCode(int8_t code) { return code > TEAM_2_OFFSET ? code - TEAM_2_OFFSET : code; }
 inline int8_t codeOf(int team, int kind) { return static_cast<int8_t>(team == FAST_TEAM_2 ? kind + TEAM_2_OFFSET : kind); }
 
-// True when every square holds 0 or a piece code and no team has two kings: the boards the
-// fast search handles exactly.
+// True for the boards the fast search handles exactly: every square holds 0 or a piece code, no
+// team has two kings, and no team has so many pieces that its moves could overflow a move list.
 bool fastSearchSupports(const Board* board);
 
 uint8_t packCastlingRights(const CastlingRights& rights);

@@ -12,6 +12,7 @@
 #include "rules/fast_evaluate.h"
 #include "rules/fast_movegen.h"
 #include "rules/fast_perft.h"
+#include "rules/fast_position.h"
 #include "rules/movegen.h"
 #include "rules/perft.h"
 #include "rules/reference_search.h"
@@ -361,5 +362,30 @@ TEST_F(FastSearch, BenchmarkSuiteIsValidAndAgreesAtLevelOne) {
         EXPECT_EQ(fast.index, reference.index) << entry.name;
         EXPECT_EQ(fast.score, reference.score) << entry.name;
         EXPECT_GT(fast.nodes, 0u) << entry.name;
+    }
+}
+
+// Boards no game reaches go to the literal search, with the same results and no overflow.
+TEST_F(FastSearch, BoardsOutsidePlayTakeTheLiteralSearch) {
+    Board twoKings = boardWith({{0, 4, KING}, {0, 0, KING}, {7, 4, KING + TEAM_2_OFFSET}, {3, 3, QUEEN}});
+    Board unknownCode = boardWith({{0, 4, KING}, {7, 4, KING + TEAM_2_OFFSET}, {3, 3, 9}, {5, 5, ROOK}});
+    Board queens{};
+    for (int column = 0; column < 8; ++column) {
+        for (int row = 1; row <= 2; ++row) setPieceAt(&queens, row, column, QUEEN);
+    }
+    setPieceAt(&queens, 3, 0, QUEEN);
+    setPieceAt(&queens, 0, 4, KING);
+    setPieceAt(&queens, 7, 7, KING + TEAM_2_OFFSET);
+    for (const Board* board : {&twoKings, &unknownCode, &queens}) {
+        EXPECT_FALSE(fastSearchSupports(board));
+        MoveSet* moves = getLegalMoves(board, TEAM_1, &emptyMove(), 2);
+        ASSERT_GT(moves->count, 0);
+        SearchResult* fast = bestMoveHelper(board, TEAM_1, 1, moves, &emptyMove(), 2);
+        SearchResult* reference = referenceBestMoveHelper(board, TEAM_1, 1, moves, &emptyMove(), 2);
+        EXPECT_EQ(fast->index, reference->index);
+        EXPECT_EQ(fast->score, reference->score);
+        delete fast;
+        delete reference;
+        destroyMoveSet(moves);
     }
 }
