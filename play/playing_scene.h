@@ -170,6 +170,10 @@ public:
     engine::Label* getTeam1ClockLabel() const { return team1ClockLabel_; }
     engine::Label* getTeam2ClockLabel() const { return team2ClockLabel_; }
     engine::Sprite* getClockBackground() const { return clockBackground_; }
+    engine::Button* getMenuButton() const { return menuButton_; }
+    engine::Button* getHintButton() const { return hintButton_; }
+    engine::Button* getUndoButton() const { return undoButton_; }
+    engine::Button* getSettingsButton() const { return settingsButton_; }
 
 protected:
     GameData* gameData_ = nullptr;
