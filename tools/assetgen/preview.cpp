@@ -233,6 +233,7 @@ void menuScreens(const std::string& dir, float H) {
 void writePreviews(const std::string& dir) {
     writePng(dir + "/play_7.png", playScreen(7, 1, 1365));
     writePng(dir + "/play_9.png", playScreen(6, 5, 1365));
+    writePng(dir + "/play_2.png", playScreen(2, 2, 1365));
     Image sheet(4 * 384, 3 * 683);
     for (int i = 0; i < assets::kThemeCount; ++i) {
         Image p = playScreen(assets::kThemes[i].pieceAtlas, assets::kThemes[i].boardAtlas, 1365);
