@@ -8,6 +8,7 @@
 #include "engine/sprite.h"
 #include "play/board_geometry.h"
 #include "play/castling_squares.h"
+#include "play/undo_squares.h"
 #include "state/game_data.h"
 #include "state/move_undo.h"
 
@@ -204,9 +205,10 @@ void PlayingScene::onRightCallback() {
 void PlayingScene::drawGameContinue() {
     std::vector<MoveUndo*> records = gameData_->getVectorMoveUndo();
     for (const MoveUndo* record : records) {
-        if (!isWellFormedRecord(*record) || isCastlingRecord(*record)) continue;
-        if (record->capturedPiece == 0) continue;
-        ChessMan* picture = createChessManWithValue(record->capturedPiece);
+        // An en-passant record holds no captured piece, yet the passed pawn left the board.
+        int8_t captured = undoSquares::capturedPieceOf(*record);
+        if (captured == 0) continue;
+        ChessMan* picture = createChessManWithValue(captured);
         allPieces_.pushBack(picture);
         addChessManToDead(picture);
     }

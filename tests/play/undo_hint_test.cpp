@@ -83,6 +83,19 @@ TEST_F(UndoTest, UndoOfTheMoveAfterADoubleStepOffersTheEnPassantAgain) {
     EXPECT_NE(std::find(blocks.begin(), blocks.end(), square("D6")), blocks.end());
 }
 
+TEST_F(UndoTest, InARestoredGameAnEnPassantCaptureIsInItsRowAndIsTakenBackFromIt) {
+    // Team 2 lost a knight before the en passant; both are in the row after the restore.
+    saveGameOf(2, "E2E4 G8F6 B1C3 F6E4 C3E4 A7A6 D2D4 B7B6 D4D5 E7E5 D5E6");
+    openScreen();
+    EXPECT_EQ(rowCodes(screen()->getCapturedTeam2Row()), (std::vector<int>{KNIGHT + TEAM_2_OFFSET, PAWN + TEAM_2_OFFSET}));
+    EXPECT_EQ(rowCodes(screen()->getCapturedTeam1Row()), (std::vector<int>{PAWN}));
+    tapUndo();
+    EXPECT_EQ(rowCodes(screen()->getCapturedTeam2Row()), (std::vector<int>{KNIGHT + TEAM_2_OFFSET}));
+    EXPECT_EQ(codeAt("E5"), PAWN + TEAM_2_OFFSET);
+    EXPECT_EQ(codeAt("D5"), PAWN);
+    expectSpritesMatchBoard();
+}
+
 TEST_F(UndoTest, EveryMoveOfAGameCanBeTakenBackToTheStart) {
     openScreen();
     Snapshot start = snapshot();
