@@ -152,6 +152,19 @@ bool AtlasCache::addAtlas(const std::string& plistFile) {
     return true;
 }
 
+void AtlasCache::addFrame(const Frame& frame, const std::string& owner) {
+    if (frame.name.empty() || !frame.texture) return;
+    auto copy = std::make_shared<Frame>(frame);
+    if (copy->sourceWidth < copy->width) copy->sourceWidth = copy->width;
+    if (copy->sourceHeight < copy->height) copy->sourceHeight = copy->height;
+    if (copy->scale <= 0) copy->scale = 1;
+    auto previous = owner_.find(frame.name);
+    if (previous != owner_.end() && previous->second != owner) atlases_[previous->second].erase(frame.name);
+    frames_[frame.name] = copy;
+    owner_[frame.name] = owner;
+    atlases_[owner].insert(frame.name);
+}
+
 void AtlasCache::removeAtlas(const std::string& plistFile) {
     auto it = atlases_.find(plistFile);
     if (it == atlases_.end()) return;

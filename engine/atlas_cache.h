@@ -34,6 +34,8 @@ public:
     // name from an earlier atlas is replaced. Adding an atlas twice does nothing. False, after one
     // log line, when the list or its texture is missing or damaged.
     bool addAtlas(const std::string& plistFile);
+    // Adds one frame made in memory (pictures that a program draws itself); `owner` names it for removeAtlas.
+    void addFrame(const Frame& frame, const std::string& owner = "");
     // Removes the frames that this atlas added.
     void removeAtlas(const std::string& plistFile);
     bool hasAtlas(const std::string& plistFile) const { return atlases_.count(plistFile) > 0; }
