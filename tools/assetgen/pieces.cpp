@@ -140,7 +140,8 @@ public:
         }
         // Lines near the outer contour are the rim; the others are inner details.
         std::vector<float> fromOutside = distanceTo(outside);
-        const float rimDepth = H * S * 0.035f + grow;
+        // Dark pieces keep a wider dark edge, so that their light lines stay fine.
+        const float rimDepth = H * S * (white ? 0.035f : 0.05f) + grow;
 
         int top = Hs, bottom = 0;
         for (int y = 0; y < Hs; ++y)

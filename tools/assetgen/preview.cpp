@@ -228,9 +228,25 @@ void menuScreens(const std::string& dir, float H) {
     writePng(dir + "/selectors.png", resize(strip, strip.width() / 2, strip.height() / 2));
 }
 
+// Every piece style on light and dark squares.
+Image pieceSheet() {
+    const int sq = 180;
+    Image sheet(sq * 12, sq * 7);
+    for (int style = 1; style <= 7; ++style)
+        for (int i = 0; i < 12; ++i) {
+            bool dark = (i + style) % 2;
+            sheet.paint(roundedRect(sq, sq, 0, 0, sq, sq, 0), dark ? rgb(0xb58863) : rgb(0xf0d9b5),
+                        i * sq, (style - 1) * sq);
+            Image p = drawPiece(style, static_cast<PieceKind>(i / 2), i % 2 == 0, 176);
+            sheet.draw(p, i * sq + (sq - p.width()) / 2, (style - 1) * sq + 2);
+        }
+    return sheet;
+}
+
 }  // namespace
 
 void writePreviews(const std::string& dir) {
+    writePng(dir + "/pieces.png", pieceSheet());
     writePng(dir + "/play_7.png", playScreen(7, 1, 1365));
     writePng(dir + "/play_9.png", playScreen(6, 5, 1365));
     writePng(dir + "/play_2.png", playScreen(2, 2, 1365));
