@@ -38,6 +38,41 @@ bool writeAll(int fd, const char* data, std::size_t size) {
     return true;
 }
 
+// XML keeps neither carriage returns nor text that is only white space; such strings are stored in hex.
+bool needsHex(const std::string& v) {
+    if (v.empty()) return false;
+    if (v.front() == ' ' || v.back() == ' ') return true;
+    for (unsigned char c : v)
+        if (c < 0x20) return true;
+    return false;
+}
+
+std::string toHex(const std::string& v) {
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : v) {
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    }
+    return out;
+}
+
+bool fromHex(const std::string& h, std::string& out) {
+    if (h.size() % 2) return false;
+    out.clear();
+    for (std::size_t i = 0; i < h.size(); i += 2) {
+        int v = 0;
+        for (std::size_t k = i; k < i + 2; ++k) {
+            char c = h[k];
+            int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+            if (d < 0) return false;
+            v = v * 16 + d;
+        }
+        out += static_cast<char>(v);
+    }
+    return true;
+}
+
 }  // namespace
 
 PersistentStore& PersistentStore::shared() {
@@ -66,7 +101,16 @@ void FileStore::read() {
                 ok = false;
                 break;
             }
-            values[key] = Value{type, e->GetText() ? e->GetText() : ""};
+            std::string text = e->GetText() ? e->GetText() : "";
+            std::string decoded;
+            if (e->BoolAttribute("hex", false)) {
+                if (!fromHex(text, decoded)) {
+                    ok = false;
+                    break;
+                }
+                text = decoded;
+            }
+            values[key] = Value{type, text};
         }
     }
     if (!ok || !root) {
@@ -120,7 +164,12 @@ void FileStore::flush() {
     for (const auto& kv : values_) {
         auto* e = doc.NewElement(kv.second.type == 'b' ? "bool" : kv.second.type == 'i' ? "int" : "string");
         e->SetAttribute("key", kv.first.c_str());
-        e->SetText(kv.second.text.c_str());
+        if (needsHex(kv.second.text)) {
+            e->SetAttribute("hex", true);
+            e->SetText(toHex(kv.second.text).c_str());
+        } else {
+            e->SetText(kv.second.text.c_str());
+        }
         root->InsertEndChild(e);
     }
     tinyxml2::XMLPrinter printer;

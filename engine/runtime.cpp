@@ -146,6 +146,9 @@ void Runtime::dispatch(int id, Vec2 point, TouchPhase phase) {
             if (!n->isRunning() || running_ != scene.get()) break;
             TouchListener* l = n->getTouchListener();
             if (!l || !l->enabled || !l->onBegan) continue;
+            // One touch at a time: a listener that follows a finger is not offered a second one.
+            bool busy = std::any_of(claims_.begin(), claims_.end(), [n](const Claim& c) { return c.node.get() == n; });
+            if (busy) continue;
             bool swallow = l->swallowTouches;
             if (l->onBegan(&touch, &event)) {
                 if (running_ != scene.get()) break;

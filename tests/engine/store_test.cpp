@@ -68,6 +68,16 @@ TEST_F(StoreTest, FlushedValuesSurviveAReopenAndUnflushedOnesDoNot) {
     EXPECT_EQ(filesInFolder(), std::vector<std::string>{"store.xml"});
 }
 
+TEST_F(StoreTest, EveryStringComesBackAsItWasWritten) {
+    const std::string values[] = {"  spaced  ", "x\r\ny", "\t", std::string("\x01\0z", 3), "", "\xC3\xA9\xE2\x82\xAC", "]]>", "a\rb"};
+    auto& s = PersistentStore::shared();
+    for (std::size_t i = 0; i < std::size(values); ++i) s.setString("K" + std::to_string(i), values[i]);
+    s.flush();
+    PersistentStore::reopenShared();
+    for (std::size_t i = 0; i < std::size(values); ++i)
+        EXPECT_EQ(PersistentStore::shared().getString("K" + std::to_string(i), "missing"), values[i]) << i;
+}
+
 TEST_F(StoreTest, AValueOfAnotherKindReadsAsTheDefault) {
     auto& s = PersistentStore::shared();
     s.setString("X", "twelve");

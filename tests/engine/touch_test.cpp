@@ -73,6 +73,16 @@ TEST_F(TouchTest, InvisibleNodesGetNoTouches) {
     EXPECT_EQ(log_, "below:began below:ended ");
 }
 
+TEST_F(TouchTest, AListenerFollowsOneTouchAtATime) {
+    listener(scene_, "below", 0, true);
+    listener(scene_, "above", 1, true);
+    host().down(1, 1, 0);
+    host().down(2, 2, 1);  // a second finger: "above" is busy, so "below" is offered it
+    host().up(2, 2, 1);
+    host().up(1, 1, 0);
+    EXPECT_EQ(log_, "above:began below:began below:ended above:ended ");
+}
+
 TEST_F(TouchTest, CancelGoesToTheClaimer) {
     listener(scene_, "only", 0, true);
     host().down(1, 1);
