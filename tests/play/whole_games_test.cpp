@@ -125,5 +125,42 @@ TEST_F(WholeGameTest, KnightsShufflingBackAndForthIsARepetitionDraw) {
     expectSpritesMatchBoard();
 }
 
+TEST_F(WholeGameTest, CheckedKingSwingsUntilItIsSafeThenRestsUpsideDown) {
+    openScreen();
+    playAll("E2E4 D7D5");
+    tapSquare("F1");
+    tapSquare("B5");
+    ChessMan* king = screen()->getTeam2King();
+    ASSERT_NE(king, nullptr);
+    EXPECT_NE(king->getActionByTag(PlayingScene::kTagCheckWarning), nullptr);
+    EXPECT_EQ(screen()->getTeam1King()->getActionByTag(PlayingScene::kTagCheckWarning), nullptr);
+    host_->advance(0.05);
+    EXPECT_NE(king->getRotation(), -180);
+    host_->advance(1.2);
+    // Still in check after the pause: the warning goes on until a move ends it.
+    EXPECT_NE(king->getActionByTag(PlayingScene::kTagCheckWarning), nullptr);
+    tapSquare("C7");
+    tapSquare("C6");
+    EXPECT_EQ(king->getActionByTag(PlayingScene::kTagCheckWarning), nullptr);
+    EXPECT_EQ(king->getRotation(), -180);
+}
+
+TEST_F(WholeGameTest, DamagedSavedGameOpensANewGame) {
+    engine::PersistentStore& store = engine::PersistentStore::shared();
+    store.setBool("HAVE_SAVE_GAME", true);
+    store.setString("SAVE_CHESS_BROAD", "not a board");
+    store.setString("SAVE_MOVE_UNDO", "\x01\x02garbage");
+    store.flush();
+    openScreen();
+    host_->advance(0.1);
+    expectSpritesMatchBoard();
+    EXPECT_EQ(screen()->getAllPieces().size(), 32u);
+    EXPECT_TRUE(historyLines().empty());
+    EXPECT_TRUE(rowCodes(screen()->getCapturedTeam1Row()).empty());
+    EXPECT_TRUE(rowCodes(screen()->getCapturedTeam2Row()).empty());
+    play("E2", "E4");
+    EXPECT_EQ(historyLines(), (std::vector<Strings>{{"1.", "E2xE4"}}));
+}
+
 }  // namespace
 }  // namespace playtest
