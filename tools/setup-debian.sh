@@ -9,7 +9,7 @@ PACKAGES="
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
   libtinyxml2-dev libpng-dev libfreetype-dev libmp3lame-dev
   fonts-dejavu-core fonts-freefont-ttf fonts-noto-core fonts-symbola
-  xvfb xauth
+  xvfb xauth xdg-utils
   clang libclang-rt-14-dev
 "
 
