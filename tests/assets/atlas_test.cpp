@@ -42,7 +42,8 @@ void expectSize(const AtlasList& a, const std::string& name, double w, double h)
 
 template <size_t N>
 void expectNames(const AtlasList& a, const char* const (&names)[N], const std::string& atlas) {
-    for (const char* name : names) EXPECT_EQ(a.frames.count(name), 1u) << name << " missing in " << atlas;
+    for (const char* name : names)
+        EXPECT_EQ(a.frames.count(name), 1u) << name << " missing in " << atlas;
 }
 
 TEST(AtlasFrames, PieceAtlasesHoldTwelvePiecesThatFitASquare) {
@@ -76,11 +77,13 @@ TEST(AtlasFrames, BoardAtlasesMatchThePlayScreenGeometry) {
         expectSize(a, "historyboard_bg.png", assets::kPageWidth, assets::kPageHeight);
         // The top row spaces hint and undo by the menu button's width.
         int menuW = frame(a, "menu_button_normal.png").w;
-        for (const char* b : {"menu_button_pressed.png", "hint_button_normal.png", "hint_button_pressed.png",
-                              "undo_button_normal.png", "undo_button_pressed.png"})
+        for (const char* b :
+             {"menu_button_pressed.png", "hint_button_normal.png", "hint_button_pressed.png",
+              "undo_button_normal.png", "undo_button_pressed.png"})
             EXPECT_EQ(frame(a, b).w, menuW) << b;
         // The four buttons, their gaps and the clock fit across the top with 25-unit margins.
-        double row = 25 + 3 * units(a, menuW) + 3 * 22.5 + units(a, frame(a, "settingsplaying_button_normal.png").w) +
+        double row = 25 + 3 * units(a, menuW) + 3 * 22.5 +
+                     units(a, frame(a, "settingsplaying_button_normal.png").w) +
                      units(a, frame(a, "time_bg.png").w) + 25;
         EXPECT_LE(row, assets::kDesignWidth);
         // The result page's replay button (centred at 50) and message (at 125) fit the page.
@@ -122,7 +125,8 @@ TEST(AtlasFrames, AtlasesLoadedTogetherShareNoFrameName) {
         AtlasList board = load(atlasPath(assets::kBoardAtlasFormat, t.boardAtlas));
         std::set<std::string> seen;
         for (const AtlasList* a : {&menu, &pieces, &board})
-            for (const auto& f : a->frames) EXPECT_TRUE(seen.insert(f.first).second) << f.first << " twice";
+            for (const auto& f : a->frames)
+                EXPECT_TRUE(seen.insert(f.first).second) << f.first << " twice";
     }
 }
 
@@ -136,7 +140,8 @@ void expectTextureHoldsFrames(const std::string& listPath) {
     EXPECT_EQ(tex.height, a.height);
     std::vector<Rect> seen;
     for (const auto& [name, r] : a.frames) {
-        ASSERT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= tex.width && r.y + r.h <= tex.height) << name;
+        ASSERT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= tex.width && r.y + r.h <= tex.height)
+            << name;
         for (const Rect& o : seen)
             EXPECT_FALSE(r.x < o.x + o.w && o.x < r.x + r.w && r.y < o.y + o.h && o.y < r.y + r.h)
                 << name << " overlaps another frame";

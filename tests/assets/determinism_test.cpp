@@ -35,7 +35,8 @@ std::vector<std::string> filesUnder(const fs::path& root) {
 }
 
 TEST(Generator, TwoRunsWriteIdenticalFiles) {
-    const fs::path tmp = fs::temp_directory_path() / ("passant-assetgen-" + std::to_string(getpid()));
+    const fs::path tmp =
+        fs::temp_directory_path() / ("passant-assetgen-" + std::to_string(getpid()));
     fs::remove_all(tmp);
     ASSERT_EQ(runGenerator((tmp / "a").string()), 0);
     ASSERT_EQ(runGenerator((tmp / "b").string()), 0);
@@ -46,8 +47,10 @@ TEST(Generator, TwoRunsWriteIdenticalFiles) {
     for (const std::string& f : files) {
         auto a = assets_test::readBytes((tmp / "a" / f).string());
         EXPECT_FALSE(a.empty()) << f;
-        EXPECT_EQ(a, assets_test::readBytes((tmp / "b" / f).string())) << f << " differs between runs";
-        EXPECT_EQ(a, assets_test::readBytes((built / f).string())) << f << " differs from the build's";
+        EXPECT_EQ(a, assets_test::readBytes((tmp / "b" / f).string()))
+            << f << " differs between runs";
+        EXPECT_EQ(a, assets_test::readBytes((built / f).string()))
+            << f << " differs from the build's";
     }
     fs::remove_all(tmp);
 }

@@ -23,7 +23,7 @@ std::vector<uint32_t> codepoints(const std::string& s) {
 }
 
 class FontTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         const std::string dir = assets_test::resourceDir() + "/fonts/";
         ASSERT_TRUE(assets_test::readFont(dir + assets::kFont, font));
@@ -36,7 +36,8 @@ protected:
 TEST_F(FontTest, CoversAsciiAndEveryScreenText) {
     for (uint32_t c = 32; c <= 126; ++c) EXPECT_EQ(font.chars.count(c), 1u) << "character " << c;
     for (const char* text : assets::kScreenTexts)
-        for (uint32_t c : codepoints(text)) EXPECT_EQ(font.chars.count(c), 1u) << c << " of \"" << text << "\"";
+        for (uint32_t c : codepoints(text))
+            EXPECT_EQ(font.chars.count(c), 1u) << c << " of \"" << text << "\"";
 }
 
 TEST_F(FontTest, MetricsAndGlyphsFitThePage) {
@@ -44,13 +45,16 @@ TEST_F(FontTest, MetricsAndGlyphsFitThePage) {
     EXPECT_EQ(font.common["pages"], "1");
     EXPECT_EQ(std::stoi(font.common["scaleW"]), page.width);
     EXPECT_EQ(std::stoi(font.common["scaleH"]), page.height);
-    const int lineHeight = std::stoi(font.common["lineHeight"]), base = std::stoi(font.common["base"]);
+    const int lineHeight = std::stoi(font.common["lineHeight"]),
+              base = std::stoi(font.common["base"]);
     EXPECT_GT(base, 0);
     EXPECT_LT(base, lineHeight);
     EXPECT_EQ(font.info["bold"], "1");
     for (const auto& [id, c] : font.chars) {
         EXPECT_GT(c.xadvance, 0) << id;
-        ASSERT_TRUE(c.x >= 0 && c.y >= 0 && c.x + c.width <= page.width && c.y + c.height <= page.height) << id;
+        ASSERT_TRUE(c.x >= 0 && c.y >= 0 && c.x + c.width <= page.width &&
+                    c.y + c.height <= page.height)
+            << id;
         if (id == ' ') continue;
         // Every visible character has ink in its rectangle.
         int ink = 0;

@@ -72,7 +72,9 @@ bool readAtlas(const std::string& path, AtlasList& out) {
         ADD_FAILURE() << "cannot parse " << path;
         return false;
     }
-    auto* root = doc.FirstChildElement("plist") ? doc.FirstChildElement("plist")->FirstChildElement("dict") : nullptr;
+    auto* root = doc.FirstChildElement("plist")
+                     ? doc.FirstChildElement("plist")->FirstChildElement("dict")
+                     : nullptr;
     const tinyxml2::XMLElement* frames = root ? valueOf(root, "frames") : nullptr;
     const tinyxml2::XMLElement* meta = root ? valueOf(root, "metadata") : nullptr;
     if (!frames || !meta) {

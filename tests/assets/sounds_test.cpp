@@ -13,7 +13,7 @@
 namespace {
 
 class SoundsTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         ready = SDL_Init(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0;
@@ -60,7 +60,8 @@ TEST_F(SoundsTest, EachDecodesAndFadesInAndOut) {
 TEST(SoundFiles, WavFilesAre16BitPcmAt44100AndMp3FilesAreMpeg) {
     for (const char* name : assets::kSounds) {
         SCOPED_TRACE(name);
-        std::vector<uint8_t> b = assets_test::readBytes(assets_test::resourceDir() + "/audios/" + name);
+        std::vector<uint8_t> b =
+            assets_test::readBytes(assets_test::resourceDir() + "/audios/" + name);
         ASSERT_GT(b.size(), 44u);
         if (std::strstr(name, ".wav")) {
             EXPECT_EQ(std::memcmp(b.data(), "RIFF", 4), 0);

@@ -117,14 +117,15 @@ std::string rectText(int x, int y, int w, int h) {
            std::to_string(h) + "}}";
 }
 
-std::string sizeText(int w, int h) { return "{" + std::to_string(w) + "," + std::to_string(h) + "}"; }
+std::string sizeText(int w, int h) {
+    return "{" + std::to_string(w) + "," + std::to_string(h) + "}";
+}
 
-void addKeyValue(tinyxml2::XMLDocument& doc, tinyxml2::XMLElement* dict, const char* key,
-                 const char* type, const std::string& value) {
+void addKeyValue(tinyxml2::XMLElement* dict, const char* key, const char* type,
+                 const std::string& value) {
     dict->InsertNewChildElement("key")->SetText(key);
     auto* v = dict->InsertNewChildElement(type);
     if (!value.empty()) v->SetText(value.c_str());
-    (void)doc;
 }
 
 }  // namespace
@@ -164,17 +165,18 @@ void Atlas::write(const std::string& dir, const std::string& baseName) const {
         const Image& p = frames_[i].picture;
         framesDict->InsertNewChildElement("key")->SetText(frames_[i].name.c_str());
         auto* fd = framesDict->InsertNewChildElement("dict");
-        addKeyValue(doc, fd, "frame", "string", rectText(places[i].x, places[i].y, p.width(), p.height()));
-        addKeyValue(doc, fd, "offset", "string", "{0,0}");
-        addKeyValue(doc, fd, "rotated", "false", "");
-        addKeyValue(doc, fd, "sourceSize", "string", sizeText(p.width(), p.height()));
+        addKeyValue(fd, "frame", "string",
+                    rectText(places[i].x, places[i].y, p.width(), p.height()));
+        addKeyValue(fd, "offset", "string", "{0,0}");
+        addKeyValue(fd, "rotated", "false", "");
+        addKeyValue(fd, "sourceSize", "string", sizeText(p.width(), p.height()));
     }
     root->InsertNewChildElement("key")->SetText("metadata");
     auto* meta = root->InsertNewChildElement("dict");
-    addKeyValue(doc, meta, "format", "integer", "2");
-    addKeyValue(doc, meta, "textureFileName", "string", baseName + ".png");
-    addKeyValue(doc, meta, "size", "string", sizeText(w, h));
-    addKeyValue(doc, meta, "scale", "real", std::to_string(kPixelsPerUnit));
+    addKeyValue(meta, "format", "integer", "2");
+    addKeyValue(meta, "textureFileName", "string", baseName + ".png");
+    addKeyValue(meta, "size", "string", sizeText(w, h));
+    addKeyValue(meta, "scale", "real", std::to_string(kPixelsPerUnit));
     std::string path = dir + "/" + baseName + ".plist";
     if (doc.SaveFile(path.c_str()) != tinyxml2::XML_SUCCESS)
         throw std::runtime_error("cannot write " + path);

@@ -12,13 +12,13 @@ namespace assetgen {
 inline constexpr int kPixelsPerUnit = 2;
 
 class Atlas {
-public:
+  public:
     void add(const std::string& frameName, Image picture);
     // Writes dir/baseName.png and dir/baseName.plist. Throws std::runtime_error on failure.
     void write(const std::string& dir, const std::string& baseName) const;
     const Image* find(const std::string& frameName) const;
 
-private:
+  private:
     struct Frame {
         std::string name;
         Image picture;

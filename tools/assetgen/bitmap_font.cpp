@@ -16,8 +16,8 @@ namespace assetgen {
 
 namespace {
 
-constexpr int kPad = 4;       // room around each glyph for its shadow
-constexpr int kSpacing = 2;   // transparent pixels between glyphs
+constexpr int kPad = 4;      // room around each glyph for its shadow
+constexpr int kSpacing = 2;  // transparent pixels between glyphs
 constexpr int kPageWidth = 1024;
 
 struct Glyph {
@@ -106,8 +106,8 @@ void writeBitmapFont(const std::string& dir) {
         for (const Glyph& b : glyphs) {
             int k = static_cast<int>(std::lround(face.kerning(a.id, b.id, px)));
             if (k != 0)
-                kernings.push_back("kerning first=" + std::to_string(a.id) +
-                                   " second=" + std::to_string(b.id) + " amount=" + std::to_string(k));
+                kernings.push_back("kerning first=" + std::to_string(a.id) + " second=" +
+                                   std::to_string(b.id) + " amount=" + std::to_string(k));
         }
     if (!kernings.empty()) {
         fnt << "kernings count=" << kernings.size() << "\n";

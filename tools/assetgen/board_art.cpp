@@ -114,17 +114,20 @@ Image drawPage(const BoardTheme& t, int w, int h, bool history) {
     });
     const float inset = 4.0f * U, r = 8.0f * U;
     Mask frame = subtract(roundedRect(w, h, inset, inset, w - inset, h - inset, r),
-                     roundedRect(w, h, inset + 1.5f * U, inset + 1.5f * U, w - inset - 1.5f * U,
-                                 h - inset - 1.5f * U, r - 1.5f * U));
+                          roundedRect(w, h, inset + 1.5f * U, inset + 1.5f * U,
+                                      w - inset - 1.5f * U, h - inset - 1.5f * U, r - 1.5f * U));
     img.paint(frame, t.panelLine);
-    Mask edge = subtract(Mask(w, h, 1.0f), roundedRect(w, h, 1.0f * U, 1.0f * U, w - 1.0f * U, h - 1.0f * U, 0));
+    Mask edge = subtract(Mask(w, h, 1.0f),
+                         roundedRect(w, h, 1.0f * U, 1.0f * U, w - 1.0f * U, h - 1.0f * U, 0));
     img.paint(edge, Colour{0, 0, 0, 0.5f});
     Colour divider = t.panelLine;
     divider.a *= 0.7f;
     if (history)
-        img.paint(capsule(w, h, {352.0f * U, 14.0f * U}, {352.0f * U, h - 14.0f * U}, U * 0.5f), divider);
+        img.paint(capsule(w, h, {352.0f * U, 14.0f * U}, {352.0f * U, h - 14.0f * U}, U * 0.5f),
+                  divider);
     else
-        img.paint(capsule(w, h, {18.0f * U, h * 0.5f}, {w - 18.0f * U, h * 0.5f}, U * 0.5f), divider);
+        img.paint(capsule(w, h, {18.0f * U, h * 0.5f}, {w - 18.0f * U, h * 0.5f}, U * 0.5f),
+                  divider);
     return img;
 }
 
@@ -160,9 +163,12 @@ Image drawBoard(const BoardTheme& t, int sq, int border) {
     const float r = border * 0.7f, bevelWidth = border * 0.45f;
     const float lx = -0.4472f, ly = -0.8944f;  // toward the light, upper left
     const float frameStrength = t.frame == Surface::Wood ? 0.35f : 0.12f;
-    const float squareStrength[2] = {
-        t.squares == Surface::Wood ? 0.22f : t.squares == Surface::Pattern ? 0.16f : 0.05f,
-        t.squares == Surface::Wood ? 0.32f : t.squares == Surface::Pattern ? 0.2f : 0.05f};
+    const float squareStrength[2] = {t.squares == Surface::Wood      ? 0.22f
+                                     : t.squares == Surface::Pattern ? 0.16f
+                                                                     : 0.05f,
+                                     t.squares == Surface::Wood      ? 0.32f
+                                     : t.squares == Surface::Pattern ? 0.2f
+                                                                     : 0.05f};
     auto outer = [&](float x, float y) { return roundedRectDistance(x, y, 0, 0, n, n, r); };
     auto field = [&](float x, float y) {
         return roundedRectDistance(x, y, border, border, n - border, n - border, 0);
@@ -177,8 +183,8 @@ Image drawBoard(const BoardTheme& t, int sq, int border) {
                 int col = (x - border) / sq, row = 7 - (y - border) / sq;
                 bool dark = (row + col) % 2 == 0;
                 uint32_t seed = t.seed + static_cast<uint32_t>(row * 8 + col) * 31;
-                float v = surfaceTexture(t.squares, x + col * 977.0f, y + row * 613.0f, unit, seed,
-                                         dark);
+                float v =
+                    surfaceTexture(t.squares, x + col * 977.0f, y + row * 613.0f, unit, seed, dark);
                 c = textured(dark ? t.dark : t.light, v, squareStrength[dark]);
                 // A soft light across the board, and the frame's shadow on its upper left.
                 c = shade(c, 1.0f + 0.05f * (1.0f - (px + py) / n));
@@ -212,7 +218,8 @@ Image drawBoard(const BoardTheme& t, int sq, int border) {
                 float len = std::max(1e-4f, std::sqrt(gx * gx + gy * gy));
                 light -= (gx * lx + gy * ly) / len * (1.0f - dField / bevelWidth) * 0.7f;
             }
-            c = light > 0 ? mix(c, Colour{1, 1, 1, 1}, light * 0.35f) : shade(c, 1.0f + light * 0.5f);
+            c = light > 0 ? mix(c, Colour{1, 1, 1, 1}, light * 0.35f)
+                          : shade(c, 1.0f + light * 0.5f);
             if (dField < 1.2f * unit) c = shade(c, 0.45f);  // the joint around the squares
             img.at(x, y) = Pixel{c.r * cover, c.g * cover, c.b * cover, cover};
         }
@@ -256,8 +263,9 @@ Image drawPlayBackground(const BoardTheme& t, int w, int h) {
 void addBoardFrames(Atlas& atlas, int n) {
     const BoardTheme& t = boardTheme(n);
     // The background is soft, so it is drawn at half density and enlarged.
-    atlas.add("play_bg.png", resize(drawPlayBackground(t, assets::kDesignWidth, assets::kDesignHeight),
-                                    assets::kDesignWidth * U, assets::kDesignHeight * U));
+    atlas.add("play_bg.png",
+              resize(drawPlayBackground(t, assets::kDesignWidth, assets::kDesignHeight),
+                     assets::kDesignWidth * U, assets::kDesignHeight * U));
     atlas.add("chess_table.png", drawBoard(t, assets::kSquareSize * U, assets::kBoardBorder * U));
     atlas.add("coordinates.png", drawCoordinates(t, assets::kSquareSize * U));
     atlas.add("item_chess_selected.png", drawSelected(t, assets::kSquareSize * U));
@@ -273,9 +281,11 @@ void addBoardFrames(Atlas& atlas, int n) {
                         {"settingsplaying", Icon::Gear, "Settings"}};
     for (const Top& b : tops)
         for (bool pressed : {false, true})
-            atlas.add(std::string(b.name) + (pressed ? "_button_pressed.png" : "_button_normal.png"),
-                      drawLabelledButton(t, 96 * U, 68 * U, b.icon, b.label, pressed, true));
-    atlas.add("chesswin_bg.png", drawPage(t, assets::kPageWidth * U, assets::kPageHeight * U, false));
+            atlas.add(
+                std::string(b.name) + (pressed ? "_button_pressed.png" : "_button_normal.png"),
+                drawLabelledButton(t, 96 * U, 68 * U, b.icon, b.label, pressed, true));
+    atlas.add("chesswin_bg.png",
+              drawPage(t, assets::kPageWidth * U, assets::kPageHeight * U, false));
     atlas.add("historyboard_bg.png",
               drawPage(t, assets::kPageWidth * U, assets::kPageHeight * U, true));
     for (bool pressed : {false, true})

@@ -18,7 +18,7 @@ struct BoardTheme {
     Surface frame;
     Colour bgTop, bgMiddle, bgBottom;  // play screen background
     Surface background;
-    Colour accent;   // selection and last-move highlight
+    Colour accent;  // selection and last-move highlight
     ButtonLook button;
     Colour panel;      // clock and page panels
     Colour panelLine;  // their border and dividers

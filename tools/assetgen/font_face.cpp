@@ -21,7 +21,8 @@ std::vector<uint32_t> decodeUtf8(const std::string& text) {
             continue;
         }
         uint32_t cp = extra == 0 ? c : (c & (0x3F >> extra));
-        for (int k = 1; k <= extra; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        for (int k = 1; k <= extra; ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
         out.push_back(cp);
         i += extra + 1;
     }
@@ -46,7 +47,9 @@ void FontFace::setSize(float pixelSize) const {
     FT_Set_Char_Size(face_, 0, static_cast<FT_F26Dot6>(std::lround(pixelSize * 64)), 72, 72);
 }
 
-bool FontFace::hasGlyph(uint32_t codepoint) const { return FT_Get_Char_Index(face_, codepoint) != 0; }
+bool FontFace::hasGlyph(uint32_t codepoint) const {
+    return FT_Get_Char_Index(face_, codepoint) != 0;
+}
 
 GlyphBitmap FontFace::render(uint32_t codepoint, float pixelSize, float subpixelX) const {
     setSize(pixelSize);

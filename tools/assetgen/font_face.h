@@ -22,7 +22,7 @@ struct GlyphBitmap {
 std::vector<uint32_t> decodeUtf8(const std::string& text);
 
 class FontFace {
-public:
+  public:
     // Throws std::runtime_error naming the file when it is missing or unreadable.
     explicit FontFace(const std::string& path);
     ~FontFace();
@@ -43,7 +43,7 @@ public:
                   float baselineY) const;
     const std::string& path() const { return path_; }
 
-private:
+  private:
     void setSize(float pixelSize) const;
     std::string path_;
     FT_Library library_ = nullptr;

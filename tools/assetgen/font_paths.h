@@ -15,6 +15,7 @@ inline constexpr const char* kFreeSerif = "/usr/share/fonts/truetype/freefont/Fr
 inline constexpr const char* kNotoSansSymbols2 =
     "/usr/share/fonts/truetype/noto/NotoSansSymbols2-Regular.ttf";
 // fonts-symbola
-inline constexpr const char* kSymbola = "/usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf";
+inline constexpr const char* kSymbola =
+    "/usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf";
 
 }  // namespace assetgen::fonts

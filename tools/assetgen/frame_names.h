@@ -14,12 +14,10 @@ inline constexpr const char* kFont = "font-export.fnt";
 
 // Every piece atlas: the twelve pieces.
 inline constexpr const char* kPieceFrames[] = {
-    "item_chess_pawns_white.png",   "item_chess_pawns_black.png",
-    "item_chess_rooks_white.png",   "item_chess_rooks_black.png",
-    "item_chess_knights_white.png", "item_chess_knights_black.png",
-    "item_chess_bishops_white.png", "item_chess_bishops_black.png",
-    "item_chess_queen_white.png",   "item_chess_queen_black.png",
-    "item_chess_king_white.png",    "item_chess_king_black.png",
+    "item_chess_pawns_white.png",   "item_chess_pawns_black.png",   "item_chess_rooks_white.png",
+    "item_chess_rooks_black.png",   "item_chess_knights_white.png", "item_chess_knights_black.png",
+    "item_chess_bishops_white.png", "item_chess_bishops_black.png", "item_chess_queen_white.png",
+    "item_chess_queen_black.png",   "item_chess_king_white.png",    "item_chess_king_black.png",
 };
 
 // Every board atlas: the play screen's pictures.
@@ -43,7 +41,7 @@ inline constexpr const char* kBoardFrames[] = {
     "replay_button_pressed.png",
 };
 
-// The one theme on the settings popup's strip: its atlases and selector picture.
+// One theme of the theme table: its two atlases and its selector picture on the settings popup.
 struct ThemeEntry {
     int pieceAtlas;
     int boardAtlas;
@@ -52,11 +50,11 @@ struct ThemeEntry {
 
 // Theme index 1 to 11, in order.
 inline constexpr ThemeEntry kThemes[] = {
-    {1, 1, "themes_selector_df.png"},      {2, 2, "themes_selector_blue.png"},
+    {1, 1, "themes_selector_df.png"},       {2, 2, "themes_selector_blue.png"},
     {3, 1, "themes_selector_dfsimple.png"}, {3, 2, "themes_selector_bluesimple.png"},
-    {3, 3, "themes_selector_green.png"},   {3, 4, "themes_selector_orange.png"},
-    {7, 1, "themes_selector_gold.png"},    {4, 7, "themes_selector_gray.png"},
-    {6, 5, "themes_selector_graypat.png"}, {5, 5, "themes_selector_graypat1.png"},
+    {3, 3, "themes_selector_green.png"},    {3, 4, "themes_selector_orange.png"},
+    {7, 1, "themes_selector_gold.png"},     {4, 7, "themes_selector_gray.png"},
+    {6, 5, "themes_selector_graypat.png"},  {5, 5, "themes_selector_graypat1.png"},
     {3, 6, "themes_selector_red.png"},
 };
 inline constexpr int kThemeCount = sizeof(kThemes) / sizeof(kThemes[0]);

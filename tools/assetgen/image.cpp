@@ -48,7 +48,8 @@ void Image::blendPixel(int x, int y, const Pixel& s) {
 }
 
 void Image::paint(const Mask& m, const Colour& c, int ox, int oy) {
-    paintWith(m, [&](int, int) { return c; }, ox, oy);
+    paintWith(
+        m, [&](int, int) { return c; }, ox, oy);
 }
 
 void Image::draw(const Image& src, int ox, int oy, float opacity) {

@@ -21,7 +21,7 @@ struct Pixel {
 };
 
 class Mask {
-public:
+  public:
     Mask() = default;
     Mask(int width, int height, float value = 0.0f);
     int width() const { return w_; }
@@ -32,13 +32,13 @@ public:
     std::vector<float>& values() { return v_; }
     const std::vector<float>& values() const { return v_; }
 
-private:
+  private:
     int w_ = 0, h_ = 0;
     std::vector<float> v_;
 };
 
 class Image {
-public:
+  public:
     Image() = default;
     Image(int width, int height);
     int width() const { return w_; }
@@ -66,7 +66,7 @@ public:
     void draw(const Image& src, int ox, int oy, float opacity = 1.0f);
     Mask alpha() const;
 
-private:
+  private:
     int w_ = 0, h_ = 0;
     std::vector<Pixel> p_;
 };

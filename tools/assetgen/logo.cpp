@@ -35,7 +35,8 @@ Image drawLogo() {
     });
     img.paint(subtract(disc, blur(shifted(disc, 0, 8), 8)), Colour{0, 0, 0, 0.5f});
     Image knight = drawPiece(7, PieceKind::Knight, true, 330);
-    img.draw(knight, static_cast<int>(cx - knight.width() * 0.5f), static_cast<int>(cy - knight.height() * 0.52f));
+    img.draw(knight, static_cast<int>(cx - knight.width() * 0.5f),
+             static_cast<int>(cy - knight.height() * 0.52f));
     // The name and a small line under it.
     const char* serif = fonts::kDejaVuSerifBold;
     Mask name = textMask(w, h, "Passant", serif, 200, cx, 618);

@@ -20,8 +20,8 @@
 #include "menu_art.h"
 #include "pieces.h"
 #include "png_writer.h"
-#include "sounds.h"
 #include "preview.h"
+#include "sounds.h"
 
 namespace {
 
@@ -102,7 +102,8 @@ int main(int argc, char** argv) {
         }
         std::vector<std::filesystem::path> files;
         for (const auto& entry : std::filesystem::recursive_directory_iterator(staging))
-            if (entry.is_regular_file()) files.push_back(std::filesystem::relative(entry.path(), staging));
+            if (entry.is_regular_file())
+                files.push_back(std::filesystem::relative(entry.path(), staging));
         for (const auto& f : files) std::filesystem::rename(staging / f, out / f);
         std::filesystem::remove_all(staging);
         if (argc == 4) assetgen::writePreviews(argv[3]);

@@ -78,7 +78,8 @@ void paintTitleText(Image& img, const std::string& text, const char* font, float
     float top = cy - f.capHeight(px) * 0.5f, bottom = cy + f.capHeight(px) * 0.5f;
     img.paintWith(m, [&](int, int y) {
         float t = std::clamp((y - top) / (bottom - top), 0.0f, 1.0f);
-        return t < 0.5f ? mix(rgb(0xfff1c2), rgb(0xf0c05a), t * 2) : mix(rgb(0xd9a03a), rgb(0xf6d27a), (t - 0.5f) * 2);
+        return t < 0.5f ? mix(rgb(0xfff1c2), rgb(0xf0c05a), t * 2)
+                        : mix(rgb(0xd9a03a), rgb(0xf6d27a), (t - 0.5f) * 2);
     });
 }
 
@@ -91,15 +92,16 @@ Image drawTitle(int w, int h) {
     float gap = 6.0f * U, total = knight.width() + gap + nameW;
     float x0 = (w - total) * 0.5f;
     img.draw(knight, static_cast<int>(x0), static_cast<int>(cy - knight.height() * 0.56f));
-    paintTitleText(img, "Passant", fonts::kDejaVuSerifBold, px, x0 + knight.width() + gap + nameW * 0.5f,
-                   cy, 3.0f * U);
+    paintTitleText(img, "Passant", fonts::kDejaVuSerifBold, px,
+                   x0 + knight.width() + gap + nameW * 0.5f, cy, 3.0f * U);
     // The subtitle between two thin rules.
     float sy = h * 0.8f;
     Mask sub = textMask(w, h, "C H E S S", kBold, 26.0f * U, w * 0.5f, sy);
     paintWithShadow(img, sub, kGoldLight, 0.6f, U, U);
     float sw = textWidth("C H E S S", kBold, 26.0f * U);
     for (int side : {-1, 1}) {
-        float x0 = w * 0.5f + side * (sw * 0.5f + 16 * U), x1 = w * 0.5f + side * (sw * 0.5f + 120 * U);
+        float x0 = w * 0.5f + side * (sw * 0.5f + 16 * U),
+              x1 = w * 0.5f + side * (sw * 0.5f + 120 * U);
         img.paint(capsule(w, h, {x0, sy}, {x1, sy}, 1.2f * U), kGold);
     }
     return img;
@@ -168,7 +170,8 @@ Image drawSliderBar(int w, int h) {
     Mask lip = subtract(groove, shifted(groove, 0, -U));
     img.paint(lip, Colour{1, 0.9f, 0.7f, 0.35f});
     // A gold line along the middle of the track.
-    img.paint(capsule(w, h, {r, h * 0.5f}, {w - r, h * 0.5f}, 1.5f * U), Colour{0.88f, 0.67f, 0.28f, 0.7f});
+    img.paint(capsule(w, h, {r, h * 0.5f}, {w - r, h * 0.5f}, 1.5f * U),
+              Colour{0.88f, 0.67f, 0.28f, 0.7f});
     return img;
 }
 
@@ -195,7 +198,8 @@ Image drawToggle(int w, int h, bool on) {
     img.paint(blur(shadow, 2.0f * U), Colour{0, 0, 0, 0.5f});
     Mask track = roundedRect(w, h, pad, pad, w - pad, h - pad, r);
     img.paint(track, on ? rgb(0x3a2206) : rgb(0x161616));
-    Mask inner = roundedRect(w, h, pad + 2 * U, pad + 2 * U, w - pad - 2 * U, h - pad - 2 * U, r - 2 * U);
+    Mask inner =
+        roundedRect(w, h, pad + 2 * U, pad + 2 * U, w - pad - 2 * U, h - pad - 2 * U, r - 2 * U);
     if (on)
         paintGradient(img, inner, rgb(0xc88a2a), rgb(0xf2c660), pad, h - pad);
     else
@@ -203,7 +207,8 @@ Image drawToggle(int w, int h, bool on) {
     img.paint(subtract(inner, blur(shifted(inner, 0, 3 * U), 2.0f * U)), Colour{0, 0, 0, 0.35f});
     // ON / OFF text on the free side.
     float knobX = on ? w - pad - r : pad + r;
-    float textX = on ? pad + (w - 2 * pad - 2 * r) * 0.5f + 2 * U : w - pad - (w - 2 * pad - 2 * r) * 0.5f - 2 * U;
+    float textX = on ? pad + (w - 2 * pad - 2 * r) * 0.5f + 2 * U
+                     : w - pad - (w - 2 * pad - 2 * r) * 0.5f - 2 * U;
     Mask label = textMask(w, h, on ? "ON" : "OFF", kBold, 17.0f * U, textX, h * 0.5f);
     img.paint(label, on ? rgb(0x3b2006) : rgb(0xb8b8b8));
     // The knob.
@@ -225,9 +230,11 @@ Image drawPopup(int w, int h) {
     img.paint(blur(shadow, 6.0f * U), Colour{0, 0, 0, 0.6f});
     Mask outer = roundedRect(w, h, pad, pad, w - pad, h - pad, r);
     img.paint(outer, rgb(0x1a0e06));
-    Mask gold = roundedRect(w, h, pad + 2 * U, pad + 2 * U, w - pad - 2 * U, h - pad - 2 * U, r - 2 * U);
+    Mask gold =
+        roundedRect(w, h, pad + 2 * U, pad + 2 * U, w - pad - 2 * U, h - pad - 2 * U, r - 2 * U);
     paintGradient(img, gold, kGoldLight, rgb(0xa8701e), pad, h - pad);
-    Mask body = roundedRect(w, h, pad + 6 * U, pad + 6 * U, w - pad - 6 * U, h - pad - 6 * U, r - 6 * U);
+    Mask body =
+        roundedRect(w, h, pad + 6 * U, pad + 6 * U, w - pad - 6 * U, h - pad - 6 * U, r - 6 * U);
     img.paintWith(body, [&](int x, int y) {
         Colour c = mix(rgb(0x4a3020), rgb(0x23150b), static_cast<float>(y) / h);
         float g = woodGrain(x, y, 9.0f * U, 77);
@@ -269,7 +276,8 @@ Image drawSelector(const assets::ThemeEntry& theme, int s) {
     Image black = drawPiece(theme.pieceAtlas, PieceKind::Queen, false, static_cast<int>(sq * 3.6f));
     img.draw(black, s / 2 + 2 * U, by + board.height() - black.height() - sq);
     img.draw(white, s / 2 - white.width() + 6 * U, by + board.height() - white.height() - 2 * U);
-    Mask edge = subtract(tile, roundedRect(s, s, margin + 2 * U, margin + 2 * U, s - margin - 2 * U, s - margin - 2 * U, r - 2 * U));
+    Mask edge = subtract(tile, roundedRect(s, s, margin + 2 * U, margin + 2 * U, s - margin - 2 * U,
+                                           s - margin - 2 * U, r - 2 * U));
     img.paint(edge, Colour{0, 0, 0, 0.7f});
     return img;
 }
@@ -289,8 +297,8 @@ void addMenuFrames(Atlas& atlas) {
     using assets::kDesignHeight;
     using assets::kDesignWidth;
     // Soft full-screen art at half density, enlarged.
-    atlas.add("chess_bg_setup.png",
-              resize(drawBackground(kDesignWidth, kDesignHeight), kDesignWidth * U, kDesignHeight * U));
+    atlas.add("chess_bg_setup.png", resize(drawBackground(kDesignWidth, kDesignHeight),
+                                           kDesignWidth * U, kDesignHeight * U));
     atlas.add("chess_top_setup.png", drawTopBar(kDesignWidth * U, 110 * U));
     atlas.add("game_title.png", drawTitle(kDesignWidth * U, 250 * U));
 
@@ -308,9 +316,10 @@ void addMenuFrames(Atlas& atlas) {
                           {"moregames", "More Games", nullptr}};
     for (const Main& m : mains)
         for (bool pressed : {false, true})
-            atlas.add(std::string(m.name) + (pressed ? "_button_pressed.png" : "_button_normal.png"),
-                      drawTextButton(420 * U, 96 * U, m.icon ? kGoldLook : kWoodLook, m.label,
-                                     36.0f * U, pressed, m.icon));
+            atlas.add(
+                std::string(m.name) + (pressed ? "_button_pressed.png" : "_button_normal.png"),
+                drawTextButton(420 * U, 96 * U, m.icon ? kGoldLook : kWoodLook, m.label, 36.0f * U,
+                               pressed, m.icon));
     struct Round {
         const char* name;
         Icon icon;
@@ -318,14 +327,19 @@ void addMenuFrames(Atlas& atlas) {
     for (const Round& b : {Round{"facebook", Icon::Share}, Round{"ranking", Icon::Trophy},
                            Round{"settings", Icon::Gear}})
         for (bool pressed : {false, true})
-            atlas.add(std::string(b.name) + (pressed ? "_button_pressed.png" : "_button_normal.png"),
-                      drawRoundButton(110 * U, b.icon, pressed));
+            atlas.add(
+                std::string(b.name) + (pressed ? "_button_pressed.png" : "_button_normal.png"),
+                drawRoundButton(110 * U, b.icon, pressed));
     for (bool pressed : {false, true}) {
         const char* state = pressed ? "_button_pressed.png" : "_button_normal.png";
-        atlas.add(std::string("back") + state, drawIconButton(150 * U, 76 * U, kWoodLook, Icon::Back, pressed, "Back"));
-        atlas.add(std::string("start") + state, drawTextButton(300 * U, 90 * U, kGoldLook, "Start", 40.0f * U, pressed));
-        atlas.add(std::string("continue") + state, drawTextButton(230 * U, 80 * U, kGoldLook, "Continue", 30.0f * U, pressed));
-        atlas.add(std::string("newgame") + state, drawTextButton(230 * U, 80 * U, kWoodLook, "New Game", 30.0f * U, pressed));
+        atlas.add(std::string("back") + state,
+                  drawIconButton(150 * U, 76 * U, kWoodLook, Icon::Back, pressed, "Back"));
+        atlas.add(std::string("start") + state,
+                  drawTextButton(300 * U, 90 * U, kGoldLook, "Start", 40.0f * U, pressed));
+        atlas.add(std::string("continue") + state,
+                  drawTextButton(230 * U, 80 * U, kGoldLook, "Continue", 30.0f * U, pressed));
+        atlas.add(std::string("newgame") + state,
+                  drawTextButton(230 * U, 80 * U, kWoodLook, "New Game", 30.0f * U, pressed));
         atlas.add(std::string("previous") + state, drawPageButton(34 * U, 100 * U, false, pressed));
         atlas.add(std::string("next") + state, drawPageButton(34 * U, 100 * U, true, pressed));
     }
@@ -335,7 +349,8 @@ void addMenuFrames(Atlas& atlas) {
     atlas.add("radio_button_on.png", drawToggle(120 * U, 60 * U, true));
     atlas.add("radio_button_off.png", drawToggle(120 * U, 60 * U, false));
     atlas.add("popup_bg.png", drawPopup(563 * U, 300 * U));
-    for (const assets::ThemeEntry& t : assets::kThemes) atlas.add(t.selector, drawSelector(t, 170 * U));
+    for (const assets::ThemeEntry& t : assets::kThemes)
+        atlas.add(t.selector, drawSelector(t, 170 * U));
     atlas.add("themes_selector_selected.png", drawSelectedMarker(170 * U));
 }
 

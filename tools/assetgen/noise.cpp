@@ -23,10 +23,10 @@ float fade(float t) { return t * t * t * (t * (t * 6 - 15) + 10); }
 
 // Sixteen evenly spread unit gradients.
 constexpr float kGrad[16][2] = {
-    {1.0f, 0.0f},        {0.92388f, 0.38268f},   {0.70711f, 0.70711f},   {0.38268f, 0.92388f},
-    {0.0f, 1.0f},        {-0.38268f, 0.92388f},  {-0.70711f, 0.70711f},  {-0.92388f, 0.38268f},
-    {-1.0f, 0.0f},       {-0.92388f, -0.38268f}, {-0.70711f, -0.70711f}, {-0.38268f, -0.92388f},
-    {0.0f, -1.0f},       {0.38268f, -0.92388f},  {0.70711f, -0.70711f},  {0.92388f, -0.38268f},
+    {1.0f, 0.0f},  {0.92388f, 0.38268f},   {0.70711f, 0.70711f},   {0.38268f, 0.92388f},
+    {0.0f, 1.0f},  {-0.38268f, 0.92388f},  {-0.70711f, 0.70711f},  {-0.92388f, 0.38268f},
+    {-1.0f, 0.0f}, {-0.92388f, -0.38268f}, {-0.70711f, -0.70711f}, {-0.38268f, -0.92388f},
+    {0.0f, -1.0f}, {0.38268f, -0.92388f},  {0.70711f, -0.70711f},  {0.92388f, -0.38268f},
 };
 
 float gradDot(int ix, int iy, float dx, float dy, uint32_t seed) {
@@ -36,7 +36,9 @@ float gradDot(int ix, int iy, float dx, float dy, uint32_t seed) {
 
 }  // namespace
 
-float hashUnit(int x, int y, uint32_t seed) { return (cellHash(x, y, seed) & 0xffffff) / 16777216.0f; }
+float hashUnit(int x, int y, uint32_t seed) {
+    return (cellHash(x, y, seed) & 0xffffff) / 16777216.0f;
+}
 
 float gradientNoise(float x, float y, uint32_t seed) {
     int ix = static_cast<int>(std::floor(x)), iy = static_cast<int>(std::floor(y));

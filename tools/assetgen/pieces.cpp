@@ -55,12 +55,18 @@ const PieceStyle& styleFor(int style) {
 uint32_t codepointFor(PieceKind kind) {
     // The outlined ("white") chess symbols: king U+2654 .. pawn U+2659.
     switch (kind) {
-        case PieceKind::King: return 0x2654;
-        case PieceKind::Queen: return 0x2655;
-        case PieceKind::Rook: return 0x2656;
-        case PieceKind::Bishop: return 0x2657;
-        case PieceKind::Knight: return 0x2658;
-        case PieceKind::Pawn: return 0x2659;
+        case PieceKind::King:
+            return 0x2654;
+        case PieceKind::Queen:
+            return 0x2655;
+        case PieceKind::Rook:
+            return 0x2656;
+        case PieceKind::Bishop:
+            return 0x2657;
+        case PieceKind::Knight:
+            return 0x2658;
+        case PieceKind::Pawn:
+            return 0x2659;
     }
     return 0x2659;
 }
@@ -83,7 +89,7 @@ InkBox inkOf(const GlyphBitmap& g) {
 }
 
 class PieceRenderer {
-public:
+  public:
     PieceRenderer(int style, int heightPx)
         : style_(styleFor(style)), face_(style_.font), heightPx_(heightPx) {
         for (uint32_t cp = 0x2654; cp <= 0x2659; ++cp)
@@ -146,7 +152,8 @@ public:
         int top = Hs, bottom = 0;
         for (int y = 0; y < Hs; ++y)
             for (int x = 0; x < W; ++x)
-                if (silhouette.at(x, y) > 0.5f) top = std::min(top, y), bottom = std::max(bottom, y);
+                if (silhouette.at(x, y) > 0.5f)
+                    top = std::min(top, y), bottom = std::max(bottom, y);
         const float span = std::max(1, bottom - top);
 
         Mask relief = style_.relief > 0 ? bevel(body, H * S * 0.05f, -0.6f, -1.0f) : Mask(W, Hs);
@@ -183,7 +190,7 @@ public:
         return out;
     }
 
-private:
+  private:
     static Image hiAlpha(const Mask& m) {
         Image img(m.width(), m.height());
         img.paint(m, Colour{1, 1, 1, 1});
@@ -200,7 +207,7 @@ private:
 }  // namespace
 
 std::string pieceFrameName(PieceKind kind, bool white) {
-    static const char* names[] = {"item_chess_pawns", "item_chess_rooks", "item_chess_knights",
+    static const char* names[] = {"item_chess_pawns",   "item_chess_rooks", "item_chess_knights",
                                   "item_chess_bishops", "item_chess_queen", "item_chess_king"};
     return std::string(names[static_cast<int>(kind)]) + (white ? "_white.png" : "_black.png");
 }

@@ -12,9 +12,7 @@ namespace assetgen {
 
 namespace {
 
-uint8_t toByte(float v) {
-    return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
-}
+uint8_t toByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 struct FileCloser {
     void operator()(FILE* f) const { std::fclose(f); }

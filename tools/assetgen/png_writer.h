@@ -16,7 +16,9 @@ struct Rgba8 {
     Rgba8() = default;
     Rgba8(int w, int h) : width(w), height(h), data(static_cast<size_t>(w) * h * 4, 0) {}
     uint8_t* at(int x, int y) { return &data[(static_cast<size_t>(y) * width + x) * 4]; }
-    const uint8_t* at(int x, int y) const { return &data[(static_cast<size_t>(y) * width + x) * 4]; }
+    const uint8_t* at(int x, int y) const {
+        return &data[(static_cast<size_t>(y) * width + x) * 4];
+    }
 };
 
 // Converts to straight alpha; fully transparent pixels next to visible ones take their colour,

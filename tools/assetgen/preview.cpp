@@ -59,7 +59,8 @@ Image playScreen(int pieceAtlas, int boardAtlas, float H) {
     auto centre = [&](int row, int col) {
         return Vec{384 + (col - 3.5f) * 90, 0.55f * H + (row - 3.5f) * 90};
     };
-    const char* back[] = {"rooks", "knights", "bishops", "queen", "king", "bishops", "knights", "rooks"};
+    const char* back[] = {"rooks", "knights", "bishops", "queen",
+                          "king",  "bishops", "knights", "rooks"};
     Vec e4 = centre(3, 4), e2 = centre(1, 4);
     s.put(*table.find("item_chess_selected.png"), e4.x, e4.y);
     s.put(*table.find("item_chess_selected.png"), e2.x, e2.y);
@@ -76,7 +77,8 @@ Image playScreen(int pieceAtlas, int boardAtlas, float H) {
             const char* kind = pl.kind;
             if (row == 1 && c == 4) row = 3;
             Vec p = centre(row, c);
-            std::string name = std::string("item_chess_") + kind + (white ? "_white.png" : "_black.png");
+            std::string name =
+                std::string("item_chess_") + kind + (white ? "_white.png" : "_black.png");
             s.put(*chess.find(name), p.x, p.y);
         }
     }
@@ -92,8 +94,10 @@ Image playScreen(int pieceAtlas, int boardAtlas, float H) {
     float tw = tb.width() / static_cast<float>(U), th = tb.height() / static_cast<float>(U);
     float tx0 = 768 - tw / 2 - 25 - tw / 2, ty0 = y - th / 2;
     s.put(tb, 768 - tw / 2 - 25, y);
-    s.put(*chess.find("item_chess_king_white.png"), tx0 + 0.2f * tw, ty0 + 0.75f * th, 0.5f, 0.5f, 0.4f);
-    s.put(*chess.find("item_chess_king_black.png"), tx0 + 0.2f * tw, ty0 + 0.25f * th, 0.5f, 0.5f, 0.4f);
+    s.put(*chess.find("item_chess_king_white.png"), tx0 + 0.2f * tw, ty0 + 0.75f * th, 0.5f, 0.5f,
+          0.4f);
+    s.put(*chess.find("item_chess_king_black.png"), tx0 + 0.2f * tw, ty0 + 0.25f * th, 0.5f, 0.5f,
+          0.4f);
     s.text("04:59", tx0 + 0.4f * tw, ty0 + 0.95f * th, 0, 0.6f);
     s.text("05:00", tx0 + 0.4f * tw, ty0 + 0.45f * th, 0, 0.6f);
     float ly = 0.03f * H;
@@ -120,15 +124,19 @@ void historyPreview(const std::string& path, int pieceAtlas, int boardAtlas) {
     s.put(*table.find("chesswin_bg.png"), 59, 10, 0, 0);
     s.text("Black wins", 59 + 325, 10 + 125, 0.5f, 0.7f);
     s.put(*table.find("replay_button_normal.png"), 59 + 325, 10 + 50);
-    const char* moves[][2] = {{"E2xE4", "E7xE5"}, {"G1xF3", "B8xC6"}, {"F1xB5", "A7xA6"}, {"B5xC6", ""}};
-    const char* pieces[][2] = {{"pawns", "pawns"}, {"knights", "knights"}, {"bishops", "pawns"}, {"bishops", ""}};
+    const char* moves[][2] = {
+        {"E2xE4", "E7xE5"}, {"G1xF3", "B8xC6"}, {"F1xB5", "A7xA6"}, {"B5xC6", ""}};
+    const char* pieces[][2] = {
+        {"pawns", "pawns"}, {"knights", "knights"}, {"bishops", "pawns"}, {"bishops", ""}};
     for (int i = 0; i < 4; ++i) {
         float ly = 170 + 150 - 37.5f * (i + 1);
         s.text(std::to_string(i + 1) + ".", 59 + 50, ly + 4, 0, 0.55f);
         for (int side = 0; side < 2; ++side) {
             if (!*moves[i][side]) continue;
             float x = 59 + (side ? 370 : 92.5f);
-            s.put(*chess.find(std::string("item_chess_") + pieces[i][side] + (side ? "_black.png" : "_white.png")), x, ly, 0, 0, 0.4f);
+            s.put(*chess.find(std::string("item_chess_") + pieces[i][side] +
+                              (side ? "_black.png" : "_white.png")),
+                  x, ly, 0, 0, 0.4f);
             s.text(moves[i][side], x + 120, ly + 4, 0.5f, 0.5f);
         }
     }
@@ -174,7 +182,8 @@ void menuScreens(const std::string& dir, float H) {
         s.put(f("radio_bar_long.png"), 384, 0.5f * H);
         s.put(f("radio_button.png"), 384 - L / 4, 0.5f * H);
         const char* marks[] = {"No", "5'", "15'", "30'", "60'"};
-        for (int i = 0; i < 5; ++i) s.text(marks[i], 384 - L / 2 + i * L / 4, 0.45f * H, 0.5f, 0.5f);
+        for (int i = 0; i < 5; ++i)
+            s.text(marks[i], 384 - L / 2 + i * L / 4, 0.45f * H, 0.5f, 0.5f);
         s.text("Difficuty", 384, 0.35f * H, 0.5f, 1);
         s.put(f("radio_bar_long.png"), 384, 0.25f * H);
         s.put(f("radio_button.png"), 384 + L / 2, 0.25f * H);
@@ -191,11 +200,14 @@ void menuScreens(const std::string& dir, float H) {
         s.put(resize(top, top.width(), static_cast<int>(top.height() * H / 1024)), 0, H, 0, 1);
         s.text("Settings", 384, H - top.height() / 2.0f / U * H / 1024, 0.5f, 1);
         s.put(f("back_button_pressed.png"), 20, 0.98f * H, 0, 1);
-        const char* caps[] = {"Highlight legal moves", "Highlight last move", "Show coordinates", "Sounds", "Themes"};
+        const char* caps[] = {"Highlight legal moves", "Highlight last move", "Show coordinates",
+                              "Sounds", "Themes"};
         for (int i = 0; i < 5; ++i) {
             float y = (0.8f - 0.1f * i) * H;
             s.text(caps[i], 50, y, 0, 0.7f);
-            if (i < 4) s.put(f(i == 2 ? "radio_button_off.png" : "radio_button_on.png"), 718, 0.98f * y, 1, 0.5f);
+            if (i < 4)
+                s.put(f(i == 2 ? "radio_button_off.png" : "radio_button_on.png"), 718, 0.98f * y, 1,
+                      0.5f);
         }
         const Image& first = f(assets::kThemes[0].selector);
         float B = first.width() / static_cast<float>(U);

@@ -7,16 +7,39 @@ namespace assets {
 
 inline constexpr const char* kScreenTexts[] = {
     // play screen
-    "White wins", "Black wins", "No Win.", "Time over. White wins", "Time over. Black wins",
-    "White win.", "Black win.", "--", "E2xE4", "1.",
+    "White wins",
+    "Black wins",
+    "No Win.",
+    "Time over. White wins",
+    "Time over. Black wins",
+    "White win.",
+    "Black win.",
+    "--",
+    "E2xE4",
+    "1.",
     // setup screen
-    "Game Setup", "Player color", "Time Limit", "No", "5'", "15'", "30'", "60'", "Difficuty",
-    "Easy", "Normal", "Hard",
+    "Game Setup",
+    "Player color",
+    "Time Limit",
+    "No",
+    "5'",
+    "15'",
+    "30'",
+    "60'",
+    "Difficuty",
+    "Easy",
+    "Normal",
+    "Hard",
     // settings popup
-    "Settings", "Highlight legal moves", "Highlight last move", "Show coordinates", "Sounds",
+    "Settings",
+    "Highlight legal moves",
+    "Highlight last move",
+    "Show coordinates",
+    "Sounds",
     "Themes",
     // continue popup
-    "Do you want to continue", "your previous game?",
+    "Do you want to continue",
+    "your previous game?",
 };
 
 }  // namespace assets

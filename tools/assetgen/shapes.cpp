@@ -54,8 +54,8 @@ Mask ring(int w, int h, float cx, float cy, float radius, float thickness) {
 }
 
 Mask capsule(int w, int h, Vec a, Vec b, float halfWidth) {
-    return fromDistance(
-        w, h, [&](float x, float y) { return segmentDistance(x, y, a, b) - halfWidth; });
+    return fromDistance(w, h,
+                        [&](float x, float y) { return segmentDistance(x, y, a, b) - halfWidth; });
 }
 
 Mask polygon(int w, int h, const std::vector<Vec>& pts) {

@@ -19,7 +19,7 @@ Mask circle(int w, int h, float cx, float cy, float radius);
 Mask ring(int w, int h, float cx, float cy, float radius, float thickness);
 Mask capsule(int w, int h, Vec a, Vec b, float halfWidth);
 Mask polygon(int w, int h, const std::vector<Vec>& points);  // even-odd fill
-Mask unite(const Mask& a, const Mask& b);                     // max
+Mask unite(const Mask& a, const Mask& b);                    // max
 Mask invert(const Mask& m);
 
 // Lighting of an embossed shape: > 0 on slopes facing the light, < 0 on the far side.

@@ -44,7 +44,8 @@ void addBell(std::vector<float>& s, float start, float freq, float amp, float de
         float t = static_cast<float>(i - first) / kSampleRate;
         float env = (1.0f - std::exp(-t / 0.004f)) * std::exp(-t / decay);
         float index = depth * std::exp(-t / (decay * 0.35f));
-        s[i] += amp * env * std::sin(kTwoPi * freq * t + index * std::sin(kTwoPi * freq * ratio * t));
+        s[i] +=
+            amp * env * std::sin(kTwoPi * freq * t + index * std::sin(kTwoPi * freq * ratio * t));
     }
 }
 
@@ -64,8 +65,8 @@ void addNoiseBurst(std::vector<float>& s, float start, float amp, float decay, f
 
 // A few early echoes so that tones sit in a small room.
 void addRoom(std::vector<float>& s, float wet) {
-    const float taps[][2] = {{0.029f, 0.5f}, {0.043f, 0.38f}, {0.061f, 0.3f}, {0.083f, 0.22f},
-                             {0.117f, 0.15f}, {0.151f, 0.1f}};
+    const float taps[][2] = {{0.029f, 0.5f},  {0.043f, 0.38f}, {0.061f, 0.3f},
+                             {0.083f, 0.22f}, {0.117f, 0.15f}, {0.151f, 0.1f}};
     std::vector<float> dry = s;
     for (const auto& tap : taps) {
         size_t d = static_cast<size_t>(tap[0] * kSampleRate);
@@ -79,7 +80,8 @@ std::vector<float> finish(std::vector<float> s, float peak, float fadeIn, float 
     for (float v : s) m = std::max(m, std::fabs(v));
     if (m > 0)
         for (float& v : s) v *= peak / m;
-    size_t in = static_cast<size_t>(fadeIn * kSampleRate), out = static_cast<size_t>(fadeOut * kSampleRate);
+    size_t in = static_cast<size_t>(fadeIn * kSampleRate),
+           out = static_cast<size_t>(fadeOut * kSampleRate);
     for (size_t i = 0; i < in && i < s.size(); ++i)
         s[i] *= 0.5f - 0.5f * std::cos(3.14159265f * i / in);
     for (size_t i = 0; i < out && i < s.size(); ++i)
@@ -116,8 +118,11 @@ std::vector<float> synthMove() {
         s[i] += 0.8f * (1 - std::exp(-t / 0.0015f)) * std::exp(-t / 0.032f) * std::sin(phase);
     }
     // Resonances of the wooden board and piece.
-    const float modes[][3] = {{610, 0.5f, 0.045f}, {1120, 0.34f, 0.028f}, {1790, 0.2f, 0.018f},
-                              {2740, 0.12f, 0.01f}, {3900, 0.06f, 0.006f}};
+    const float modes[][3] = {{610, 0.5f, 0.045f},
+                              {1120, 0.34f, 0.028f},
+                              {1790, 0.2f, 0.018f},
+                              {2740, 0.12f, 0.01f},
+                              {3900, 0.06f, 0.006f}};
     for (const auto& m : modes) addPartial(s, 0, m[0], m[1], 0.0006f, m[2]);
     addNoiseBurst(s, 0, 0.45f, 0.004f, 0.25f, 37);
     // The piece settles a moment later.
@@ -152,11 +157,15 @@ std::vector<float> synthLose() {
             float t = static_cast<float>(i - first) / kSampleRate;
             if (t > len + 0.4f) break;
             float bend = n == 3 ? 1.0f - 0.03f * std::min(1.0f, t / 0.9f) : 1.0f;
-            float vibrato = n == 3 ? 1.0f + 0.006f * std::sin(kTwoPi * 5.0f * t) * std::min(1.0f, t / 0.3f) : 1.0f;
+            float vibrato =
+                n == 3 ? 1.0f + 0.006f * std::sin(kTwoPi * 5.0f * t) * std::min(1.0f, t / 0.3f)
+                       : 1.0f;
             phase += kTwoPi * notes[n] * bend * vibrato / kSampleRate;
-            float env = (1 - std::exp(-t / 0.02f)) * (t < len ? 1.0f : std::exp(-(t - len) / 0.08f)) *
+            float env = (1 - std::exp(-t / 0.02f)) *
+                        (t < len ? 1.0f : std::exp(-(t - len) / 0.08f)) *
                         std::exp(-t / (n == 3 ? 0.9f : 0.5f));
-            float tone = std::sin(phase) + 0.35f * std::sin(2 * phase) + 0.12f * std::sin(3 * phase);
+            float tone =
+                std::sin(phase) + 0.35f * std::sin(2 * phase) + 0.12f * std::sin(3 * phase);
             s[i] += 0.45f * env * tone;
         }
     }
@@ -211,7 +220,8 @@ void writeMp3(const std::string& path, const std::vector<float>& samples) {
     int n = lame_encode_buffer_ieee_float(lame, samples.data(), samples.data(),
                                           static_cast<int>(samples.size()), out.data(),
                                           static_cast<int>(out.size()));
-    int tail = n >= 0 ? lame_encode_flush(lame, out.data() + n, static_cast<int>(out.size()) - n) : -1;
+    int tail =
+        n >= 0 ? lame_encode_flush(lame, out.data() + n, static_cast<int>(out.size()) - n) : -1;
     lame_close(lame);
     if (n < 0 || tail < 0) throw std::runtime_error("LAME failed to encode " + path);
     std::ofstream f(path, std::ios::binary);

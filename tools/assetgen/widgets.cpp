@@ -64,7 +64,8 @@ Image drawButtonBody(int w, int h, const ButtonLook& look, bool pressed, int& co
     paintGradient(img, inner, top, bottom, y0, y1);
     // Glossy upper half and a light top edge; a pressed button shows an inner shadow instead.
     if (!pressed) {
-        Mask gloss = multiply(inner, roundedRect(w, h, x0 - r, y0 - h, x1 + r, (y0 + y1) * 0.5f, r));
+        Mask gloss =
+            multiply(inner, roundedRect(w, h, x0 - r, y0 - h, x1 + r, (y0 + y1) * 0.5f, r));
         paintGradient(img, gloss, Colour{1, 1, 1, 0.28f}, Colour{1, 1, 1, 0.04f}, y0,
                       (y0 + y1) * 0.5f);
         Mask edge = subtract(inner, shifted(inner, 0, static_cast<int>(line * 1.5f)));
@@ -101,7 +102,8 @@ void paintWithShadow(Image& img, const Mask& m, const Colour& c, float shadowOpa
 void paintGradient(Image& img, const Mask& m, const Colour& top, const Colour& bottom, float y0,
                    float y1) {
     float span = std::max(1.0f, y1 - y0);
-    img.paintWith(m, [&](int, int y) { return mix(top, bottom, std::clamp((y - y0) / span, 0.0f, 1.0f)); });
+    img.paintWith(
+        m, [&](int, int y) { return mix(top, bottom, std::clamp((y - y0) / span, 0.0f, 1.0f)); });
 }
 
 Colour textured(const Colour& c, float v, float strength) {
@@ -132,8 +134,9 @@ Mask iconMask(Icon icon, int w, int h, float x, float y, float s) {
         case Icon::Hint: {
             Vec c = P(0.5f, 0.4f);
             Mask m = circle(w, h, c.x, c.y, s * 0.27f);
-            m = unite(m, polygon(w, h, {P(0.36f, 0.55f), P(0.64f, 0.55f), P(0.61f, 0.72f),
-                                        P(0.39f, 0.72f)}));
+            m = unite(
+                m, polygon(w, h,
+                           {P(0.36f, 0.55f), P(0.64f, 0.55f), P(0.61f, 0.72f), P(0.39f, 0.72f)}));
             m = subtract(m, capsule(w, h, P(0.42f, 0.4f), P(0.5f, 0.5f), t * 0.22f));
             m = subtract(m, capsule(w, h, P(0.58f, 0.4f), P(0.5f, 0.5f), t * 0.22f));
             m = subtract(m, capsule(w, h, P(0.5f, 0.5f), P(0.5f, 0.7f), t * 0.22f));
@@ -153,8 +156,6 @@ Mask iconMask(Icon icon, int w, int h, float x, float y, float s) {
             Vec ahead{tip.x + std::cos(dir) * t * 1.6f, tip.y + std::sin(dir) * t * 1.6f};
             Vec side1{tip.x + std::cos(a0) * t * 1.5f, tip.y + std::sin(a0) * t * 1.5f};
             Vec side2{tip.x - std::cos(a0) * t * 1.5f, tip.y - std::sin(a0) * t * 1.5f};
-            Vec back{tip.x - std::cos(dir) * t * 0.4f, tip.y - std::sin(dir) * t * 0.4f};
-            (void)back;
             return unite(m, polygon(w, h, {ahead, side1, side2}));
         }
         case Icon::Gear: {
@@ -162,7 +163,8 @@ Mask iconMask(Icon icon, int w, int h, float x, float y, float s) {
             Mask m = circle(w, h, c.x, c.y, s * 0.29f);
             for (int i = 0; i < 8; ++i) {
                 float a = i * kPi / 4;
-                std::vector<Vec> tooth = {P(0.43f, 0.1f), P(0.57f, 0.1f), P(0.6f, 0.3f), P(0.4f, 0.3f)};
+                std::vector<Vec> tooth = {P(0.43f, 0.1f), P(0.57f, 0.1f), P(0.6f, 0.3f),
+                                          P(0.4f, 0.3f)};
                 for (Vec& v : tooth) v = rotate(v, c, a);
                 m = unite(m, polygon(w, h, tooth));
             }
@@ -176,13 +178,18 @@ Mask iconMask(Icon icon, int w, int h, float x, float y, float s) {
             return m;
         }
         case Icon::Trophy: {
-            Mask m = polygon(w, h, {P(0.27f, 0.18f), P(0.73f, 0.18f), P(0.7f, 0.42f), P(0.6f, 0.56f),
-                                    P(0.4f, 0.56f), P(0.3f, 0.42f)});
+            Mask m = polygon(w, h,
+                             {P(0.27f, 0.18f), P(0.73f, 0.18f), P(0.7f, 0.42f), P(0.6f, 0.56f),
+                              P(0.4f, 0.56f), P(0.3f, 0.42f)});
             m = unite(m, circle(w, h, x + 0.5f * s, y + 0.42f * s, s * 0.2f));
-            m = unite(m, arc(w, h, x + 0.27f * s, y + 0.33f * s, s * 0.11f, t * 0.55f, kPi * 0.5f, kPi * 1.5f));
-            m = unite(m, arc(w, h, x + 0.73f * s, y + 0.33f * s, s * 0.11f, t * 0.55f, -kPi * 0.5f, kPi * 0.5f));
-            m = unite(m, roundedRect(w, h, x + 0.45f * s, y + 0.55f * s, x + 0.55f * s, y + 0.72f * s, 0));
-            m = unite(m, roundedRect(w, h, x + 0.3f * s, y + 0.72f * s, x + 0.7f * s, y + 0.84f * s, s * 0.03f));
+            m = unite(m, arc(w, h, x + 0.27f * s, y + 0.33f * s, s * 0.11f, t * 0.55f, kPi * 0.5f,
+                             kPi * 1.5f));
+            m = unite(m, arc(w, h, x + 0.73f * s, y + 0.33f * s, s * 0.11f, t * 0.55f, -kPi * 0.5f,
+                             kPi * 0.5f));
+            m = unite(m, roundedRect(w, h, x + 0.45f * s, y + 0.55f * s, x + 0.55f * s,
+                                     y + 0.72f * s, 0));
+            m = unite(m, roundedRect(w, h, x + 0.3f * s, y + 0.72f * s, x + 0.7f * s, y + 0.84f * s,
+                                     s * 0.03f));
             return m;
         }
         case Icon::Back:
@@ -194,8 +201,6 @@ Mask iconMask(Icon icon, int w, int h, float x, float y, float s) {
             Mask m = capsule(w, h, P(0.38f, 0.2f), P(0.68f, 0.5f), t * 0.6f);
             return unite(m, capsule(w, h, P(0.68f, 0.5f), P(0.38f, 0.8f), t * 0.6f));
         }
-        case Icon::Play:
-            return polygon(w, h, {P(0.3f, 0.18f), P(0.82f, 0.5f), P(0.3f, 0.82f)});
     }
     return Mask(w, h);
 }

@@ -30,8 +30,8 @@ Mask textMask(int w, int h, const std::string& text, const char* font, float px,
 float textWidth(const std::string& text, const char* font, float px);
 
 // Paints coverage in a colour with a soft dark shadow below it.
-void paintWithShadow(Image& img, const Mask& m, const Colour& c, float shadowOpacity,
-                     float offset, float softness);
+void paintWithShadow(Image& img, const Mask& m, const Colour& c, float shadowOpacity, float offset,
+                     float softness);
 
 // Vertical gradient fill of a mask from the top colour at y0 to the bottom colour at y1.
 void paintGradient(Image& img, const Mask& m, const Colour& top, const Colour& bottom, float y0,
@@ -44,7 +44,7 @@ Colour textured(const Colour& c, float v, float strength);
 void paintRelief(Image& img, const Mask& shape, float radius, float strength);
 
 // Icons drawn into a square box of side s whose top-left is at (x, y) on a w x h canvas.
-enum class Icon { Menu, Hint, Undo, Gear, Replay, Share, Trophy, Back, Play, Previous, Next };
+enum class Icon { Menu, Hint, Undo, Gear, Replay, Share, Trophy, Back, Previous, Next };
 Mask iconMask(Icon icon, int w, int h, float x, float y, float s);
 
 }  // namespace assetgen
