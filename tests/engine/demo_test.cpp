@@ -41,6 +41,18 @@ protected:
         output_ = readAll(work_.path() + "/out.txt");
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
+    // The same, in the desktop window under a private X server.
+    int runInWindow(const std::string& args, const std::string& script) {
+        std::string scriptPath = work_.path() + "/window-script.txt";
+        std::ofstream(scriptPath) << script;
+        // The X and D-Bus libraries keep allocations to the end; only the demo's own leaks would matter here.
+        std::string cmd = "PASSANT_DATA_DIR='" + work_.path() + "' SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "
+                          "xvfb-run -a -s '-screen 0 1280x1024x24' '" + demo_ + "' --script '" + scriptPath + "' " + args +
+                          " >/dev/null 2>'" + work_.path() + "/window-err.txt'";
+        int status = std::system(cmd.c_str());
+        errors_ = readAll(work_.path() + "/window-err.txt");
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
     std::string file(const std::string& name) const { return work_.path() + "/" + name; }
     enginetest::TempFolder work_;
     std::string demo_, errors_, output_;
@@ -127,6 +139,18 @@ TEST_F(DemoTest, GeneratedThemesDrawCompletelyAndIdenticallyBetweenRuns) {
     ASSERT_EQ(run("", script), 0) << errors_;
     EXPECT_EQ(readAll(file("jump.png")), first[0]);
     for (int theme = 2; theme <= 11; ++theme) EXPECT_EQ(readAll(file("t" + std::to_string(theme) + ".png")), first[theme]) << theme;
+}
+
+TEST_F(DemoTest, TheWindowDrawsTheSamePixelsAsTheHeadlessHost) {
+    const char* res = std::getenv("PASSANT_RESOURCES");
+    if (!res || !exists(std::string(res) + "/images/Chess_Theme_1.plist")) GTEST_SKIP() << "no generated resources";
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
+    const std::string script = "wait 0.2\ntap 506 893\nwait 0.6\nshot " + file("shot.png") + "\n";
+    ASSERT_EQ(runInWindow("--size 540x960", script), 0) << errors_;
+    std::string window = readAll(file("shot.png"));
+    ASSERT_FALSE(window.empty());
+    ASSERT_EQ(run("--size 540x960", script), 0) << errors_;
+    EXPECT_EQ(readAll(file("shot.png")), window);
 }
 
 }  // namespace
