@@ -145,11 +145,12 @@ TEST_F(DemoTest, TheWindowDrawsTheSamePixelsAsTheHeadlessHost) {
     const char* res = std::getenv("PASSANT_RESOURCES");
     if (!res || !exists(std::string(res) + "/images/Chess_Theme_1.plist")) GTEST_SKIP() << "no generated resources";
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
-    const std::string script = "wait 0.2\ntap 506 893\nwait 0.6\nshot " + file("shot.png") + "\n";
+    const std::string script = "wait 0.2\ntap 720 1270\nwait 0.6\ndump -\nshot " + file("shot.png") + "\n";
     ASSERT_EQ(runInWindow("--size 540x960", script), 0) << errors_;
     std::string window = readAll(file("shot.png"));
     ASSERT_FALSE(window.empty());
     ASSERT_EQ(run("--size 540x960", script), 0) << errors_;
+    EXPECT_NE(output_.find("text=\"Theme 2\""), std::string::npos);  // the tap reached the next button
     EXPECT_EQ(readAll(file("shot.png")), window);
 }
 
