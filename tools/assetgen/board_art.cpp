@@ -99,7 +99,9 @@ Image drawTimePanel(const BoardTheme& t, int w, int h) {
     paintGradient(img, inner, Colour{1, 1, 1, 0.10f}, Colour{1, 1, 1, 0.0f}, 0, h * 0.5f);
     Colour divider = t.panelLine;
     divider.a *= 0.8f;
-    img.paint(capsule(w, h, {w * 0.08f, h * 0.5f}, {w * 0.92f, h * 0.5f}, U * 0.5f), divider);
+    // The screen puts each clock text a little above its king, so the line runs between the
+    // two texts and right of the kings.
+    img.paint(capsule(w, h, {w * 0.36f, h * 0.31f}, {w * 0.92f, h * 0.31f}, U * 0.5f), divider);
     return img;
 }
 

@@ -169,9 +169,20 @@ class PieceRenderer {
         });
         Colour rim = white ? style_.whiteLine : style_.blackLine;
         Colour detail = white ? style_.whiteLine : style_.blackDetail;
+        // On dark pieces only the core of each inner line is light, with dark edges, so that
+        // the lines stay fine at small sizes.
+        std::vector<float> toEdge;
+        if (!white) {
+            Grid open(W, Hs);
+            for (size_t i = 0; i < open.v.size(); ++i) open.v[i] = !walls.v[i];
+            toEdge = distanceTo(open);
+        }
+        const float core = H * S * 0.007f;
         hi.paintWith(line, [&](int x, int y) {
             size_t i = static_cast<size_t>(y) * W + x;
-            return fromOutside[i] <= rimDepth ? rim : detail;
+            if (fromOutside[i] <= rimDepth) return rim;
+            if (white) return detail;
+            return mix(rim, detail, std::clamp((toEdge[i] - core) / (1.5f * S), 0.0f, 1.0f));
         });
         Image piece = resize(hi, outW, heightPx_);
 
