@@ -211,7 +211,9 @@ void writeMp3(const std::string& path, const std::vector<float>& samples) {
     lame_set_mode(lame, MONO);
     lame_set_brate(lame, 128);
     lame_set_quality(lame, 2);
-    lame_set_bWriteVbrTag(lame, 0);
+    // The Info tag frame tells decoders the encoder's delay and padding, so playback starts
+    // at the first sample instead of after some silence.
+    lame_set_bWriteVbrTag(lame, 1);
     if (lame_init_params(lame) < 0) {
         lame_close(lame);
         throw std::runtime_error("LAME rejected its settings");
@@ -220,10 +222,15 @@ void writeMp3(const std::string& path, const std::vector<float>& samples) {
     int n = lame_encode_buffer_ieee_float(lame, samples.data(), samples.data(),
                                           static_cast<int>(samples.size()), out.data(),
                                           static_cast<int>(out.size()));
-    int tail =
-        n >= 0 ? lame_encode_flush(lame, out.data() + n, static_cast<int>(out.size()) - n) : -1;
+    int tail = n >= 0 ? lame_encode_flush(lame, out.data() + n, static_cast<int>(out.size()) - n)
+                      : -1;
+    std::vector<unsigned char> tag(4096);
+    size_t tagSize = n >= 0 && tail >= 0 ? lame_get_lametag_frame(lame, tag.data(), tag.size()) : 0;
     lame_close(lame);
     if (n < 0 || tail < 0) throw std::runtime_error("LAME failed to encode " + path);
+    // The stream begins with a placeholder of the tag's size; the tag replaces it.
+    if (tagSize > 0 && tagSize <= static_cast<size_t>(n + tail))
+        std::copy(tag.begin(), tag.begin() + static_cast<long>(tagSize), out.begin());
     std::ofstream f(path, std::ios::binary);
     f.write(reinterpret_cast<const char*>(out.data()), n + tail);
     if (!f) throw std::runtime_error("cannot write " + path);
