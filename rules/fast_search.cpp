@@ -13,7 +13,7 @@ namespace {
 constexpr int32_t TEAM_1_START = -2100000000;
 constexpr int32_t TEAM_2_START = 2100000000;
 constexpr int32_t MATE_SCORE = 50000;
-constexpr int TABLE_SIZE_LOG2 = 17;
+constexpr int TABLE_SIZE_LOG2 = 16;  // 3.5 MB per searching thread
 constexpr uint8_t NO_SQUARE = 64;
 
 constexpr int32_t TABLE_MOVE_ORDER = 1 << 30;
