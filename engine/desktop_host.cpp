@@ -1,7 +1,6 @@
 #include "engine/desktop_host.h"
 
 #include <SDL.h>
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -16,9 +15,8 @@
 #include "engine/runtime.h"
 #include "engine/scene.h"
 #include "engine/script.h"
+#include "engine/system_opener.h"
 #include "engine/tree_dump.h"
-
-extern char** environ;
 
 namespace engine {
 
@@ -64,17 +62,8 @@ public:
 
     // HostServices
     void openUrl(const std::string& url) override {
-        // The address is one argument of xdg-open: no shell sees it.
-        pid_t pid = 0;
-        std::string copy = url;
-        char program[] = "xdg-open";
-        char* argv[] = {program, copy.data(), nullptr};
-        int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ);
-        if (rc != 0) {
-            log("engine: cannot open %s: xdg-open did not start", url.c_str());
-            return;
-        }
-        children_.push_back(pid);
+        pid_t pid = startSystemOpener(url);
+        if (pid > 0) children_.push_back(pid);
     }
     bool writeScreenshot(const std::string& path) override {
         present();

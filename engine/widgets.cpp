@@ -66,20 +66,30 @@ Widget::Widget() {
     TouchListener l;
     l.onBegan = [this](Touch* t, TouchEvent*) { return touchBegan(t); };
     // After a scrolling parent took the touch over, the rest of it drives the parent.
-    l.onMoved = [this](Touch* t, TouchEvent*) {
+    // The parent is only used while it is still above the widget (compared, never followed, before that).
+    auto scrollerAbove = [this]() {
+        for (Node* p = getParent(); p; p = p->getParent())
+            if (p == scroller_) return true;
+        scroller_ = nullptr;
+        return false;
+    };
+    l.onMoved = [this, scrollerAbove](Touch* t, TouchEvent*) {
+        scrollerAbove();
         if (tracking_)
             touchMoved(t);
         else if (scroller_)
             scroller_->childTouchMoved(this, t);
     };
-    l.onEnded = [this](Touch* t, TouchEvent*) {
+    l.onEnded = [this, scrollerAbove](Touch* t, TouchEvent*) {
+        scrollerAbove();
         if (tracking_)
             touchEnded(t);
         else if (scroller_)
             scroller_->childTouchEnded(t);
         scroller_ = nullptr;
     };
-    l.onCancelled = [this](Touch* t, TouchEvent*) {
+    l.onCancelled = [this, scrollerAbove](Touch* t, TouchEvent*) {
+        scrollerAbove();
         if (tracking_)
             touchCancelled(t);
         else if (scroller_)
