@@ -32,9 +32,12 @@ struct StepTables {
 
 constexpr StepTables buildStepTables() {
     StepTables t{};
-    const int knightSteps[8][2] = {{2, 1}, {2, -1}, {1, 2}, {1, -2}, {-2, 1}, {-2, -1}, {-1, 2}, {-1, -2}};
-    const int kingSteps[8][2] = {{1, 0}, {-1, 0}, {0, -1}, {0, 1}, {1, -1}, {1, 1}, {-1, -1}, {-1, 1}};
-    const int raySteps[8][2] = {{1, 0}, {0, 1}, {1, -1}, {1, 1}, {-1, 0}, {0, -1}, {-1, -1}, {-1, 1}};
+    const int knightSteps[8][2] = {{2, 1},  {2, -1},  {1, 2},  {1, -2},
+                                   {-2, 1}, {-2, -1}, {-1, 2}, {-1, -2}};
+    const int kingSteps[8][2] = {{1, 0},  {-1, 0}, {0, -1},  {0, 1},
+                                 {1, -1}, {1, 1},  {-1, -1}, {-1, 1}};
+    const int raySteps[8][2] = {{1, 0},  {0, 1},  {1, -1},  {1, 1},
+                                {-1, 0}, {0, -1}, {-1, -1}, {-1, 1}};
     for (int square = 0; square < 64; ++square) {
         int row = square / 8, column = square % 8;
         for (int i = 0; i < 8; ++i) {
@@ -43,8 +46,8 @@ constexpr StepTables buildStepTables() {
             r = row + kingSteps[i][0];
             c = column + kingSteps[i][1];
             if (r >= 0 && r < 8 && c >= 0 && c < 8) t.king[square] |= squareBit(r * 8 + c);
-            for (r = row + raySteps[i][0], c = column + raySteps[i][1]; r >= 0 && r < 8 && c >= 0 && c < 8;
-                 r += raySteps[i][0], c += raySteps[i][1]) {
+            for (r = row + raySteps[i][0], c = column + raySteps[i][1];
+                 r >= 0 && r < 8 && c >= 0 && c < 8; r += raySteps[i][0], c += raySteps[i][1]) {
                 t.ray[i][square] |= squareBit(r * 8 + c);
             }
         }

@@ -7,8 +7,8 @@ constexpr Bitboard ROWS_BIT_0 = rowMask(1) | rowMask(3) | rowMask(5) | rowMask(7
 constexpr Bitboard ROWS_BIT_1 = rowMask(2) | rowMask(3) | rowMask(6) | rowMask(7);
 constexpr Bitboard ROWS_BIT_2 = rowMask(4) | rowMask(5) | rowMask(6) | rowMask(7);
 
-constexpr FastWeights makeWeights(int32_t pawn, int32_t rook, int32_t knight, int32_t bishop, int32_t queen,
-                                  int32_t king, int32_t advance, int32_t divisor) {
+constexpr FastWeights makeWeights(int32_t pawn, int32_t rook, int32_t knight, int32_t bishop,
+                                  int32_t queen, int32_t king, int32_t advance, int32_t divisor) {
     return FastWeights{{0, pawn, rook, knight, bishop, queen, king},
                        {0, pawn / divisor, rook / divisor, knight / divisor, bishop / divisor,
                         queen / divisor, king},
@@ -51,15 +51,17 @@ Bitboard attackMap(const PieceSets& s, int team) {
     const Bitboard* p = s.byKind[team];
     Bitboard empty = ~s.occupied;
     Bitboard pawns = p[PAWN];
-    Bitboard attacks = team == FAST_TEAM_1 ? ((pawns << 9) & NOT_COLUMN_0) | ((pawns << 7) & NOT_COLUMN_7)
-                                           : ((pawns >> 7) & NOT_COLUMN_0) | ((pawns >> 9) & NOT_COLUMN_7);
+    Bitboard attacks = team == FAST_TEAM_1
+                           ? ((pawns << 9) & NOT_COLUMN_0) | ((pawns << 7) & NOT_COLUMN_7)
+                           : ((pawns >> 7) & NOT_COLUMN_0) | ((pawns >> 9) & NOT_COLUMN_7);
     attacks |= knightFill(p[KNIGHT]) | kingFill(p[KING]);
     attacks |= straightFill(p[ROOK] | p[QUEEN], empty);
     attacks |= diagonalFill(p[BISHOP] | p[QUEEN], empty);
     return attacks;
 }
 
-int32_t scoreWithAttacks(const PieceSets& s, const FastWeights& w, Bitboard team1Attacks, Bitboard team2Attacks) {
+int32_t scoreWithAttacks(const PieceSets& s, const FastWeights& w, Bitboard team1Attacks,
+                         Bitboard team2Attacks) {
     int32_t score = teamScore(s.byKind[FAST_TEAM_1], w, team2Attacks) -
                     teamScore(s.byKind[FAST_TEAM_2], w, team1Attacks);
     Bitboard pawns1 = s.byKind[FAST_TEAM_1][PAWN];

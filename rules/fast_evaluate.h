@@ -6,8 +6,8 @@
 #include "rules/fast_position.h"
 
 struct FastWeights {
-    int32_t value[7];   // by kind 1..6
-    int32_t bonus[7];   // added for an unattacked piece: value / divisor, the full king weight
+    int32_t value[7];  // by kind 1..6
+    int32_t bonus[7];  // added for an unattacked piece: value / divisor, the full king weight
     int32_t pawnAdvance;
 };
 

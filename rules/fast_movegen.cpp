@@ -17,7 +17,8 @@ int capturedKindAt(const FastPosition& position, int square) {
     return code == 0 ? 0 : kindOfCode(code);
 }
 
-void pushTargets(const FastPosition& position, FastMoveList* list, int from, int kind, Bitboard targets) {
+void pushTargets(const FastPosition& position, FastMoveList* list, int from, int kind,
+                 Bitboard targets) {
     for (; targets; targets &= targets - 1) {
         int to = lowestSquare(targets);
         push(list, from, to, ORDINARY_MOVE, kind, capturedKindAt(position, to));
@@ -79,8 +80,9 @@ void generateCastling(const FastPosition& position, FastMoveList* list) {
     const PieceSets& s = position.sets;
     bool kingSide = !(position.castlingLost & kingSideBit) && position.squares[base + 7] == rook &&
                     !(s.occupied & (squareBit(base + 5) | squareBit(base + 6)));
-    bool queenSide = !(position.castlingLost & queenSideBit) && position.squares[base] == rook &&
-                     !(s.occupied & (squareBit(base + 1) | squareBit(base + 2) | squareBit(base + 3)));
+    bool queenSide =
+        !(position.castlingLost & queenSideBit) && position.squares[base] == rook &&
+        !(s.occupied & (squareBit(base + 1) | squareBit(base + 2) | squareBit(base + 3)));
     if (!kingSide && !queenSide) return;
     if (squareAttacked(s, base + 4, enemy)) return;
     if (kingSide && !squareAttacked(s, base + 5, enemy) && !squareAttacked(s, base + 6, enemy)) {
@@ -113,11 +115,16 @@ void castleRook(PieceSets* s, int side, const FastMove& move) {
 
 uint8_t cornerBit(int square) {
     switch (square) {
-        case 0: return LOST_TEAM_1_QUEEN_SIDE;
-        case 7: return LOST_TEAM_1_KING_SIDE;
-        case 56: return LOST_TEAM_2_QUEEN_SIDE;
-        case 63: return LOST_TEAM_2_KING_SIDE;
-        default: return 0;
+        case 0:
+            return LOST_TEAM_1_QUEEN_SIDE;
+        case 7:
+            return LOST_TEAM_1_KING_SIDE;
+        case 56:
+            return LOST_TEAM_2_QUEEN_SIDE;
+        case 63:
+            return LOST_TEAM_2_KING_SIDE;
+        default:
+            return 0;
     }
 }
 
@@ -160,7 +167,8 @@ void generateCandidates(const FastPosition& position, FastMoveList* list) {
     }
     for (Bitboard set = s.byKind[side][QUEEN]; set; set &= set - 1) {
         int from = lowestSquare(set);
-        Bitboard targets = (straightAttacks(from, s.occupied) | diagonalAttacks(from, s.occupied)) & notOwn;
+        Bitboard targets =
+            (straightAttacks(from, s.occupied) | diagonalAttacks(from, s.occupied)) & notOwn;
         pushTargets(position, list, from, QUEEN, targets);
     }
     for (Bitboard set = s.byKind[side][KING]; set; set &= set - 1) {
@@ -206,12 +214,14 @@ void applyMove(const FastPosition& position, const FastMove& move, FastPosition*
             squares[base] = 0;
             squares[base + 3] = rook;
         }
-        after->castlingLost |= side == FAST_TEAM_1 ? (LOST_TEAM_1_KING_SIDE | LOST_TEAM_1_QUEEN_SIDE)
-                                                   : (LOST_TEAM_2_KING_SIDE | LOST_TEAM_2_QUEEN_SIDE);
+        after->castlingLost |= side == FAST_TEAM_1
+                                   ? (LOST_TEAM_1_KING_SIDE | LOST_TEAM_1_QUEEN_SIDE)
+                                   : (LOST_TEAM_2_KING_SIDE | LOST_TEAM_2_QUEEN_SIDE);
     } else {
         if (move.kind == KING) {
-            after->castlingLost |= side == FAST_TEAM_1 ? (LOST_TEAM_1_KING_SIDE | LOST_TEAM_1_QUEEN_SIDE)
-                                                       : (LOST_TEAM_2_KING_SIDE | LOST_TEAM_2_QUEEN_SIDE);
+            after->castlingLost |= side == FAST_TEAM_1
+                                       ? (LOST_TEAM_1_KING_SIDE | LOST_TEAM_1_QUEEN_SIDE)
+                                       : (LOST_TEAM_2_KING_SIDE | LOST_TEAM_2_QUEEN_SIDE);
         } else if (move.kind == ROOK) {
             after->castlingLost |= cornerBit(move.from);
         }

@@ -24,7 +24,8 @@ struct FastMove {
 };
 
 // Room for the candidates of 16 pieces that may all be queens but for the two rooks, bishops and
-// knights: every board the game can reach. fastSearchSupports turns away boards that could need more.
+// knights: every board the game can reach. fastSearchSupports turns away boards that could need
+// more.
 constexpr int FAST_MOVE_CAPACITY = 336;
 
 struct FastMoveList {

@@ -35,7 +35,8 @@ int8_t passedColumnFor(const PieceSets& sets, int side, int column) {
     Bitboard beside = 0;
     if (column > 0) beside |= squareBit(row * 8 + column - 1);
     if (column < 7) beside |= squareBit(row * 8 + column + 1);
-    return (sets.byKind[side][PAWN] & beside) ? static_cast<int8_t>(column) : static_cast<int8_t>(-1);
+    return (sets.byKind[side][PAWN] & beside) ? static_cast<int8_t>(column)
+                                              : static_cast<int8_t>(-1);
 }
 
 void loadFastPosition(FastPosition* position, const Board* board, int side, uint8_t castlingLost,

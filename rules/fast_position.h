@@ -26,13 +26,16 @@ struct FastPosition {
     PieceSets sets;
     int8_t squares[64];    // codes exactly as on a Board
     uint8_t castlingLost;  // LOST_* bits
-    int8_t passedColumn;   // column of the enemy pawn that just stepped two rows, when a pawn can take it
+    int8_t passedColumn;   // column of the enemy pawn that just stepped two rows, when a pawn can
+                           // take it
     uint8_t side;          // team index to move
 };
 
 inline int teamOfCode(int8_t code) { return code > TEAM_2_OFFSET ? FAST_TEAM_2 : FAST_TEAM_1; }
 inline int kindOfCode(int8_t code) { return code > TEAM_2_OFFSET ? code - TEAM_2_OFFSET : code; }
-inline int8_t codeOf(int team, int kind) { return static_cast<int8_t>(team == FAST_TEAM_2 ? kind + TEAM_2_OFFSET : kind); }
+inline int8_t codeOf(int team, int kind) {
+    return static_cast<int8_t>(team == FAST_TEAM_2 ? kind + TEAM_2_OFFSET : kind);
+}
 
 // True for the boards the fast search handles exactly: every square holds 0 or a piece code, no
 // team has two kings, and no team has so many pieces that its moves could overflow a move list.

@@ -33,7 +33,8 @@ int32_t mostReachable(const PieceSets& sets, int team, const FastWeights& w) {
     int32_t pawnBest = w.value[PAWN] + 7 * w.pawnAdvance + w.bonus[PAWN];
     int32_t queenBest = w.value[QUEEN] + w.bonus[QUEEN];
     int32_t total = countSquares(p[PAWN]) * (pawnBest > queenBest ? pawnBest : queenBest);
-    for (int kind = ROOK; kind < KING; ++kind) total += countSquares(p[kind]) * (w.value[kind] + w.bonus[kind]);
+    for (int kind = ROOK; kind < KING; ++kind)
+        total += countSquares(p[kind]) * (w.value[kind] + w.bonus[kind]);
     return total + countSquares(p[KING]) * w.bonus[KING];
 }
 
@@ -54,7 +55,8 @@ int32_t replyScoreLimit(const PieceSets& sets, int side, const FastWeights& w) {
     const Bitboard* own = sets.byKind[side];
     const Bitboard* enemy = sets.byKind[1 - side];
     int32_t gain = countSquares(own[KING]) * w.bonus[KING];
-    for (int kind = PAWN; kind < KING; ++kind) gain += countSquares(own[kind]) * (w.value[kind] + w.bonus[kind]);
+    for (int kind = PAWN; kind < KING; ++kind)
+        gain += countSquares(own[kind]) * (w.value[kind] + w.bonus[kind]);
     if (own[PAWN]) gain += w.pawnAdvance * (pawnRowsAdvanced(own[PAWN], side) + 2);
     int32_t loss = w.pawnAdvance * pawnRowsAdvanced(enemy[PAWN], 1 - side);
     int32_t mostValuable = 0;
@@ -74,7 +76,7 @@ struct Killers {
 };
 
 class Searcher {
-public:
+  public:
     // unbeatable[team]: that team's mate score is above every score a position of the search can
     // have, so a node that reaches it needs to look no further.
     Searcher(TranspositionTable& table, const FastWeights& weights, const bool unbeatable[2])
@@ -116,17 +118,18 @@ public:
 
         int32_t lower = best >= beta ? best : TEAM_1_START;
         int32_t upper = best <= alpha ? best : TEAM_2_START;
-        bool unbeaten = best == (position.side == FAST_TEAM_1 ? MATE_SCORE : -MATE_SCORE) && unbeatable_[position.side];
+        bool unbeaten = best == (position.side == FAST_TEAM_1 ? MATE_SCORE : -MATE_SCORE) &&
+                        unbeatable_[position.side];
         if ((best > alpha && best < beta) || unbeaten) lower = upper = best;
         const FastMove& m = list.moves[bestIndex];
         table_.store(key, hash, depth, lower, upper, m.from, m.to);
         return best;
     }
 
-private:
+  private:
     // Depth 0: the leaves are the positions after each legal move, scored as the generator does.
-    int32_t scoreReplies(const FastPosition& position, FastMoveList& list, int32_t alpha, int32_t beta,
-                         int* bestIndex) {
+    int32_t scoreReplies(const FastPosition& position, FastMoveList& list, int32_t alpha,
+                         int32_t beta, int* bestIndex) {
         int side = position.side;
         int enemy = 1 - side;
         bool maximise = side == FAST_TEAM_1;
@@ -142,7 +145,8 @@ private:
             Bitboard enemyAttacks = attackMap(after, enemy);
             if (m.type != KING_SIDE_CASTLING && m.type != QUEEN_SIDE_CASTLING) {
                 Bitboard kings = after.byKind[side][KING];
-                Bitboard king = m.kind == KING ? squareBit(m.to) : (kings ? squareBit(highestSquare(kings)) : 0);
+                Bitboard king = m.kind == KING ? squareBit(m.to)
+                                               : (kings ? squareBit(highestSquare(kings)) : 0);
                 if (king & enemyAttacks) continue;
             }
             if (limitDecides) {
@@ -166,8 +170,8 @@ private:
         return best;
     }
 
-    int32_t searchReplies(const FastPosition& position, FastMoveList& list, int depth, int32_t alpha,
-                          int32_t beta, int* bestIndex) {
+    int32_t searchReplies(const FastPosition& position, FastMoveList& list, int depth,
+                          int32_t alpha, int32_t beta, int* bestIndex) {
         int side = position.side;
         bool maximise = side == FAST_TEAM_1;
         int32_t best = maximise ? TEAM_1_START : TEAM_2_START;
@@ -206,7 +210,8 @@ private:
                 order = TABLE_MOVE_ORDER;
             } else if (m.captured) {
                 order = CAPTURE_ORDER + weights_.value[m.captured] * 8 - m.kind;
-            } else if ((m.from == k.from[0] && m.to == k.to[0]) || (m.from == k.from[1] && m.to == k.to[1])) {
+            } else if ((m.from == k.from[0] && m.to == k.to[0]) ||
+                       (m.from == k.from[1] && m.to == k.to[1])) {
                 order = KILLER_ORDER;
             } else {
                 order = history_[side][m.from][m.to];

@@ -6,7 +6,8 @@
 
 #include "rules/board.h"
 
-// Deepest search the fast path takes; deeper ones (never asked for) fall back to the literal search.
+// Deepest search the fast path takes; deeper ones (never asked for) fall back to the literal
+// search.
 constexpr int FAST_SEARCH_MAX_DEPTH = 32;
 
 struct FastSearchResult {
@@ -16,8 +17,8 @@ struct FastSearchResult {
 };
 
 // moves: a non-empty list of team's legal moves on board, as getLegalMoves gives them;
-// 1 <= depth <= FAST_SEARCH_MAX_DEPTH; board must pass fastSearchSupports. Reads the castling-rights flags and leaves
-// them, the board and the moves as they were.
+// 1 <= depth <= FAST_SEARCH_MAX_DEPTH; board must pass fastSearchSupports. Reads the
+// castling-rights flags and leaves them, the board and the moves as they were.
 FastSearchResult fastSearchMoves(const Board* board, int team, int depth, const MoveSet* moves,
                                  const Move* previousMove, int level);
 

@@ -29,16 +29,17 @@ PositionKey keyOf(const FastPosition& p) {
     Bitboard queens = one[QUEEN] | two[QUEEN], kings = one[KING] | two[KING];
     PositionKey key;
     key.team2 = two[0];
-    key.kindBits[0] = pawns | knights | queens;   // kinds 1, 3, 5
-    key.kindBits[1] = rooks | knights | kings;    // kinds 2, 3, 6
-    key.kindBits[2] = bishops | queens | kings;   // kinds 4, 5, 6
+    key.kindBits[0] = pawns | knights | queens;  // kinds 1, 3, 5
+    key.kindBits[1] = rooks | knights | kings;   // kinds 2, 3, 6
+    key.kindBits[2] = bishops | queens | kings;  // kinds 4, 5, 6
     key.meta = static_cast<uint16_t>(p.side | (p.castlingLost << 1) | ((p.passedColumn + 1) << 5));
     return key;
 }
 
 TranspositionTable::TranspositionTable(int sizeLog2) : mask_((uint64_t{1} << sizeLog2) - 1) {
     // Zeroed pages from the system cost nothing until a search touches them.
-    entries_ = static_cast<TableEntry*>(std::calloc(std::size_t{1} << sizeLog2, sizeof(TableEntry)));
+    entries_ =
+        static_cast<TableEntry*>(std::calloc(std::size_t{1} << sizeLog2, sizeof(TableEntry)));
     if (entries_ == nullptr) throw std::bad_alloc();
 }
 
@@ -71,8 +72,8 @@ const TableEntry* TranspositionTable::findAnyDepth(const PositionKey& key, uint6
     return &e;
 }
 
-void TranspositionTable::store(const PositionKey& key, uint64_t hash, int depth, int32_t lower, int32_t upper,
-                               int bestFrom, int bestTo) {
+void TranspositionTable::store(const PositionKey& key, uint64_t hash, int depth, int32_t lower,
+                               int32_t upper, int bestFrom, int bestTo) {
     TableEntry& e = entries_[hash & mask_];
     e.key = key;
     e.lower = lower;

@@ -30,7 +30,7 @@ struct TableEntry {
 static_assert(std::is_trivially_copyable<TableEntry>::value, "entries live in zeroed raw memory");
 
 class TranspositionTable {
-public:
+  public:
     explicit TranspositionTable(int sizeLog2);
     ~TranspositionTable();
     TranspositionTable(const TranspositionTable&) = delete;
@@ -42,12 +42,12 @@ public:
     const TableEntry* find(const PositionKey& key, uint64_t hash, int depth) const;
     // Any entry for this key (for its best move), or null.
     const TableEntry* findAnyDepth(const PositionKey& key, uint64_t hash) const;
-    void store(const PositionKey& key, uint64_t hash, int depth, int32_t lower, int32_t upper, int bestFrom,
-               int bestTo);
+    void store(const PositionKey& key, uint64_t hash, int depth, int32_t lower, int32_t upper,
+               int bestFrom, int bestTo);
 
     static uint64_t hashOf(const PositionKey& key);
 
-private:
+  private:
     TableEntry* entries_;  // zeroed memory: stamp 0 is never a search's stamp
     uint64_t mask_;
     uint32_t stamp_ = 0;

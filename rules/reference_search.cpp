@@ -10,7 +10,8 @@ thread_local uint64_t nodesSearched = 0;
 
 }  // namespace
 
-Move* referenceBestMove(const Board* board, int team, const Move* previousMove, int depth, int level) {
+Move* referenceBestMove(const Board* board, int team, const Move* previousMove, int depth,
+                        int level) {
     MoveSet* list = getLegalMoves(board, team, previousMove, level);
     nodesSearched += static_cast<uint64_t>(list->count);
     if (list->count == 0) {
@@ -18,7 +19,8 @@ Move* referenceBestMove(const Board* board, int team, const Move* previousMove, 
         return nullptr;
     }
     MoveSet* sublist = subMoveSet(list, 0, list->count);
-    SearchResult* result = referenceBestMoveHelper(board, team, depth, sublist, previousMove, level);
+    SearchResult* result =
+        referenceBestMoveHelper(board, team, depth, sublist, previousMove, level);
     int32_t index = result->index;
     bool improved = team == 0 ? result->score > WORST_FOR_TEAM_1 : result->score < WORST_FOR_TEAM_2;
     if (!improved) index = 0;

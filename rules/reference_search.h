@@ -8,7 +8,8 @@
 #include "rules/search.h"
 
 // Same contract as bestMove.
-Move* referenceBestMove(const Board* board, int team, const Move* previousMove, int depth, int level);
+Move* referenceBestMove(const Board* board, int team, const Move* previousMove, int depth,
+                        int level);
 // Same contract as bestMoveHelper.
 SearchResult* referenceBestMoveHelper(const Board* board, int team, int depth, const MoveSet* moves,
                                       const Move* previousMove, int level);

@@ -22,14 +22,16 @@ using Helper = SearchResult* (*)(const Board*, int, int, const MoveSet*, const M
 using NodeCount = uint64_t (*)();
 
 // One search as bestMove makes it: the root move list, then the helper over it.
-void searchBenchmark(benchmark::State& state, FenPosition position, int depth, int level, Helper helper,
-                     NodeCount nodes) {
+void searchBenchmark(benchmark::State& state, FenPosition position, int depth, int level,
+                     Helper helper, NodeCount nodes) {
     uint64_t before = nodes();
     for (auto _ : state) {
         restoreCastlingRights(position.castling);
-        MoveSet* moves = getLegalMoves(&position.board, position.team, &position.previousMove, level);
+        MoveSet* moves =
+            getLegalMoves(&position.board, position.team, &position.previousMove, level);
         if (moves->count > 0) {
-            SearchResult* result = helper(&position.board, position.team, depth, moves, &position.previousMove, level);
+            SearchResult* result =
+                helper(&position.board, position.team, depth, moves, &position.previousMove, level);
             benchmark::DoNotOptimize(result->index);
             delete result;
         }
@@ -39,14 +41,16 @@ void searchBenchmark(benchmark::State& state, FenPosition position, int depth, i
                                                  benchmark::Counter::kAvgIterations);
 }
 
-void perftBenchmark(benchmark::State& state, uint64_t (*count)(const Board*, int, const Move*, int)) {
+void perftBenchmark(benchmark::State& state,
+                    uint64_t (*count)(const Board*, int, const Move*, int)) {
     FenPosition position = suiteFenPosition({"kiwipete", "middlegame", KIWIPETE});
     uint64_t leaves = 0;
     for (auto _ : state) {
         restoreCastlingRights(position.castling);
         leaves += count(&position.board, position.team, &position.previousMove, 4);
     }
-    state.counters["leaves"] = benchmark::Counter(static_cast<double>(leaves), benchmark::Counter::kIsRate);
+    state.counters["leaves"] =
+        benchmark::Counter(static_cast<double>(leaves), benchmark::Counter::kIsRate);
 }
 
 std::string benchName(const char* kind, const SuitePosition& entry, const GameSearch& search) {
@@ -60,16 +64,19 @@ int main(int argc, char** argv) {
         FenPosition position = suiteFenPosition(entry);
         for (const GameSearch& search : gameSearches()) {
             int depth = searchDepthUsed(search.depthArgument, &position.board);
-            benchmark::RegisterBenchmark(benchName("fast", entry, search).c_str(), searchBenchmark, position, depth,
-                                         search.level, bestMoveHelper, fastNodesSearched)
+            benchmark::RegisterBenchmark(benchName("fast", entry, search).c_str(), searchBenchmark,
+                                         position, depth, search.level, bestMoveHelper,
+                                         fastNodesSearched)
                 ->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark(benchName("reference", entry, search).c_str(), searchBenchmark, position,
-                                         depth, search.level, referenceBestMoveHelper, referenceNodesSearched)
+            benchmark::RegisterBenchmark(benchName("reference", entry, search).c_str(),
+                                         searchBenchmark, position, depth, search.level,
+                                         referenceBestMoveHelper, referenceNodesSearched)
                 ->Unit(benchmark::kMillisecond)
                 ->Iterations(1);
         }
     }
-    benchmark::RegisterBenchmark("perft/fast/kiwipete/4", perftBenchmark, fastPerft)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("perft/fast/kiwipete/4", perftBenchmark, fastPerft)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("perft/reference/kiwipete/4", perftBenchmark, perft)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1);

@@ -55,9 +55,9 @@ std::string describe(const Played& p) {
     text += p.rights.team1QueenSideLost ? "" : "Q";
     text += p.rights.team2KingSideLost ? "" : "k";
     text += p.rights.team2QueenSideLost ? "" : "q";
-    text += " previous " + std::to_string(p.previous.piece) + " " + std::to_string(p.previous.fromRow) +
-            std::to_string(p.previous.fromCol) + "-" + std::to_string(p.previous.toRow) +
-            std::to_string(p.previous.toCol);
+    text += " previous " + std::to_string(p.previous.piece) + " " +
+            std::to_string(p.previous.fromRow) + std::to_string(p.previous.fromCol) + "-" +
+            std::to_string(p.previous.toRow) + std::to_string(p.previous.toCol);
     return text;
 }
 
@@ -138,7 +138,6 @@ const GameSearch GAME_SEARCHES[] = {
 struct Tally {
     int searches = 0;
     int mates = 0;
-    int stalemates = 0;
 };
 
 void expectSameChoice(const Played& p, int depth, int level, const char* caller, Tally* tally) {
@@ -150,12 +149,12 @@ void expectSameChoice(const Played& p, int depth, int level, const char* caller,
     SearchResult* fast = bestMoveHelper(&board, p.team, depth, moves, &p.previous, level);
     EXPECT_EQ(std::memcmp(board.squares, p.board.squares, 64), 0) << where;
     EXPECT_TRUE(sameRights(saveCastlingRights(), p.rights)) << where;
-    SearchResult* reference = referenceBestMoveHelper(&board, p.team, depth, moves, &p.previous, level);
+    SearchResult* reference =
+        referenceBestMoveHelper(&board, p.team, depth, moves, &p.previous, level);
     EXPECT_EQ(fast->index, reference->index) << where;
     EXPECT_EQ(fast->score, reference->score) << where;
     ++tally->searches;
     if (reference->score == MATE_SCORE || reference->score == -MATE_SCORE) ++tally->mates;
-    if (reference->score == 0) ++tally->stalemates;
     delete fast;
     delete reference;
     destroyMoveSet(moves);
@@ -164,7 +163,8 @@ void expectSameChoice(const Played& p, int depth, int level, const char* caller,
 void expectSameChoices(const std::vector<Played>& positions, Tally* tally) {
     for (const Played& p : positions) {
         for (const GameSearch& search : GAME_SEARCHES) {
-            expectSameChoice(p, depthUsed(search.depthArgument, p.board), search.level, search.caller, tally);
+            expectSameChoice(p, depthUsed(search.depthArgument, p.board), search.level,
+                             search.caller, tally);
         }
     }
 }
@@ -176,7 +176,30 @@ bool hasMove(const MoveSet* moves, bool (*test)(const Move*)) {
     return false;
 }
 
-bool isEnPassant(const Move* m) { return !isCastlingMove(m) && (m->piece == PAWN || m->piece == PAWN + TEAM_2_OFFSET) && m->fromCol != m->toCol; }
+bool isEnPassant(const Move* m) {
+    return !isCastlingMove(m) && (m->piece == PAWN || m->piece == PAWN + TEAM_2_OFFSET) &&
+           m->fromCol != m->toCol;
+}
+
+// applyMove does what executeMove does: the same board, castling flags and square sets.
+void expectSameExecution(const Played& p, const FastPosition& position, const FastMove& fastMove) {
+    FastPosition child;
+    applyMove(position, fastMove, &child);
+    Move move = toMove(fastMove, position.side);
+    Board board = p.board;
+    restoreCastlingRights(p.rights);
+    executeMove(&board, &move, &p.previous);
+    uint8_t lost = packCastlingRights(saveCastlingRights());
+    restoreCastlingRights(p.rights);
+    FastPosition loaded;
+    loadFastPosition(&loaded, &board, child.side, lost, &move);
+    EXPECT_EQ(std::memcmp(child.squares, board.squares, 64), 0)
+        << describe(p) << " " << moveName(&move);
+    EXPECT_EQ(child.castlingLost, lost) << describe(p) << " " << moveName(&move);
+    EXPECT_EQ(std::memcmp(&child.sets, &loaded.sets, sizeof child.sets), 0)
+        << describe(p) << " " << moveName(&move);
+    EXPECT_EQ(child.passedColumn, loaded.passedColumn) << describe(p) << " " << moveName(&move);
+}
 
 class FastSearch : public RulesTest {};
 
@@ -186,7 +209,8 @@ class FastSearch : public RulesTest {};
 TEST_F(FastSearch, GeneratorAndEvaluationMatchTheCore) {
     using Listed = std::tuple<int, int, int, int, int, int>;
     int checked = 0;
-    std::vector<Played> positions = randomPlay(11, 60, 50, 400, [](const Played&, const MoveSet*, int) { return true; });
+    std::vector<Played> positions =
+        randomPlay(11, 60, 50, 400, [](const Played&, const MoveSet*, int) { return true; });
     for (const Played& p : positions) {
         restoreCastlingRights(p.rights);
         for (int level = 1; level <= 3; ++level) {
@@ -207,7 +231,9 @@ TEST_F(FastSearch, GeneratorAndEvaluationMatchTheCore) {
                 applyForScoring(position, list.moves[i], &after);
                 if (!isLegalAfter(after, position.side, list.moves[i])) continue;
                 Move m = toMove(list.moves[i], position.side);
-                fast.emplace(m.piece, m.fromRow, m.fromCol, m.toRow, m.toCol, fastEvaluate(after, fastWeightsFor(level)));
+                fast.emplace(m.piece, m.fromRow, m.fromCol, m.toRow, m.toCol,
+                             fastEvaluate(after, fastWeightsFor(level)));
+                if (level == 1) expectSameExecution(p, position, list.moves[i]);
             }
             EXPECT_EQ(core, fast) << describe(p) << " level " << level;
             ++checked;
@@ -217,15 +243,17 @@ TEST_F(FastSearch, GeneratorAndEvaluationMatchTheCore) {
 }
 
 TEST_F(FastSearch, PerftCountsMatchTheCore) {
-    std::vector<Played> positions = randomPlay(12, 40, 60, 2, [](const Played&, const MoveSet*, int ply) {
-        return ply % 23 == 7;
-    });
+    std::vector<Played> positions = randomPlay(
+        12, 40, 60, 2, [](const Played&, const MoveSet*, int ply) { return ply % 23 == 7; });
     for (const Played& p : positions) {
         restoreCastlingRights(p.rights);
-        EXPECT_EQ(fastPerft(&p.board, p.team, &p.previous, 3), perft(&p.board, p.team, &p.previous, 3)) << describe(p);
+        EXPECT_EQ(fastPerft(&p.board, p.team, &p.previous, 3),
+                  perft(&p.board, p.team, &p.previous, 3))
+            << describe(p);
         EXPECT_TRUE(sameRights(saveCastlingRights(), p.rights));
     }
-    FenPosition kiwipete = fromFen("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -");
+    FenPosition kiwipete =
+        fromFen("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -");
     restoreCastlingRights(kiwipete.castling);
     EXPECT_EQ(fastPerft(&kiwipete.board, kiwipete.team, &kiwipete.previousMove, 3), 97862u);
 }
@@ -247,56 +275,59 @@ bool endsTheGameInOne(const Played& p, const MoveSet* moves) {
 }
 
 TEST_F(FastSearch, SameChoicesInOpenings) {
-    std::vector<Played> positions = randomPlay(21, 30, 0, 2, [](const Played&, const MoveSet*, int ply) {
-        return ply == 1 || ply == 4 || ply == 9;
-    });
+    std::vector<Played> positions = randomPlay(
+        21, 30, 0, 2,
+        [](const Played&, const MoveSet*, int ply) { return ply == 1 || ply == 4 || ply == 9; });
     Tally tally;
     expectSameChoices(positions, &tally);
     EXPECT_GE(tally.searches, 150);
 }
 
 TEST_F(FastSearch, SameChoicesInMiddlegames) {
-    std::vector<Played> positions = randomPlay(22, 30, 35, 2, [](const Played& p, const MoveSet*, int ply) {
-        int pieces = totalPieces(&p.board);
-        return ply % 7 == 0 && pieces >= 14 && pieces <= 28;
-    });
+    std::vector<Played> positions =
+        randomPlay(22, 30, 35, 2, [](const Played& p, const MoveSet*, int ply) {
+            int pieces = totalPieces(&p.board);
+            return ply % 7 == 0 && pieces >= 14 && pieces <= 28;
+        });
     Tally tally;
     expectSameChoices(positions, &tally);
     EXPECT_GE(tally.searches, 150);
 }
 
 TEST_F(FastSearch, SameChoicesWithTenPieces) {
-    std::vector<Played> positions = randomPlay(23, 30, 70, 1, [](const Played& p, const MoveSet*, int) {
-        return totalPieces(&p.board) == 10;
-    });
+    std::vector<Played> positions = randomPlay(
+        23, 30, 70, 1,
+        [](const Played& p, const MoveSet*, int) { return totalPieces(&p.board) == 10; });
     Tally tally;
     expectSameChoices(positions, &tally);
     EXPECT_GE(tally.searches, 75);
 }
 
 TEST_F(FastSearch, SameChoicesWithEightOrNinePieces) {
-    std::vector<Played> positions = randomPlay(24, 30, 70, 1, [](const Played& p, const MoveSet*, int) {
-        int pieces = totalPieces(&p.board);
-        return pieces == 8 || pieces == 9;
-    });
+    std::vector<Played> positions =
+        randomPlay(24, 30, 70, 1, [](const Played& p, const MoveSet*, int) {
+            int pieces = totalPieces(&p.board);
+            return pieces == 8 || pieces == 9;
+        });
     Tally tally;
     expectSameChoices(positions, &tally);
     EXPECT_GE(tally.searches, 75);
 }
 
 TEST_F(FastSearch, SameChoicesWithSevenOrFewerPieces) {
-    std::vector<Played> positions = randomPlay(25, 30, 70, 1, [](const Played& p, const MoveSet*, int) {
-        return totalPieces(&p.board) <= 7;
-    });
+    std::vector<Played> positions =
+        randomPlay(25, 30, 70, 1,
+                   [](const Played& p, const MoveSet*, int) { return totalPieces(&p.board) <= 7; });
     Tally tally;
     expectSameChoices(positions, &tally);
     EXPECT_GE(tally.searches, 75);
 }
 
 TEST_F(FastSearch, SameChoicesWithMateOrStalemateInOne) {
-    std::vector<Played> positions = randomPlay(26, 60, 70, 1, [](const Played& p, const MoveSet* moves, int) {
-        return totalPieces(&p.board) <= 12 && endsTheGameInOne(p, moves);
-    });
+    std::vector<Played> positions =
+        randomPlay(26, 60, 70, 1, [](const Played& p, const MoveSet* moves, int) {
+            return totalPieces(&p.board) <= 12 && endsTheGameInOne(p, moves);
+        });
     Tally tally;
     expectSameChoices(positions, &tally);
     EXPECT_GE(tally.searches, 60);
@@ -305,13 +336,14 @@ TEST_F(FastSearch, SameChoicesWithMateOrStalemateInOne) {
 
 TEST_F(FastSearch, SameChoicesWithEnPassantOrCastlingAvailable) {
     int passing = 0, castling = 0;
-    std::vector<Played> positions = randomPlay(27, 120, 10, 1, [&](const Played&, const MoveSet* moves, int) {
-        bool p = hasMove(moves, isEnPassant), c = hasMove(moves, isCastlingMove);
-        if (p) ++passing;
-        if (c && !p && castling >= 20) return false;
-        if (c) ++castling;
-        return p || c;
-    });
+    std::vector<Played> positions =
+        randomPlay(27, 120, 10, 1, [&](const Played&, const MoveSet* moves, int) {
+            bool p = hasMove(moves, isEnPassant), c = hasMove(moves, isCastlingMove);
+            if (p) ++passing;
+            if (c && !p && castling >= 20) return false;
+            if (c) ++castling;
+            return p || c;
+        });
     Tally tally;
     expectSameChoices(positions, &tally);
     EXPECT_GE(passing, 5);
@@ -367,8 +399,10 @@ TEST_F(FastSearch, BenchmarkSuiteIsValidAndAgreesAtLevelOne) {
 
 // Boards no game reaches go to the literal search, with the same results and no overflow.
 TEST_F(FastSearch, BoardsOutsidePlayTakeTheLiteralSearch) {
-    Board twoKings = boardWith({{0, 4, KING}, {0, 0, KING}, {7, 4, KING + TEAM_2_OFFSET}, {3, 3, QUEEN}});
-    Board unknownCode = boardWith({{0, 4, KING}, {7, 4, KING + TEAM_2_OFFSET}, {3, 3, 9}, {5, 5, ROOK}});
+    Board twoKings =
+        boardWith({{0, 4, KING}, {0, 0, KING}, {7, 4, KING + TEAM_2_OFFSET}, {3, 3, QUEEN}});
+    Board unknownCode =
+        boardWith({{0, 4, KING}, {7, 4, KING + TEAM_2_OFFSET}, {3, 3, 9}, {5, 5, ROOK}});
     Board queens{};
     for (int column = 0; column < 8; ++column) {
         for (int row = 1; row <= 2; ++row) setPieceAt(&queens, row, column, QUEEN);

@@ -1,5 +1,7 @@
 // chess-console bench: the literal and the fast search side by side on the fixed suite, then
 // perft speed. Single-threaded; times are wall-clock milliseconds on this machine.
+#include "tools/chess_console/bench_command.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cinttypes>
@@ -11,7 +13,6 @@
 #include "rules/fast_perft.h"
 #include "rules/movegen.h"
 #include "rules/perft.h"
-#include "tools/chess_console/bench_command.h"
 #include "tools/chess_console/search_suite.h"
 
 namespace {
@@ -31,7 +32,8 @@ std::string moveText(const FenPosition& p, int index, int level) {
     if (isCastlingMove(m)) {
         text = m->toRow == KING_SIDE_MARK ? "O-O" : "O-O-O";
     } else {
-        text = std::string(positionString(m->fromRow, m->fromCol)) + positionString(m->toRow, m->toCol);
+        text = std::string(positionString(m->fromRow, m->fromCol)) +
+               positionString(m->toRow, m->toCol);
     }
     destroyMoveSet(moves);
     return text;
@@ -68,11 +70,12 @@ void printPerft() {
     fastSeconds = std::min(fastSeconds, again);
     std::printf("\nPerft, Kiwipete, depth %d (one core)\n", PERFT_DEPTH);
     std::printf("  %-10s %12s %10s %16s\n", "", "leaves", "seconds", "leaves/second");
-    std::printf("  %-10s %12" PRIu64 " %10.3f %16.0f\n", "reference", referenceLeaves, referenceSeconds,
-                static_cast<double>(referenceLeaves) / referenceSeconds);
+    std::printf("  %-10s %12" PRIu64 " %10.3f %16.0f\n", "reference", referenceLeaves,
+                referenceSeconds, static_cast<double>(referenceLeaves) / referenceSeconds);
     std::printf("  %-10s %12" PRIu64 " %10.4f %16.0f\n", "fast", fastLeaves, fastSeconds,
                 static_cast<double>(fastLeaves) / fastSeconds);
-    std::printf("  counts %s; target 20000000 leaves/second: %s\n", referenceLeaves == fastLeaves ? "equal" : "DIFFER",
+    std::printf("  counts %s; target 20000000 leaves/second: %s\n",
+                referenceLeaves == fastLeaves ? "equal" : "DIFFER",
                 fastLeaves / fastSeconds >= 20e6 ? "met" : "NOT MET");
 }
 
@@ -82,12 +85,15 @@ int runBench(const ConsoleOptions&) {
     const std::vector<GameSearch>& searches = gameSearches();
     std::vector<CallerSummary> summaries(searches.size());
     int differences = 0;
-    std::printf("Search suite: the literal minimax (reference, one run) and the game's search (fast, median and\n"
-                "maximum of %d runs), both with the root move list, on one core. Times in milliseconds.\n\n",
-                FAST_RUNS);
-    std::printf("%-3s %-24s %-3s %-1s %-17s %-1s %-1s | %-6s %7s %10s %9s | %9s %8s %8s | %8s %s\n", "#",
-                "position", "pcs", "s", "search", "d", "L", "move", "score", "ref nodes", "ref ms",
-                "fast nodes", "median", "max", "ratio", "same");
+    std::printf(
+        "Search suite: the literal minimax (reference, one run) and the game's search (fast, "
+        "median and\n"
+        "maximum of %d runs), both with the root move list, on one core. Times in "
+        "milliseconds.\n\n",
+        FAST_RUNS);
+    std::printf("%-3s %-24s %-3s %-1s %-17s %-1s %-1s | %-6s %7s %10s %9s | %9s %8s %8s | %8s %s\n",
+                "#", "position", "pcs", "s", "search", "d", "L", "move", "score", "ref nodes",
+                "ref ms", "fast nodes", "median", "max", "ratio", "same");
     const std::vector<SuitePosition>& suite = searchSuite();
     for (size_t n = 0; n < suite.size(); ++n) {
         FenPosition p = suiteFenPosition(suite[n]);
@@ -101,26 +107,30 @@ int runBench(const ConsoleOptions&) {
             summaries[s].medians.push_back(fast.medianMs);
             summaries[s].worstMax = std::max(summaries[s].worstMax, fast.maxMs);
             double ratio = fast.medianMs > 0 ? reference.medianMs / fast.medianMs : 0.0;
-            std::printf("%-3zu %-24.24s %-3d %-1s %-17s %-1d %-1d | %-6s %7d %10" PRIu64 " %9.2f | %9" PRIu64
-                        " %8.3f %8.3f | %8.0f %s\n",
-                        n + 1, suite[n].name, totalPieces(&p.board), p.team == TEAM_1 ? "w" : "b", search.caller,
-                        depth, search.level, moveText(p, reference.index, search.level).c_str(), reference.score,
-                        reference.nodes, reference.medianMs, fast.nodes, fast.medianMs, fast.maxMs, ratio,
-                        same ? "yes" : "NO");
+            std::printf("%-3zu %-24.24s %-3d %-1s %-17s %-1d %-1d | %-6s %7d %10" PRIu64
+                        " %9.2f | %9" PRIu64 " %8.3f %8.3f | %8.0f %s\n",
+                        n + 1, suite[n].name, totalPieces(&p.board), p.team == TEAM_1 ? "w" : "b",
+                        search.caller, depth, search.level,
+                        moveText(p, reference.index, search.level).c_str(), reference.score,
+                        reference.nodes, reference.medianMs, fast.nodes, fast.medianMs, fast.maxMs,
+                        ratio, same ? "yes" : "NO");
             std::fflush(stdout);
         }
     }
-    std::printf("\nFast search by caller over the %zu positions (targets: every median under %.0f ms, none over %.0f ms)\n",
-                suite.size(), FRAME_MS, LIMIT_MS);
+    std::printf(
+        "\nFast search by caller over the %zu positions (targets: every median under %.0f ms, none "
+        "over %.0f ms)\n",
+        suite.size(), FRAME_MS, LIMIT_MS);
     bool allMet = true;
     for (size_t s = 0; s < searches.size(); ++s) {
         const CallerSummary& summary = summaries[s];
         double worstMedian = *std::max_element(summary.medians.begin(), summary.medians.end());
         bool met = worstMedian < FRAME_MS && summary.worstMax <= LIMIT_MS;
         allMet = allMet && met;
-        std::printf("  %-17s median of medians %7.3f ms, worst median %7.3f ms, worst run %7.3f ms: %s\n",
-                    searches[s].caller, medianOf(summary.medians), worstMedian, summary.worstMax,
-                    met ? "met" : "NOT MET");
+        std::printf(
+            "  %-17s median of medians %7.3f ms, worst median %7.3f ms, worst run %7.3f ms: %s\n",
+            searches[s].caller, medianOf(summary.medians), worstMedian, summary.worstMax,
+            met ? "met" : "NOT MET");
     }
     std::printf("  choices differing from the reference: %d\n", differences);
     printPerft();

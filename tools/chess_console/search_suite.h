@@ -31,10 +31,10 @@ const std::vector<GameSearch>& gameSearches();
 int searchDepthUsed(int depthArgument, const Board* board);
 
 struct SearchRun {
-    int32_t index;   // chosen move in getLegalMoves order, -1 when there is none
+    int32_t index;  // chosen move in getLegalMoves order, -1 when there is none
     int32_t score;
-    uint64_t nodes;  // positions reached by a legal move
-    double medianMs; // over the runs, the root move list included
+    uint64_t nodes;   // positions reached by a legal move
+    double medianMs;  // over the runs, the root move list included
     double maxMs;
 };
 
