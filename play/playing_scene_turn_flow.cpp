@@ -140,7 +140,13 @@ void PlayingScene::winActions(const int& winner) {
     if (winners == nullptr) return;
     for (ChessMan* man : *winners) {
         bool oddColumn = man->getIndex() % 8 % 2 == 1;
-        man->runAction((oddColumn ? celebrationA : celebrationB)->clone());
+        engine::TimedAction* celebration = (oddColumn ? celebrationA : celebrationB)->clone();
+        // A jump holds the place where it starts: a piece still sliding to its square (a clock
+        // that ran out during the move) starts celebrating once it has arrived.
+        if (man->getNumberOfRunningActions() > 0) {
+            celebration = engine::act::sequence({engine::act::delay(moveDuration_), celebration});
+        }
+        man->runAction(celebration);
     }
 }
 
