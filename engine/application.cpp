@@ -4,8 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/desktop_host.h"
-#include "engine/headless_host.h"
 #include "engine/runtime.h"
 
 namespace engine {
@@ -49,32 +47,6 @@ bool parseHostOptions(int argc, char** argv, HostOptions& options) {
         }
     }
     return true;
-}
-
-namespace {
-int runHeadless(const HostOptions& options, ApplicationDelegate& delegate) {
-    HeadlessHost host(options.width ? options.width : 1080, options.height ? options.height : 1920);
-    runtime().arguments() = options.rest;
-    host.setDelegate(&delegate);
-    if (!delegate.onLaunch()) {
-        delegate.onDestroy();
-        return 1;
-    }
-    int status = 0;
-    if (!options.script.empty())
-        status = runScriptFile(options.script, host);
-    else
-        host.advanceFrames(1);
-    delegate.onDestroy();
-    return status;
-}
-}  // namespace
-
-int runApplication(int argc, char** argv, ApplicationDelegate& delegate) {
-    HostOptions options;
-    if (!parseHostOptions(argc, argv, options)) return 2;
-    if (options.headless) return runHeadless(options, delegate);
-    return runDesktopWindow(options, delegate);
 }
 
 }  // namespace engine

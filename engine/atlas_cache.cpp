@@ -1,11 +1,10 @@
 #include "engine/atlas_cache.h"
 
-#include <tinyxml2.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/frame_list.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 
@@ -36,13 +35,6 @@ std::vector<double> numbersIn(const char* text) {
     return out;
 }
 
-const tinyxml2::XMLElement* valueAfterKey(const tinyxml2::XMLElement* dict, const char* key) {
-    for (auto* e = dict ? dict->FirstChildElement("key") : nullptr; e; e = e->NextSiblingElement("key")) {
-        if (e->GetText() && std::string(e->GetText()) == key) return e->NextSiblingElement();
-    }
-    return nullptr;
-}
-
 std::string folderOf(const std::string& path) {
     auto slash = path.find_last_of('/');
     return slash == std::string::npos ? "" : path.substr(0, slash + 1);
@@ -62,27 +54,21 @@ bool AtlasCache::addAtlas(const std::string& plistFile) {
         log("engine: atlas frame list %s not found", plistFile.c_str());
         return false;
     }
-    tinyxml2::XMLDocument doc;
-    if (doc.LoadFile(path.c_str()) != tinyxml2::XML_SUCCESS) {
-        log("engine: atlas frame list %s is damaged (%s)", path.c_str(), doc.ErrorStr());
+    FrameList list;
+    std::string error;
+    if (!readFrameList(path, list, error)) {
+        log("engine: atlas frame list %s is damaged (%s)", path.c_str(), error.c_str());
         return false;
     }
-    auto* plist = doc.FirstChildElement("plist");
-    auto* root = plist ? plist->FirstChildElement("dict") : nullptr;
-    auto* frames = valueAfterKey(root, "frames");
-    auto* meta = valueAfterKey(root, "metadata");
-    if (!frames || std::string(frames->Name()) != "dict") {
+    if (!list.hasFrames) {
         log("engine: atlas frame list %s has no frames", path.c_str());
         return false;
     }
-    std::string textureName;
+    std::string textureName = list.textureName;
     float scale = 1;
-    if (meta) {
-        if (auto* t = valueAfterKey(meta, "textureFileName"); t && t->GetText()) textureName = t->GetText();
-        if (auto* s = valueAfterKey(meta, "scale"); s && s->GetText()) {
-            double v = std::strtod(s->GetText(), nullptr);
-            if (std::isfinite(v) && v > 0 && v <= 16) scale = static_cast<float>(v);
-        }
+    if (!list.scale.empty()) {
+        double v = std::strtod(list.scale.c_str(), nullptr);
+        if (std::isfinite(v) && v > 0 && v <= 16) scale = static_cast<float>(v);
     }
     if (textureName.empty()) {
         // Without metadata, the texture has the list's name with .png.
@@ -99,11 +85,9 @@ bool AtlasCache::addAtlas(const std::string& plistFile) {
         return false;
     }
     std::set<std::string>& added = atlases_[plistFile];
-    for (auto* key = frames->FirstChildElement("key"); key; key = key->NextSiblingElement("key")) {
-        auto* dict = key->NextSiblingElement();
-        if (!key->GetText() || !dict || std::string(dict->Name()) != "dict") continue;
-        std::string name = key->GetText();
-        auto rect = numbersIn(valueAfterKey(dict, "frame") ? valueAfterKey(dict, "frame")->GetText() : nullptr);
+    for (const FrameListEntry& entry : list.frames) {
+        const std::string& name = entry.name;
+        auto rect = numbersIn(entry.frame.c_str());
         if (rect.size() != 4) {
             log("engine: frame %s of %s has no readable rectangle", name.c_str(), plistFile.c_str());
             continue;
@@ -122,7 +106,7 @@ bool AtlasCache::addAtlas(const std::string& plistFile) {
         frame->width = static_cast<int>(rect[2]);
         frame->height = static_cast<int>(rect[3]);
         frame->scale = scale;
-        if (auto* r = valueAfterKey(dict, "rotated"); r && std::string(r->Name()) == "true") {
+        if (entry.rotated) {
             log("engine: frame %s of %s is rotated, which is not supported", name.c_str(), plistFile.c_str());
             continue;
         }
@@ -131,12 +115,12 @@ bool AtlasCache::addAtlas(const std::string& plistFile) {
             log("engine: frame %s of %s lies outside its texture", name.c_str(), plistFile.c_str());
             continue;
         }
-        auto offset = numbersIn(valueAfterKey(dict, "offset") ? valueAfterKey(dict, "offset")->GetText() : nullptr);
+        auto offset = numbersIn(entry.offset.c_str());
         if (offset.size() == 2) {
             frame->offsetX = static_cast<float>(offset[0]);
             frame->offsetY = static_cast<float>(offset[1]);
         }
-        auto source = numbersIn(valueAfterKey(dict, "sourceSize") ? valueAfterKey(dict, "sourceSize")->GetText() : nullptr);
+        auto source = numbersIn(entry.sourceSize.c_str());
         frame->sourceWidth = frame->width;
         frame->sourceHeight = frame->height;
         if (source.size() == 2 && source[0] >= frame->width && source[1] >= frame->height && source[0] < 1e5 && source[1] < 1e5) {

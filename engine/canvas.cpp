@@ -9,6 +9,7 @@
 
 #include "engine/log.h"
 #include "engine/painter.h"
+#include "engine/sdl_drawing.h"
 #include "engine/texture.h"
 
 namespace engine {
@@ -55,7 +56,8 @@ bool Canvas::ensure() {
 
 void Canvas::paint(Node* root, const View& view) {
     if (!ensure()) return;
-    Painter painter(renderer_, view);
+    SdlDrawing drawing(renderer_);
+    Painter painter(drawing, view);
     painter.paint(root);
     SDL_RenderPresent(renderer_);
 }

@@ -1,12 +1,11 @@
-// Draws a scene tree with an SDL renderer (the software renderer in memory, for every host).
-// Opacity is inherited down the tree; clipping nodes clip their children to their content.
+// Walks a scene tree and draws it through a drawing backend. Opacity is inherited down the tree;
+// clipping nodes clip their children to their content.
 #pragma once
 
 #include <vector>
 
+#include "engine/drawing_backend.h"
 #include "engine/geometry.h"
-
-struct SDL_Renderer;
 
 namespace engine {
 
@@ -16,7 +15,7 @@ class View;
 
 class Painter {
 public:
-    Painter(SDL_Renderer* renderer, const View& view);
+    Painter(DrawingBackend& backend, const View& view);
 
     // Clears to black and draws the tree.
     void paint(Node* root);
@@ -30,12 +29,8 @@ private:
     void visit(Node* node, const Affine& parentWorld, float parentAlpha);
     void applyClip();
 
-    SDL_Renderer* renderer_;
-    const View& view_;
+    DrawingBackend& backend_;
     Affine toScreen_;
-    struct PixelRect {
-        int x, y, w, h;
-    };
     std::vector<PixelRect> clips_;
 };
 

@@ -1,4 +1,5 @@
-// Pictures in memory (ARGB, straight alpha) and the cache of pictures loaded from files.
+// Pictures and the cache of pictures loaded from files. A texture knows its size in pixels; its
+// pixels belong to the drawing backend of the platform (memory for SDL, the page for the browser).
 #pragma once
 
 #include <map>
@@ -11,31 +12,38 @@ struct SDL_Renderer;
 
 namespace engine {
 
+// What a platform keeps of a picture.
+class TexturePixels {
+public:
+    virtual ~TexturePixels() = default;
+};
+
 class Texture {
 public:
-    // Takes ownership of the surface (converted to ARGB8888).
+    Texture(int width, int height, std::unique_ptr<TexturePixels> pixels, std::string source = "");
+    // SDL hosts: takes ownership of the surface (converted to ARGB8888, straight alpha).
     explicit Texture(SDL_Surface* surface, std::string source = "");
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
-    // Loads a PNG (or other SDL_image format); nullptr and one log line when it cannot.
+    // Loads a PNG; nullptr and one log line when it cannot.
     static std::shared_ptr<Texture> load(const std::string& fullPath);
 
     int getWidth() const { return width_; }
     int getHeight() const { return height_; }
     const std::string& getSource() const { return source_; }
-    SDL_Surface* getSurface() const { return surface_; }
-    // The renderer's copy, made on first use by that renderer.
+    TexturePixels* getPixels() const { return pixels_.get(); }
+
+    // SDL hosts: the pixels in memory (nullptr on other platforms), and the renderer's copy,
+    // made on first use by that renderer.
+    SDL_Surface* getSurface() const;
     SDL_Texture* textureFor(SDL_Renderer* renderer);
 
 private:
-    SDL_Surface* surface_ = nullptr;
     std::string source_;
     int width_ = 0, height_ = 0;
-    SDL_Texture* texture_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    unsigned long generation_ = 0;
+    std::unique_ptr<TexturePixels> pixels_;
 };
 
 // Invalidates every renderer copy (called when a renderer is destroyed).

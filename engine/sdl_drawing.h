@@ -1,0 +1,24 @@
+// The drawing backend of the native hosts: an SDL renderer (the software renderer in memory).
+#pragma once
+
+#include "engine/drawing_backend.h"
+
+struct SDL_Renderer;
+
+namespace engine {
+
+class SdlDrawing : public DrawingBackend {
+public:
+    explicit SdlDrawing(SDL_Renderer* renderer) : renderer_(renderer) {}
+
+    void clear() override;
+    void setClip(const PixelRect* clip) override;
+    void drawPicture(Texture& texture, const PixelRect& source, const Rect& local, const Affine& toScreen, float alpha,
+                     Color tint) override;
+    void fillRect(const Rect& local, const Affine& toScreen, Color color, float alpha) override;
+
+private:
+    SDL_Renderer* renderer_;
+};
+
+}  // namespace engine

@@ -1,0 +1,115 @@
+// Textures of the SDL hosts: pixels in an SDL surface, loaded with SDL_image.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
+#include <vector>
+
+#include "engine/log.h"
+#include "engine/texture.h"
+
+namespace engine {
+
+namespace {
+unsigned long rendererGeneration = 1;
+
+struct SurfacePixels : TexturePixels {
+    explicit SurfacePixels(SDL_Surface* s) : surface(s) {}
+    ~SurfacePixels() override {
+        if (texture && generation == rendererGeneration) SDL_DestroyTexture(texture);
+        if (surface) SDL_FreeSurface(surface);
+    }
+    SDL_Surface* surface;
+    SDL_Texture* texture = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    unsigned long generation = 0;
+};
+
+// Transparent pixels take the colour of an opaque neighbour, so that filtering at the edges
+// of a shape does not pull in black.
+void bleedColours(SDL_Surface* s) {
+    if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+    int w = s->w, h = s->h;
+    auto* px = static_cast<Uint32*>(s->pixels);
+    int pitch = s->pitch / 4;
+    std::vector<Uint32> copy(static_cast<std::size_t>(w) * h);
+    for (int y = 0; y < h; ++y) std::memcpy(&copy[static_cast<std::size_t>(y) * w], px + y * pitch, static_cast<std::size_t>(w) * 4);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            Uint32 p = copy[static_cast<std::size_t>(y) * w + x];
+            if ((p >> 24) != 0) continue;
+            unsigned r = 0, g = 0, b = 0, n = 0;
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    int nx = x + dx, ny = y + dy;
+                    if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                    Uint32 q = copy[static_cast<std::size_t>(ny) * w + nx];
+                    if ((q >> 24) == 0) continue;
+                    r += (q >> 16) & 0xff;
+                    g += (q >> 8) & 0xff;
+                    b += q & 0xff;
+                    ++n;
+                }
+            }
+            if (n) px[y * pitch + x] = ((r / n) << 16) | ((g / n) << 8) | (b / n);
+        }
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+}
+}  // namespace
+
+void forgetRendererTextures() { ++rendererGeneration; }
+
+Texture::Texture(SDL_Surface* surface, std::string source) : source_(std::move(source)) {
+    if (!surface) return;
+    SDL_Surface* argb = surface;
+    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(surface);
+    }
+    if (!argb) return;
+    width_ = argb->w;
+    height_ = argb->h;
+    bleedColours(argb);
+    pixels_ = std::make_unique<SurfacePixels>(argb);
+}
+
+SDL_Surface* Texture::getSurface() const {
+    auto* p = dynamic_cast<SurfacePixels*>(pixels_.get());
+    return p ? p->surface : nullptr;
+}
+
+std::shared_ptr<Texture> Texture::load(const std::string& fullPath) {
+    SDL_Surface* s = IMG_Load(fullPath.c_str());
+    if (!s) {
+        log("engine: cannot read the picture %s (%s)", fullPath.c_str(), IMG_GetError());
+        return nullptr;
+    }
+    auto t = std::make_shared<Texture>(s, fullPath);
+    if (!t->getSurface()) {
+        log("engine: cannot convert the picture %s", fullPath.c_str());
+        return nullptr;
+    }
+    return t;
+}
+
+SDL_Texture* Texture::textureFor(SDL_Renderer* renderer) {
+    auto* p = dynamic_cast<SurfacePixels*>(pixels_.get());
+    if (!p || !p->surface || !renderer) return nullptr;
+    if (p->texture && (p->renderer != renderer || p->generation != rendererGeneration)) {
+        // A renderer copy from an earlier renderer generation was freed with its renderer.
+        if (p->generation == rendererGeneration) SDL_DestroyTexture(p->texture);
+        p->texture = nullptr;
+    }
+    if (!p->texture) {
+        p->texture = SDL_CreateTextureFromSurface(renderer, p->surface);
+        if (!p->texture) return nullptr;
+        SDL_SetTextureBlendMode(p->texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(p->texture, SDL_ScaleModeLinear);
+        p->renderer = renderer;
+        p->generation = rendererGeneration;
+    }
+    return p->texture;
+}
+
+}  // namespace engine
