@@ -10,10 +10,6 @@ int square(bool team2, int column) {
 
 }  // namespace
 
-int backRankOf(int8_t piece) {
-    return isTeam_2(piece) ? 7 : 0;
-}
-
 int8_t wingOfKingStep(int8_t piece, int from, int to) {
     if (piece != KING && piece != KING + TEAM_2_OFFSET) return 0;
     bool team2 = isTeam_2(piece);

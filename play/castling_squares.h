@@ -8,8 +8,6 @@
 
 namespace castlingSquares {
 
-// The back rank of the team of a piece code: 0 for Team 1, 7 for Team 2.
-int backRankOf(int8_t piece);
 // KING_SIDE_MARK or QUEEN_SIDE_MARK when the piece is a king stepping from its own square two
 // columns along its back rank (a castling by touch), else 0.
 int8_t wingOfKingStep(int8_t piece, int from, int to);
