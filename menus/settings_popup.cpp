@@ -78,13 +78,14 @@ SettingsPopup::~SettingsPopup() {
 
 void SettingsPopup::setCallback(Selector* legalMoves, Selector* lastMove, Selector* coordinates,
                                 Selector* themes) {
-    for (Selector* hook : {legalMovesHook_, lastMoveHook_, coordinatesHook_, themesHook_}) {
-        if (hook != nullptr) hook->release();
-    }
-    legalMovesHook_ = legalMoves;
-    lastMoveHook_ = lastMove;
-    coordinatesHook_ = coordinates;
-    themesHook_ = themes;
+    auto replace = [](Selector*& field, Selector* hook) {
+        if (field != nullptr && field != hook) field->release();
+        field = hook;
+    };
+    replace(legalMovesHook_, legalMoves);
+    replace(lastMoveHook_, lastMove);
+    replace(coordinatesHook_, coordinates);
+    replace(themesHook_, themes);
 }
 
 void SettingsPopup::drawAll() {

@@ -51,10 +51,11 @@ class SettingsTest : public MenusTest {
         open();
         target_ = engine::createNode<HookTarget>();
         menu_->addChild(target_);
-        popup_->setCallback(Selector::createSelector(target_, &HookTarget::legalMoves),
-                            Selector::createSelector(target_, &HookTarget::lastMove),
-                            Selector::createSelector(target_, &HookTarget::coordinates),
-                            Selector::createSelector(target_, &HookTarget::themes));
+        hooks_[0] = Selector::createSelector(target_, &HookTarget::legalMoves);
+        hooks_[1] = Selector::createSelector(target_, &HookTarget::lastMove);
+        hooks_[2] = Selector::createSelector(target_, &HookTarget::coordinates);
+        hooks_[3] = Selector::createSelector(target_, &HookTarget::themes);
+        popup_->setCallback(hooks_[0], hooks_[1], hooks_[2], hooks_[3]);
     }
     void closePopup() {
         tapTag(popup_, kBack);
@@ -96,6 +97,7 @@ class SettingsTest : public MenusTest {
     MainScene* menu_ = nullptr;
     SettingsPopup* popup_ = nullptr;
     HookTarget* target_ = nullptr;
+    Selector* hooks_[4] = {};
 };
 
 TEST_F(SettingsTest, TogglesFlipTheSettingAndTheirLookAndTwiceRestoreBoth) {
@@ -140,7 +142,16 @@ TEST_F(SettingsTest, HooksRunWithTheirSelectorAsSender) {
         EXPECT_NE(dynamic_cast<Selector*>(sender), nullptr);
         EXPECT_NE(sender, static_cast<engine::Counted*>(popup_));
     }
-    EXPECT_NE(target_->senders[0], target_->senders[1]);
+    EXPECT_EQ(target_->senders[0], hooks_[0]);
+    EXPECT_EQ(target_->senders[2], hooks_[2]);
+
+    // Handing the same hooks again keeps them; a new one replaces (and frees) the old one.
+    popup_->setCallback(hooks_[0], hooks_[1], hooks_[2], hooks_[3]);
+    popup_->setCallback(hooks_[0], nullptr, hooks_[2], hooks_[3]);
+    tapTag(popup_, kLastMove);
+    tapTag(popup_, kLegalMoves);
+    EXPECT_EQ(target_->calls.back(), "legal");
+    EXPECT_EQ(target_->calls.size(), 4u);
 }
 
 TEST_F(SettingsTest, SoundSwitchSurvivesARestart) {
