@@ -1,0 +1,544 @@
+// The page side of the browser host: the canvas, pointer events, pictures decoded by the browser,
+// frame lists read with the browser's XML parser, WebAudio, local storage, visibility, links and
+// the clipboard. The C++ side calls the functions below; the page calls back the exported
+// passant_host_* functions.
+
+var PassantBrowserHost = {
+  $PB__postset: 'PB.init();',
+  $PB: {
+    canvas: null,
+    ctx: null,
+    clipped: false,
+    images: {},
+    nextImage: 1,
+    pendingImages: 0,
+    sounds: {},
+    audio: null,
+    music: null,
+    musicVolume: 1,
+    playing: {},
+    nextSound: 1,
+    framesPainted: 0,
+    storeKey: 'passant-store',
+    store: null,
+    frameList: null,
+    clipboard: '',
+
+    init: function() {
+      Module['passantImagesPending'] = function() { return PB.pendingImages; };
+      Module['passantFramesPainted'] = function() { return PB.framesPainted; };
+    },
+
+    // A string handed to C++ in memory it frees.
+    give: function(text) {
+      if (text === null || text === undefined) return 0;
+      var size = lengthBytesUTF8(text) + 1;
+      var ptr = _malloc(size);
+      if (ptr) stringToUTF8(text, ptr, size);
+      return ptr;
+    },
+
+    // The canvas fills its box; its backing store has device pixels.
+    measure: function() {
+      var c = PB.canvas;
+      var rect = c.getBoundingClientRect();
+      var ratio = window.devicePixelRatio || 1;
+      var w = Math.max(1, Math.round(rect.width * ratio));
+      var h = Math.max(1, Math.round(rect.height * ratio));
+      if (c.width !== w || c.height !== h) {
+        c.width = w;
+        c.height = h;
+        PB.clipped = false;
+      }
+      return [w, h];
+    },
+
+    resized: function() {
+      var size = PB.measure();
+      _passant_host_resize(size[0], size[1]);
+    },
+
+    // Page pixels of a pointer event to backing pixels of the canvas.
+    point: function(e) {
+      var rect = PB.canvas.getBoundingClientRect();
+      var x = (e.clientX - rect.left) * PB.canvas.width / Math.max(1, rect.width);
+      var y = (e.clientY - rect.top) * PB.canvas.height / Math.max(1, rect.height);
+      return [x, y];
+    },
+
+    pointer: function(phase, e) {
+      if (phase === 0 && e.pointerType === 'mouse' && e.button !== 0) return;
+      var p = PB.point(e);
+      if (phase === 0) {
+        PB.unlockAudio();
+        try { PB.canvas.setPointerCapture(e.pointerId); } catch (err) {}
+      }
+      _passant_host_touch(phase, e.pointerId, p[0], p[1]);
+      e.preventDefault();
+    },
+
+    attach: function() {
+      var c = PB.canvas;
+      c.addEventListener('pointerdown', function(e) { PB.pointer(0, e); });
+      c.addEventListener('pointermove', function(e) { if (e.buttons || e.pointerType !== 'mouse') PB.pointer(1, e); });
+      c.addEventListener('pointerup', function(e) { PB.pointer(2, e); });
+      c.addEventListener('pointercancel', function(e) { PB.pointer(3, e); });
+      c.addEventListener('contextmenu', function(e) { e.preventDefault(); });
+      window.addEventListener('resize', PB.resized);
+      window.addEventListener('orientationchange', PB.resized);
+      if (window.visualViewport) window.visualViewport.addEventListener('resize', PB.resized);
+      if (window.ResizeObserver) new ResizeObserver(PB.resized).observe(c);
+      document.addEventListener('visibilitychange', function() {
+        _passant_host_visibility(document.visibilityState === 'hidden' ? 1 : 0);
+      });
+      window.addEventListener('pagehide', function() { _passant_host_visibility(1); });
+      window.addEventListener('pageshow', function(e) { if (e.persisted) _passant_host_visibility(0); });
+    },
+
+    // WebAudio starts only from a user gesture: the context is made on the first touch.
+    unlockAudio: function() {
+      if (PB.audio) {
+        if (PB.audio.state === 'suspended') PB.audio.resume();
+        return;
+      }
+      var Context = window.AudioContext || window.webkitAudioContext;
+      if (!Context) return;
+      PB.audio = new Context();
+      Object.keys(PB.sounds).forEach(PB.decodeSound);
+      if (PB.music && PB.music.wanted) PB.startMusic();
+    },
+
+    decodeSound: function(path) {
+      var s = PB.sounds[path];
+      if (!PB.audio || !s || s.buffer || s.decoding || s.failed) return;
+      s.decoding = true;
+      var bytes = s.bytes.slice().buffer;
+      PB.audio.decodeAudioData(bytes).then(function(buffer) {
+        s.buffer = buffer;
+        s.decoding = false;
+      }, function() {
+        s.failed = true;
+        console.warn('engine: sound ' + path + ' cannot be decoded');
+      });
+    },
+
+    soundFor: function(path) {
+      var s = PB.sounds[path];
+      if (s) return s;
+      try {
+        s = { bytes: FS.readFile(path) };
+      } catch (err) {
+        s = { failed: true };
+      }
+      PB.sounds[path] = s;
+      PB.decodeSound(path);
+      return s;
+    },
+
+    startMusic: function() {
+      var m = PB.music;
+      if (!PB.audio || !m) return;
+      var s = PB.soundFor(m.path);
+      if (!s.buffer) {
+        if (!s.failed) setTimeout(PB.startMusic, 100);
+        return;
+      }
+      if (m.source) return;
+      var gain = PB.audio.createGain();
+      gain.gain.value = PB.musicVolume;
+      gain.connect(PB.audio.destination);
+      var source = PB.audio.createBufferSource();
+      source.buffer = s.buffer;
+      source.loop = m.loop;
+      source.connect(gain);
+      source.start();
+      m.source = source;
+      m.gain = gain;
+    },
+
+    stopMusic: function() {
+      var m = PB.music;
+      if (m && m.source) {
+        try { m.source.stop(); } catch (err) {}
+        m.source = null;
+      }
+    },
+
+    // A PNG's size is in its header; the picture itself is decoded by the browser meanwhile.
+    pngSize: function(bytes) {
+      var signature = [137, 80, 78, 71, 13, 10, 26, 10];
+      if (bytes.length < 24) return null;
+      for (var i = 0; i < 8; ++i) if (bytes[i] !== signature[i]) return null;
+      if (String.fromCharCode(bytes[12], bytes[13], bytes[14], bytes[15]) !== 'IHDR') return null;
+      var view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+      var w = view.getUint32(16), h = view.getUint32(20);
+      if (w < 1 || h < 1 || w > 16384 || h > 16384) return null;
+      return [w, h];
+    },
+
+    tinted: function(image, tint) {
+      image.tints = image.tints || {};
+      var t = image.tints[tint];
+      if (t) return t;
+      var c = document.createElement('canvas');
+      c.width = image.width;
+      c.height = image.height;
+      var g = c.getContext('2d');
+      g.drawImage(image.bitmap, 0, 0);
+      g.globalCompositeOperation = 'multiply';
+      g.fillStyle = '#' + ('000000' + tint.toString(16)).slice(-6);
+      g.fillRect(0, 0, c.width, c.height);
+      g.globalCompositeOperation = 'destination-in';
+      g.drawImage(image.bitmap, 0, 0);
+      image.tints[tint] = c;
+      return c;
+    },
+
+    // The frame list of an XML property list, in the shape the C++ reader expects.
+    readFrameList: function(text) {
+      var doc = new DOMParser().parseFromString(text, 'application/xml');
+      if (doc.getElementsByTagName('parsererror').length) return { error: 'not well-formed XML' };
+      var textOf = function(e) {
+        return e && e.firstChild && e.firstChild.nodeType === 3 ? e.firstChild.nodeValue : null;
+      };
+      var children = function(e, name) {
+        var out = [];
+        for (var k = e ? e.firstElementChild : null; k; k = k.nextElementSibling)
+          if (!name || k.tagName === name) out.push(k);
+        return out;
+      };
+      var valueAfterKey = function(dict, key) {
+        var keys = children(dict, 'key');
+        for (var i = 0; i < keys.length; ++i)
+          if (textOf(keys[i]) === key) return keys[i].nextElementSibling;
+        return null;
+      };
+      var root = doc.documentElement && doc.documentElement.tagName === 'plist'
+        ? children(doc.documentElement, 'dict')[0] : null;
+      var frames = valueAfterKey(root, 'frames');
+      var meta = valueAfterKey(root, 'metadata');
+      var list = { hasFrames: !!frames && frames.tagName === 'dict', textureName: '', scale: '', frames: [] };
+      if (!list.hasFrames) return list;
+      if (meta) {
+        list.textureName = textOf(valueAfterKey(meta, 'textureFileName')) || '';
+        list.scale = textOf(valueAfterKey(meta, 'scale')) || '';
+      }
+      children(frames, 'key').forEach(function(key) {
+        var dict = key.nextElementSibling;
+        if (textOf(key) === null || !dict || dict.tagName !== 'dict') return;
+        var rotated = valueAfterKey(dict, 'rotated');
+        list.frames.push([textOf(key), textOf(valueAfterKey(dict, 'frame')) || '',
+                          textOf(valueAfterKey(dict, 'offset')) || '',
+                          textOf(valueAfterKey(dict, 'sourceSize')) || '',
+                          rotated && rotated.tagName === 'true' ? '1' : '']);
+      });
+      return list;
+    },
+
+    writeClipboard: function(text) {
+      PB.clipboard = text;
+      var fallback = function() {
+        var area = document.createElement('textarea');
+        area.value = text;
+        area.setAttribute('readonly', '');
+        area.style.position = 'fixed';
+        area.style.opacity = '0';
+        document.body.appendChild(area);
+        area.select();
+        try { document.execCommand('copy'); } catch (err) {}
+        document.body.removeChild(area);
+      };
+      if (navigator.clipboard && navigator.clipboard.writeText) {
+        navigator.clipboard.writeText(text).catch(fallback);
+      } else {
+        fallback();
+      }
+    },
+  },
+
+  passant_page_start__deps: ['$PB'],
+  passant_page_start: function(widthPtr, heightPtr) {
+    PB.canvas = Module['canvas'] || document.getElementById('canvas');
+    PB.ctx = PB.canvas.getContext('2d', { alpha: false });
+    PB.attach();
+    var size = PB.measure();
+    HEAP32[widthPtr >> 2] = size[0];
+    HEAP32[heightPtr >> 2] = size[1];
+  },
+
+  passant_page_hidden__deps: ['$PB'],
+  passant_page_hidden: function() { return document.visibilityState === 'hidden' ? 1 : 0; },
+
+  passant_canvas_clear__deps: ['$PB'],
+  passant_canvas_clear: function() {
+    var g = PB.ctx;
+    if (PB.clipped) { g.restore(); PB.clipped = false; }
+    g.setTransform(1, 0, 0, 1, 0, 0);
+    g.globalAlpha = 1;
+    g.imageSmoothingEnabled = true;
+    g.imageSmoothingQuality = 'high';
+    g.fillStyle = '#000';
+    g.fillRect(0, 0, PB.canvas.width, PB.canvas.height);
+  },
+
+  passant_canvas_done__deps: ['$PB'],
+  passant_canvas_done: function() {
+    PB.framesPainted++;
+    if (Module['onFramePainted']) Module['onFramePainted'](PB.pendingImages);
+  },
+
+  passant_canvas_clip__deps: ['$PB'],
+  passant_canvas_clip: function(on, x, y, w, h) {
+    var g = PB.ctx;
+    if (PB.clipped) { g.restore(); PB.clipped = false; }
+    if (!on) return;
+    g.save();
+    g.setTransform(1, 0, 0, 1, 0, 0);
+    g.beginPath();
+    g.rect(x, y, w, h);
+    g.clip();
+    PB.clipped = true;
+  },
+
+  passant_canvas_picture__deps: ['$PB'],
+  passant_canvas_picture: function(id, sx, sy, sw, sh, a, b, c, d, e, f, w, h, alpha, tint) {
+    var image = PB.images[id];
+    if (!image || !image.bitmap) return;
+    var g = PB.ctx;
+    g.setTransform(a, b, c, d, e, f);
+    g.globalAlpha = Math.min(1, alpha);
+    var source = tint === 0xffffff ? image.bitmap : PB.tinted(image, tint);
+    g.drawImage(source, sx, sy, sw, sh, 0, 0, w, h);
+  },
+
+  passant_canvas_fill__deps: ['$PB'],
+  passant_canvas_fill: function(a, b, c, d, e, f, x, y, w, h, rgb, alpha) {
+    var g = PB.ctx;
+    g.setTransform(a, b, c, d, e, f);
+    g.globalAlpha = Math.min(1, alpha);
+    g.fillStyle = '#' + ('000000' + rgb.toString(16)).slice(-6);
+    g.fillRect(x, y, w, h);
+  },
+
+  passant_canvas_save__deps: ['$PB'],
+  passant_canvas_save: function(pathPtr) {
+    var path = UTF8ToString(pathPtr);
+    var jpeg = /\.jpe?g$/i.test(path);
+    try {
+      var url = PB.canvas.toDataURL(jpeg ? 'image/jpeg' : 'image/png', 0.9);
+      var binary = atob(url.substring(url.indexOf(',') + 1));
+      var bytes = new Uint8Array(binary.length);
+      for (var i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
+      FS.writeFile(path, bytes);
+      return 1;
+    } catch (err) {
+      return 0;
+    }
+  },
+
+  passant_image_open__deps: ['$PB'],
+  passant_image_open: function(pathPtr, widthPtr, heightPtr) {
+    var path = UTF8ToString(pathPtr);
+    var bytes;
+    try {
+      bytes = FS.readFile(path);
+    } catch (err) {
+      return 0;
+    }
+    var size = PB.pngSize(bytes);
+    if (!size) return 0;
+    var id = PB.nextImage++;
+    var image = { path: path, width: size[0], height: size[1], bitmap: null };
+    PB.images[id] = image;
+    PB.pendingImages++;
+    createImageBitmap(new Blob([bytes], { type: 'image/png' })).then(function(bitmap) {
+      image.bitmap = bitmap;
+      PB.pendingImages--;
+    }, function() {
+      PB.pendingImages--;
+      console.warn('engine: the browser cannot decode the picture ' + path);
+    });
+    HEAP32[widthPtr >> 2] = size[0];
+    HEAP32[heightPtr >> 2] = size[1];
+    return id;
+  },
+
+  passant_image_close__deps: ['$PB'],
+  passant_image_close: function(id) {
+    var image = PB.images[id];
+    if (image && image.bitmap && image.bitmap.close) image.bitmap.close();
+    delete PB.images[id];
+  },
+
+  passant_frame_list_read__deps: ['$PB'],
+  passant_frame_list_read: function(textPtr) {
+    PB.frameList = PB.readFrameList(UTF8ToString(textPtr));
+    if (PB.frameList.error) return -1;
+    return PB.frameList.hasFrames ? PB.frameList.frames.length : -2;
+  },
+
+  // field: -1 error, -2 texture name, -3 scale; else entry `index`, field 0..4.
+  passant_frame_list_text__deps: ['$PB'],
+  passant_frame_list_text: function(index, field) {
+    var list = PB.frameList || {};
+    if (index === -1) return PB.give(list.error || '');
+    if (index === -2) return PB.give(list.textureName || '');
+    if (index === -3) return PB.give(list.scale || '');
+    var entry = list.frames && list.frames[index];
+    return PB.give(entry ? entry[field] || '' : '');
+  },
+
+  // The store is one item of local storage holding every value, so one write replaces it whole.
+  // Returns the number of values, or -1 when the item is damaged (it is set aside, not overwritten).
+  passant_store_read__deps: ['$PB'],
+  passant_store_read: function() {
+    PB.store = [];
+    var raw = null;
+    try {
+      raw = window.localStorage.getItem(PB.storeKey);
+    } catch (err) {
+      console.warn('engine: local storage cannot be read; settings last until the page closes');
+      return 0;
+    }
+    if (raw === null) return 0;
+    var values = null;
+    try {
+      values = JSON.parse(raw);
+    } catch (err) {
+      values = null;
+    }
+    var ok = values && typeof values === 'object' && !Array.isArray(values);
+    if (ok) {
+      Object.keys(values).forEach(function(key) {
+        var v = values[key];
+        if (Array.isArray(v) && v.length === 2 && typeof v[0] === 'string' && v[0].length === 1 &&
+            'bisx'.indexOf(v[0]) >= 0 && typeof v[1] === 'string') {
+          PB.store.push([key, v[0], v[1]]);
+        } else {
+          ok = false;
+        }
+      });
+    }
+    if (ok) return PB.store.length;
+    PB.store = [];
+    try {
+      window.localStorage.setItem(PB.storeKey + '.damaged-' + Date.now(), raw);
+      window.localStorage.removeItem(PB.storeKey);
+    } catch (err) {}
+    return -1;
+  },
+
+  passant_store_text__deps: ['$PB'],
+  passant_store_text: function(index, field) {
+    var entry = PB.store && PB.store[index];
+    return PB.give(entry ? entry[field] : '');
+  },
+
+  passant_store_begin__deps: ['$PB'],
+  passant_store_begin: function() { PB.pendingStore = {}; },
+
+  passant_store_put__deps: ['$PB'],
+  passant_store_put: function(keyPtr, type, textPtr) {
+    PB.pendingStore[UTF8ToString(keyPtr)] = [String.fromCharCode(type), UTF8ToString(textPtr)];
+  },
+
+  passant_store_commit__deps: ['$PB'],
+  passant_store_commit: function() {
+    var text = JSON.stringify(PB.pendingStore);
+    PB.pendingStore = null;
+    try {
+      window.localStorage.setItem(PB.storeKey, text);
+      return 1;
+    } catch (err) {
+      return 0;
+    }
+  },
+
+  passant_sound_preload__deps: ['$PB'],
+  passant_sound_preload: function(pathPtr) { return PB.soundFor(UTF8ToString(pathPtr)).failed ? 0 : 1; },
+
+  passant_sound_play__deps: ['$PB'],
+  passant_sound_play: function(pathPtr, loop, pitch, pan, gain) {
+    var s = PB.soundFor(UTF8ToString(pathPtr));
+    if (!PB.audio || !s.buffer || PB.audio.state !== 'running') return 0;
+    var id = PB.nextSound++;
+    var source = PB.audio.createBufferSource();
+    source.buffer = s.buffer;
+    source.loop = !!loop;
+    source.playbackRate.value = pitch > 0 ? pitch : 1;
+    var volume = PB.audio.createGain();
+    volume.gain.value = gain;
+    var last = volume;
+    if (PB.audio.createStereoPanner) {
+      var panner = PB.audio.createStereoPanner();
+      panner.pan.value = Math.max(-1, Math.min(1, pan));
+      volume.connect(panner);
+      last = panner;
+    }
+    source.connect(volume);
+    last.connect(PB.audio.destination);
+    source.onended = function() { delete PB.playing[id]; };
+    PB.playing[id] = source;
+    source.start();
+    return id;
+  },
+
+  passant_sound_stop_all__deps: ['$PB'],
+  passant_sound_stop_all: function() {
+    Object.keys(PB.playing).forEach(function(id) {
+      try { PB.playing[id].stop(); } catch (err) {}
+    });
+    PB.playing = {};
+  },
+
+  passant_music_play__deps: ['$PB'],
+  passant_music_play: function(pathPtr, loop) {
+    var path = UTF8ToString(pathPtr);
+    if (PB.music && PB.music.path === path && PB.music.source) return;
+    PB.stopMusic();
+    PB.music = { path: path, loop: !!loop, wanted: true, source: null };
+    PB.startMusic();
+  },
+
+  passant_music_stop__deps: ['$PB'],
+  passant_music_stop: function() {
+    PB.stopMusic();
+    PB.music = null;
+  },
+
+  passant_music_pause__deps: ['$PB'],
+  passant_music_pause: function() { if (PB.audio && PB.music) PB.audio.suspend(); },
+
+  passant_music_resume__deps: ['$PB'],
+  passant_music_resume: function() { if (PB.audio && PB.music) PB.audio.resume(); },
+
+  passant_music_volume__deps: ['$PB'],
+  passant_music_volume: function(volume) {
+    PB.musicVolume = volume;
+    if (PB.music && PB.music.gain) PB.music.gain.gain.value = volume;
+  },
+
+  passant_open_url: function(urlPtr) {
+    var url = UTF8ToString(urlPtr);
+    var opened = window.open(url, '_blank', 'noopener,noreferrer');
+    if (opened) opened.opener = null;
+  },
+
+  passant_clipboard_write__deps: ['$PB'],
+  passant_clipboard_write: function(textPtr) { PB.writeClipboard(UTF8ToString(textPtr)); },
+
+  // Share through the page's share sheet where there is one, else through the clipboard.
+  passant_share__deps: ['$PB'],
+  passant_share: function(titlePtr, textPtr, urlPtr) {
+    var data = { title: UTF8ToString(titlePtr), text: UTF8ToString(textPtr), url: UTF8ToString(urlPtr) };
+    Object.keys(data).forEach(function(k) { if (!data[k]) delete data[k]; });
+    if (navigator.share && (!navigator.canShare || navigator.canShare(data))) {
+      navigator.share(data).catch(function() {});
+      return 1;
+    }
+    return 0;
+  },
+};
+
+autoAddDeps(PassantBrowserHost, '$PB');
+mergeInto(LibraryManager.library, PassantBrowserHost);

@@ -1,0 +1,78 @@
+// What the page's tests read of the running game: the board, the turn and the mode, the visible
+// nodes with their centres on the design canvas, and where a square lies.
+#include <emscripten.h>
+
+#include <cstdio>
+#include <string>
+
+#include "engine/node.h"
+#include "engine/runtime.h"
+#include "engine/scene.h"
+#include "engine/tree_dump.h"
+#include "play/board_geometry.h"
+#include "rules/board.h"
+#include "state/game_data.h"
+
+namespace {
+
+std::string& reply() {
+    static std::string text;
+    return text;
+}
+
+std::string number(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof(buf), "%.1f", static_cast<double>(v));
+    return buf;
+}
+
+void listVisible(const engine::Node* node, std::string& out) {
+    if (!node->isVisible()) return;
+    engine::Size s = node->getContentSize();
+    engine::Vec2 centre = node->convertToWorldSpace(engine::Vec2(s.width / 2, s.height / 2));
+    out += number(centre.x) + " " + number(centre.y) + " " + engine::describeNode(node) + "\n";
+    for (const engine::Node* c : node->getChildren()) listVisible(c, out);
+}
+
+}  // namespace
+
+extern "C" {
+
+// "board=<64 piece codes, row 0 first>;turn=<0|1>;mode=<game mode>"; board is empty before a game.
+EMSCRIPTEN_KEEPALIVE const char* passant_debug_state() {
+    GameData* data = GameData::getInstance();
+    std::string& out = reply();
+    out = "board=";
+    if (const Board* board = data->getChessBroad()) {
+        for (int i = 0; i < 64; ++i) {
+            if (i) out += ",";
+            out += std::to_string(static_cast<int>(getPieceAt(board, i)));
+        }
+    }
+    out += ";turn=" + std::to_string(data->getTurn() ? 1 : 0);
+    out += ";mode=" + std::to_string(data->getGameMode());
+    return out.c_str();
+}
+
+// One line per visible node: "<x> <y> <tree dump line>", x and y its centre in design units.
+EMSCRIPTEN_KEEPALIVE const char* passant_debug_nodes() {
+    std::string& out = reply();
+    out.clear();
+    if (engine::Scene* scene = engine::runtime().getRunningScene()) listVisible(scene, out);
+    return out.c_str();
+}
+
+// "<x> <y>": the centre of a square in design units.
+EMSCRIPTEN_KEEPALIVE const char* passant_debug_square(int row, int column) {
+    engine::Vec2 p = boardGeometry::squareCentre(row, column);
+    reply() = number(p.x) + " " + number(p.y);
+    return reply().c_str();
+}
+
+// "<width> <height>": the design canvas.
+EMSCRIPTEN_KEEPALIVE const char* passant_debug_visible_size() {
+    engine::Size s = engine::runtime().getVisibleSize();
+    reply() = number(s.width) + " " + number(s.height);
+    return reply().c_str();
+}
+}
