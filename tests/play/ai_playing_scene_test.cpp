@@ -180,16 +180,9 @@ TEST_P(WholeGameTest, ASeededPlayerPlaysToTheEnd) {
         waitForPerson();
     }
     ASSERT_FALSE(screen()->getGameRunning()) << "no end after " << moves << " moves";
-    host_->advance(9);
-    // Every piece has one sprite of its code on its square.
-    std::size_t sprites = 0;
-    for (const ChessManList* list : {&screen()->getTeam1Pieces(), &screen()->getTeam2Pieces()}) {
-        for (ChessMan* man : *list) {
-            ++sprites;
-            EXPECT_EQ(man->getValue(), getPieceAt(game()->getChessBroad(), man->getIndex()));
-        }
-    }
-    EXPECT_EQ(sprites, static_cast<std::size_t>(totalPieces(game()->getChessBroad())));
+    // The winners' celebration is over: every sprite stands on its square.
+    host_->advance(10);
+    expectSpritesMatchBoard();
 
     Strings ends = {"White wins", "Black wins", "No Win.", "White win."};
     Strings result = resultTexts();
