@@ -1,0 +1,229 @@
+// End-to-end tests of the page in headless Chromium, driven by touch like a phone.
+// PASSANT_SITE: the built page (build-web/site); PASSANT_ARTIFACTS: where screenshots go.
+'use strict';
+
+const { test, before, after } = require('node:test');
+const assert = require('node:assert');
+const fs = require('fs');
+const path = require('path');
+const { execFileSync } = require('child_process');
+const { chromium } = require('playwright-core');
+const { startServer } = require('../serve.js');
+
+const root = path.join(__dirname, '..', '..');
+const site = process.env.PASSANT_SITE || path.join(root, 'build-web', 'site');
+const artifacts = process.env.PASSANT_ARTIFACTS || path.join(root, 'build-web', 'artifacts');
+
+const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3 };
+const TABLET = { viewport: { width: 820, height: 1180 }, deviceScaleFactor: 2 };
+
+// Piece codes of the game state: team 1 plus 20 is team 2.
+const PAWN = 1, KNIGHT = 3;
+const T2 = 20;
+
+let server, browser, address;
+
+function chromiumPath() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser']) {
+    try {
+      return execFileSync('which', [name]).toString().trim();
+    } catch (err) { /* next */ }
+  }
+  throw new Error('no chromium on PATH (apt-get install chromium)');
+}
+
+before(async () => {
+  assert.ok(fs.existsSync(path.join(site, 'index.html')), `no page in ${site}: build it with ./dev.sh web`);
+  fs.mkdirSync(artifacts, { recursive: true });
+  server = await startServer(site, 0);
+  address = `http://127.0.0.1:${server.address().port}/`;
+  const args = process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [];
+  browser = await chromium.launch({ executablePath: chromiumPath(), args: args.concat(['--autoplay-policy=user-gesture-required']) });
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) server.close();
+});
+
+// A page of a fresh context (empty local storage) that records console errors.
+async function openGame(device) {
+  const context = await browser.newContext({ ...device, hasTouch: true, isMobile: true });
+  const page = await context.newPage();
+  page.errors = [];
+  page.on('console', (m) => { if (m.type() === 'error') page.errors.push(m.text()); });
+  page.on('pageerror', (e) => page.errors.push(e.message));
+  await page.goto(address, { waitUntil: 'domcontentloaded' });
+  return { context, page };
+}
+
+async function settled(page) {
+  await page.waitForFunction(() => window.passantDebug && window.Module.calledRun && window.passantDebug.ready(),
+                             null, { timeout: 60000 });
+}
+
+// The first visible node whose tree dump line matches.
+async function findNode(page, pattern) {
+  const nodes = await page.evaluate(() => window.passantDebug.nodes());
+  return nodes.find((n) => pattern.test(n.line)) || null;
+}
+
+async function waitForNode(page, pattern, timeout = 20000) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    if (await page.evaluate(() => !!window.Module.calledRun)) {
+      const node = await findNode(page, pattern);
+      if (node) return node;
+    }
+    if (Date.now() > end) throw new Error(`no node matching ${pattern}`);
+    await page.waitForTimeout(100);
+  }
+}
+
+async function tapDesign(page, x, y) {
+  const p = await page.evaluate(([dx, dy]) => window.passantDebug.toPage(dx, dy), [x, y]);
+  await page.touchscreen.tap(p.x, p.y);
+}
+
+async function tapNode(page, pattern) {
+  const node = await waitForNode(page, pattern);
+  await tapDesign(page, node.x, node.y);
+}
+
+const button = (tag) => new RegExp(`^Button name="[^"]*" tag=${tag} `);
+const MAIN_TWO_PLAYERS = button(24);
+const MAIN_ONE_PLAYER = button(23);
+const SETUP_START = button(4);
+const PLAY_MENU = button(2);
+const CONTINUE = button(26);
+
+async function board(page) {
+  return (await page.evaluate(() => window.passantDebug.state())).board;
+}
+
+async function play(page, from, to) {
+  const a = await page.evaluate(([r, c]) => window.passantDebug.square(r, c), from);
+  await tapDesign(page, a.x, a.y);
+  await page.waitForTimeout(200);
+  const b = await page.evaluate(([r, c]) => window.passantDebug.square(r, c), to);
+  await tapDesign(page, b.x, b.y);
+}
+
+async function waitForBoard(page, check, timeout = 20000) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const squares = await board(page);
+    if (squares.length === 64 && check(squares)) return squares;
+    if (Date.now() > end) throw new Error(`the board did not change as expected: ${squares.join(',')}`);
+    await page.waitForTimeout(100);
+  }
+}
+
+const at = (row, column) => row * 8 + column;
+
+async function shot(page, name) {
+  await settled(page);
+  await page.waitForTimeout(300);
+  await page.screenshot({ path: path.join(artifacts, name) });
+}
+
+async function startTwoPlayerGame(page) {
+  await tapNode(page, MAIN_TWO_PLAYERS);
+  await tapNode(page, SETUP_START);
+  await waitForNode(page, PLAY_MENU);
+  return waitForBoard(page, (b) => b[at(1, 4)] === PAWN);
+}
+
+test('the page shows its loading screen at once and reaches the main menu without console errors', async () => {
+  const { context, page } = await openGame(PHONE);
+  assert.ok(await page.isVisible('#loading'), 'the loading screen is shown before the game starts');
+  await page.screenshot({ path: path.join(artifacts, 'phone-loading.png') });
+  await waitForNode(page, MAIN_TWO_PLAYERS, 60000);
+  await shot(page, 'phone-main-menu.png');
+  const layout = await page.evaluate(() => ({
+    scrollable: document.documentElement.scrollHeight > window.innerHeight || document.documentElement.scrollWidth > window.innerWidth,
+    canvas: (() => { const r = document.getElementById('canvas').getBoundingClientRect(); return [r.width, r.height]; })(),
+    backing: [document.getElementById('canvas').width, document.getElementById('canvas').height],
+    loadingGone: document.getElementById('loading').classList.contains('gone'),
+  }));
+  assert.strictEqual(layout.scrollable, false);
+  assert.deepStrictEqual(layout.canvas, [390, 844], 'the game fills the phone screen');
+  assert.deepStrictEqual(layout.backing, [1170, 2532], 'drawn in device pixels');
+  assert.ok(layout.loadingGone);
+  assert.deepStrictEqual(page.errors, []);
+  await context.close();
+});
+
+test('two players by taps: setup, a few moves, the game state matches; the menu button saves it for after a reload', async () => {
+  const { context, page } = await openGame(PHONE);
+  await tapNode(page, MAIN_TWO_PLAYERS);
+  await waitForNode(page, SETUP_START);
+  await shot(page, 'phone-setup.png');
+  await tapNode(page, SETUP_START);
+  await waitForNode(page, PLAY_MENU);
+  let squares = await waitForBoard(page, (b) => b[at(1, 4)] === PAWN);
+  await shot(page, 'phone-two-players-start.png');
+
+  const moves = [
+    [[1, 4], [3, 4], PAWN],           // team 1 pawn two squares
+    [[6, 4], [4, 4], PAWN + T2],      // team 2 answers
+    [[0, 6], [2, 5], KNIGHT],         // team 1 knight out
+    [[7, 1], [5, 2], KNIGHT + T2],    // team 2 knight out
+  ];
+  for (const [from, to, piece] of moves) {
+    await play(page, from, to);
+    squares = await waitForBoard(page, (b) => b[at(...to)] === piece && b[at(...from)] === 0);
+    await page.waitForTimeout(900);
+  }
+  const expected = [2, 3, 4, 5, 6, 4, 0, 2, 1, 1, 1, 1, 0, 1, 1, 1];
+  assert.deepStrictEqual(squares.slice(0, 16), expected);
+  assert.strictEqual(squares[at(3, 4)], PAWN);
+  assert.strictEqual(squares[at(2, 5)], KNIGHT);
+  assert.strictEqual(squares[at(4, 4)], PAWN + T2);
+  assert.strictEqual(squares[at(5, 2)], KNIGHT + T2);
+  assert.strictEqual(squares.filter((c) => c !== 0).length, 32);
+  await shot(page, 'phone-two-players-after-moves.png');
+
+  await tapNode(page, PLAY_MENU);
+  await waitForNode(page, MAIN_TWO_PLAYERS);
+  await page.reload({ waitUntil: 'domcontentloaded' });
+  await waitForNode(page, MAIN_TWO_PLAYERS, 60000);
+  await tapNode(page, MAIN_TWO_PLAYERS);
+  await waitForNode(page, CONTINUE);
+  await shot(page, 'phone-continue-offered.png');
+  await tapNode(page, CONTINUE);
+  await waitForNode(page, PLAY_MENU);
+  const restored = await waitForBoard(page, (b) => b[at(3, 4)] === PAWN);
+  assert.deepStrictEqual(restored, squares, 'the saved game comes back after the reload');
+  assert.deepStrictEqual(page.errors, []);
+  await context.close();
+});
+
+test('against the computer: a move by touch is answered', async () => {
+  const { context, page } = await openGame(PHONE);
+  await tapNode(page, MAIN_ONE_PLAYER);
+  await tapNode(page, SETUP_START);
+  await waitForNode(page, PLAY_MENU);
+  const start = await waitForBoard(page, (b) => b[at(1, 4)] === PAWN);
+  const team2Before = start.map((c, i) => (c > T2 ? i : -1)).filter((i) => i >= 0).join(',');
+  await play(page, [1, 4], [3, 4]);
+  await waitForBoard(page, (b) => b[at(3, 4)] === PAWN);
+  const answered = await waitForBoard(page, (b) => b.map((c, i) => (c > T2 ? i : -1)).filter((i) => i >= 0).join(',') !== team2Before, 30000);
+  assert.strictEqual(answered.filter((c) => c > T2).length, 16, 'the computer moved one of its pieces');
+  await shot(page, 'phone-against-computer.png');
+  assert.deepStrictEqual(page.errors, []);
+  await context.close();
+});
+
+test('tablet size: the main menu and a game fill the screen', async () => {
+  const { context, page } = await openGame(TABLET);
+  await waitForNode(page, MAIN_TWO_PLAYERS, 60000);
+  await shot(page, 'tablet-main-menu.png');
+  await startTwoPlayerGame(page);
+  await shot(page, 'tablet-two-players.png');
+  const size = await page.evaluate(() => { const r = document.getElementById('canvas').getBoundingClientRect(); return [r.width, r.height]; });
+  assert.deepStrictEqual(size, [820, 1180]);
+  assert.deepStrictEqual(page.errors, []);
+  await context.close();
+});
