@@ -183,6 +183,13 @@ TEST_F(UndoTest, AgainstTheComputerACaptureAndItsAnswerAreTakenBack) {
         bool captured = rowCodes(screen()->getCapturedTeam1Row()) != before.capturedTeam1 ||
                         rowCodes(screen()->getCapturedTeam2Row()) != before.capturedTeam2;
         if (!captured) continue;
+        // The capture's history entry shows the captured piece.
+        engine::Widget* line = screen()->getHistoryList()->getItem(screen()->getNextMoveNumber() - 2);
+        bool picture = false;
+        for (engine::Node* entry : line->getChildren()) {
+            picture = picture || entry->getChildByTag(PlayingScene::kTagCapturedPicture) != nullptr;
+        }
+        EXPECT_TRUE(picture);
         tapUndo();
         expectSameAs(before);
         for (ChessMan* man : screen()->getTeam2Pieces()) EXPECT_EQ(man->getRotation(), 0);
