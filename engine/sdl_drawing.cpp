@@ -11,7 +11,12 @@ namespace engine {
 
 namespace {
 const double kPi = 3.14159265358979323846;
+
+SDL_Rect snapped(float x0, float y0, float x1, float y1) {
+    int left = static_cast<int>(std::lround(x0)), top = static_cast<int>(std::lround(y0));
+    return SDL_Rect{left, top, static_cast<int>(std::lround(x1)) - left, static_cast<int>(std::lround(y1)) - top};
 }
+}  // namespace
 
 void SdlDrawing::clear() {
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -51,7 +56,9 @@ void SdlDrawing::drawPicture(Texture& texture, const PixelRect& source, const Re
     SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
     double rounded = std::round(angle * 1000.0) / 1000.0;
     if (rounded == 0 && !mirrored) {
-        SDL_RenderCopyF(renderer_, t, &src, &dst);
+        // Upright pictures land on whole pixels, edge by edge, so that neighbours and fills meet exactly.
+        SDL_Rect whole = snapped(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h);
+        SDL_RenderCopy(renderer_, t, &src, &whole);
     } else {
         SDL_RenderCopyExF(renderer_, t, &src, &dst, rounded, nullptr, mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
     }
@@ -64,9 +71,9 @@ void SdlDrawing::fillRect(const Rect& local, const Affine& m, Color color, float
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     if (m.b == 0 && m.c == 0) {
         Rect r = m.applyToRect(local);
-        SDL_FRect f{r.minX(), r.minY(), r.size.width, r.size.height};
+        SDL_Rect whole = snapped(r.minX(), r.minY(), r.maxX(), r.maxY());
         SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, a8);
-        SDL_RenderFillRectF(renderer_, &f);
+        SDL_RenderFillRect(renderer_, &whole);
         return;
     }
     Vec2 p[4] = {m.apply({local.minX(), local.minY()}), m.apply({local.maxX(), local.minY()}),
