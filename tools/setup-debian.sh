@@ -12,6 +12,11 @@ PACKAGES="
   xvfb xauth xdg-utils
   clang libclang-rt-14-dev
 "
+# The web page (tools/setup-debian.sh web): its compiler, the browser of its tests, node and npm.
+if [ "$1" = "web" ]; then
+  PACKAGES="$PACKAGES emscripten chromium nodejs"
+  command -v npm >/dev/null 2>&1 || PACKAGES="$PACKAGES npm"
+fi
 
 missing=""
 for p in $PACKAGES; do
