@@ -1,6 +1,7 @@
 #!/bin/sh
 # ./dev.sh play   set up, build and start the game
 # ./dev.sh test   set up, build with sanitizers and run every test
+# ./dev.sh web    build the web page and serve it on 127.0.0.1 (web-test: its browser tests)
 set -e
 cd "$(dirname "$0")"
 JOBS=$(nproc 2>/dev/null || echo 2)
@@ -25,8 +26,14 @@ case "$1" in
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
       ctest --test-dir build-test --output-on-failure -j "$JOBS" "$@"
     ;;
+  web)
+    exec web/dev-web.sh serve
+    ;;
+  web-test)
+    exec web/dev-web.sh test
+    ;;
   *)
-    echo "usage: ./dev.sh play|test" >&2
+    echo "usage: ./dev.sh play|test|web|web-test" >&2
     exit 2
     ;;
 esac
