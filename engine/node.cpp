@@ -49,6 +49,7 @@ void Node::addChild(Node* child, int z) {
     child->retain();
     child->parent_ = this;
     child->z_ = z;
+    child->arrival_ = ++nextArrival;  // among equal z, the order of insertion into this parent
     auto at = std::upper_bound(children_.begin(), children_.end(), child, [](const Node* a, const Node* b) {
         return a->z_ != b->z_ ? a->z_ < b->z_ : a->arrival_ < b->arrival_;
     });

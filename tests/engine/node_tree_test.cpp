@@ -28,6 +28,11 @@ TEST_F(NodeTreeTest, ChildrenAreOrderedByZWithTiesInInsertionOrder) {
     order.clear();
     for (Node* n : parent->getChildren()) order += n->getName();
     EXPECT_EQ(order, "dabc");
+    // A child added again comes last among its equals.
+    parent->addChild(a, 0);
+    order.clear();
+    for (Node* n : parent->getChildren()) order += n->getName();
+    EXPECT_EQ(order, "dbca");
     host().advanceFrames(1);
 }
 
