@@ -27,6 +27,10 @@ public:
     virtual bool writeScreenshot(const std::string& fullPath) = 0;
     virtual void setClipboardText(const std::string& text) = 0;
     virtual std::string getClipboardText() = 0;
+    // Hands a text and a link to the system's share sheet; false where there is none.
+    virtual bool share(const std::string& /*title*/, const std::string& /*text*/, const std::string& /*url*/) {
+        return false;
+    }
 };
 
 class Runtime {
@@ -79,6 +83,10 @@ public:
     void captureScreen(const std::string& fileName, std::function<void(bool, const std::string&)> done);
     void setClipboardText(const std::string& text);
     std::string getClipboardText();
+    // The host's share sheet (the browser's); false when the host has none.
+    bool share(const std::string& title, const std::string& text, const std::string& url) {
+        return host_ && host_->share(title, text, url);
+    }
     // Arguments that the host did not use (e.g. "--scene 3").
     std::vector<std::string>& arguments() { return arguments_; }
 
