@@ -1,5 +1,6 @@
 // The services bridge of our own hosts (headless, desktop window, browser). There is no game
-// services account and no advertiser: sharing copies to the clipboard, the leaderboard is kept
+// services account and no advertiser: a link is shared through the host's share sheet where it
+// has one (the browser's), else copied to the clipboard; the leaderboard is kept
 // in memory and shown in an overlay. Every call is written to the log with its arguments.
 #pragma once
 
