@@ -43,17 +43,17 @@ public:
 
     // Frames at the frame interval, in real time, until the program ends or the window closes.
     void loop() {
-        Uint64 next = SDL_GetTicks64();
+        double next = static_cast<double>(SDL_GetTicks64());
         while (!quit_ && !runtime().isEnded()) {
             pump();
             if (quit_) break;
-            Uint64 now = SDL_GetTicks64();
+            double now = static_cast<double>(SDL_GetTicks64());
             if (now >= next) {
                 runOneFrame();
-                next += static_cast<Uint64>(runtime().getFrameInterval() * 1000.0);
+                next += runtime().getFrameInterval() * 1000.0;
                 if (now > next + 250) next = now;  // after a stall, do not race to catch up
             } else {
-                SDL_Delay(static_cast<Uint32>(std::min<Uint64>(next - now, 10)));
+                SDL_Delay(static_cast<Uint32>(std::min(next - now, 10.0)) + 1);
             }
         }
     }
