@@ -236,6 +236,24 @@ TEST_F(WidgetsTest, ButtonsScrolledOutOfAClippingListAreNotHit) {
     EXPECT_EQ(events_, "11:began 11:ended ");
 }
 
+TEST_F(WidgetsTest, AListDrawsItsItemsOnlyInsideItsView) {
+    ListView* list = ListView::create();
+    list->setDirection(ScrollDirection::Horizontal);
+    list->setContentSize(Size(150, 50));
+    list->setPosition(100, 100);
+    layer_->addChild(list, 2);
+    for (int i = 0; i < 2; ++i) list->pushBackItem(Button::create("b_normal.png"));
+    // The 768 x 1024 test screen: one unit is one pixel, y from the top.
+    auto at = [this](int x, int y) { return host().pixelAt(x, 1024 - y) & 0xFFFFFF; };
+    EXPECT_EQ(at(110, 125), 0x00FF00u);
+    EXPECT_EQ(at(240, 125), 0x00FF00u);
+    EXPECT_EQ(at(260, 125), 0x000000u);  // the second button goes on past the view's right edge
+    list->scrollToItem(1, Vec2(0, 0), Vec2(0, 0), 0);
+    EXPECT_EQ(at(260, 125), 0x000000u);
+    EXPECT_EQ(at(240, 125), 0x00FF00u);
+    EXPECT_FLOAT_EQ(list->getInnerContainerPosition().x, -50);  // clamped: the end of the last item at the view's end
+}
+
 TEST_F(WidgetsTest, DraggingAListTakesTheTouchFromTheButtonUnderTheFinger) {
     ListView* list = ListView::create();
     list->setDirection(ScrollDirection::Horizontal);
