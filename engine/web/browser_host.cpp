@@ -106,6 +106,10 @@ void BrowserHost::setClipboardText(const std::string& text) {
     passant_clipboard_write(text.c_str());
 }
 
+bool BrowserHost::share(const std::string& title, const std::string& text, const std::string& url) {
+    return passant_share(title.c_str(), text.c_str(), url.c_str()) != 0;
+}
+
 int runApplication(int argc, char** argv, ApplicationDelegate& delegate) {
     HostOptions options;
     if (!parseHostOptions(argc, argv, options)) return 2;

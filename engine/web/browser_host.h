@@ -24,6 +24,7 @@ public:
     bool writeScreenshot(const std::string& fullPath) override;
     void setClipboardText(const std::string& text) override;
     std::string getClipboardText() override { return clipboard_; }
+    bool share(const std::string& title, const std::string& text, const std::string& url) override;
 
 private:
     ApplicationDelegate& delegate_;

@@ -19,6 +19,7 @@ var PassantBrowserHost = {
     playing: {},
     nextSound: 1,
     framesPainted: 0,
+    effectsPlayed: 0,
     storeKey: 'passant-store',
     store: null,
     frameList: null,
@@ -27,6 +28,8 @@ var PassantBrowserHost = {
     init: function() {
       Module['passantImagesPending'] = function() { return PB.pendingImages; };
       Module['passantFramesPainted'] = function() { return PB.framesPainted; };
+      Module['passantAudioState'] = function() { return PB.audio ? PB.audio.state : 'none'; };
+      Module['passantEffectsPlayed'] = function() { return PB.effectsPlayed; };
     },
 
     // A string handed to C++ in memory it frees.
@@ -480,6 +483,7 @@ var PassantBrowserHost = {
     source.onended = function() { delete PB.playing[id]; };
     PB.playing[id] = source;
     source.start();
+    PB.effectsPlayed++;
     return id;
   },
 

@@ -50,6 +50,18 @@ after(async () => {
 // A page of a fresh context (empty local storage) that records console errors.
 async function openGame(device) {
   const context = await browser.newContext({ ...device, hasTouch: true, isMobile: true });
+  // Nothing leaves this machine: only the page's own server is reached (a link the game opens is
+  // seen as a new page, its load is refused).
+  context.refused = [];
+  await context.route('**/*', (route) => {
+    const url = new URL(route.request().url());
+    if (url.hostname === '127.0.0.1') {
+      route.continue();
+    } else {
+      context.refused.push(url.href);
+      route.abort('blockedbyclient');
+    }
+  });
   const page = await context.newPage();
   page.errors = [];
   page.on('console', (m) => { if (m.type() === 'error') page.errors.push(m.text()); });
@@ -97,6 +109,8 @@ const MAIN_ONE_PLAYER = button(23);
 const SETUP_START = button(4);
 const PLAY_MENU = button(2);
 const CONTINUE = button(26);
+const MAIN_MORE_GAMES = button(25);
+const MAIN_SHARE = button(29);
 
 async function board(page) {
   return (await page.evaluate(() => window.passantDebug.state())).board;
@@ -176,6 +190,8 @@ test('two players by taps: setup, a few moves, the game state matches; the menu 
     squares = await waitForBoard(page, (b) => b[at(...to)] === piece && b[at(...from)] === 0);
     await page.waitForTimeout(900);
   }
+  assert.strictEqual(await page.evaluate(() => window.Module.passantAudioState()), 'running', 'the first touch unlocked sound');
+  assert.ok(await page.evaluate(() => window.Module.passantEffectsPlayed()) > 0, 'moves and buttons are heard');
   const expected = [2, 3, 4, 5, 6, 4, 0, 2, 1, 1, 1, 1, 0, 1, 1, 1];
   assert.deepStrictEqual(squares.slice(0, 16), expected);
   assert.strictEqual(squares[at(3, 4)], PAWN);
@@ -226,4 +242,61 @@ test('tablet size: the main menu and a game fill the screen', async () => {
   assert.deepStrictEqual(size, [820, 1180]);
   assert.deepStrictEqual(page.errors, []);
   await context.close();
+});
+
+test('the page hidden saves the running game and stops drawing; shown again, the game goes on', async () => {
+  const { context, page } = await openGame(PHONE);
+  await waitForNode(page, MAIN_TWO_PLAYERS, 60000);
+  await startTwoPlayerGame(page);
+  await play(page, [1, 3], [3, 3]);
+  await waitForBoard(page, (b) => b[at(3, 3)] === PAWN);
+  await page.waitForTimeout(900);
+  const setVisibility = (state) => page.evaluate((s) => {
+    Object.defineProperty(document, 'visibilityState', { value: s, configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, state);
+  const painted = () => page.evaluate(() => window.Module.passantFramesPainted());
+  await setVisibility('hidden');
+  const stored = await page.evaluate(() => window.localStorage.getItem('passant-store'));
+  assert.ok(stored && stored.length > 0, 'the store was written when the page was hidden');
+  const before = await painted();
+  await page.waitForTimeout(500);
+  assert.strictEqual(await painted(), before, 'nothing is drawn while hidden');
+  await setVisibility('visible');
+  await page.waitForTimeout(500);
+  assert.ok(await painted() > before, 'drawing goes on when shown');
+  await play(page, [6, 3], [4, 3]);
+  await waitForBoard(page, (b) => b[at(4, 3)] === PAWN + T2);
+  assert.deepStrictEqual(page.errors, []);
+  await context.close();
+});
+
+test('links open in a new tab; sharing goes to the share sheet, or to the clipboard without one', async () => {
+  const { context, page } = await openGame(PHONE);
+  await waitForNode(page, MAIN_TWO_PLAYERS, 60000);
+  const popup = context.waitForEvent('page', { timeout: 10000 });
+  await tapNode(page, MAIN_MORE_GAMES);
+  const opened = await popup;
+  await opened.waitForLoadState().catch(() => {});
+  assert.ok(context.refused.some((url) => /^https:\/\//.test(url)), `a new tab asked for the link: ${context.refused}`);
+  await opened.close();
+
+  await page.evaluate(() => {
+    window.sharedData = null;
+    navigator.share = (data) => { window.sharedData = data; return Promise.resolve(); };
+  });
+  await tapNode(page, MAIN_SHARE);
+  await page.waitForFunction(() => window.sharedData !== null, null, { timeout: 5000 });
+  assert.match((await page.evaluate(() => window.sharedData)).url, /^https:\/\//);
+  await context.close();
+
+  const second = await openGame(PHONE);
+  await second.context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: address });
+  await waitForNode(second.page, MAIN_TWO_PLAYERS, 60000);
+  await second.page.evaluate(() => { delete navigator.share; Navigator.prototype.share = undefined; });
+  await tapNode(second.page, MAIN_SHARE);
+  await second.page.waitForTimeout(500);
+  assert.match(await second.page.evaluate(() => navigator.clipboard.readText()), /^https:\/\//);
+  assert.deepStrictEqual(second.page.errors, []);
+  await second.context.close();
 });
