@@ -165,6 +165,12 @@ Rect Node::getBoundingBox() const {
 
 Action* Node::runAction(Action* action) {
     if (!action) return nullptr;
+    // An action runs on one node at a time; one that is already running elsewhere runs as a copy.
+    if (action->getTarget()) {
+        int tag = action->getTag();
+        action = action->clone();
+        action->setTag(tag);
+    }
     action->retain();
     action->stopped = false;
     actions_.push_back(action);

@@ -92,7 +92,8 @@ public:
     // The content rectangle in the parent's coordinates (axis-aligned bounds).
     Rect getBoundingBox() const;
 
-    // --- actions (see engine/actions.h); they run while the node is in the running scene
+    // --- actions (see engine/actions.h); they run while the node is in the running scene.
+    // Returns the action that runs: a copy when the given one is already running on a node.
     Action* runAction(Action* action);
     void stopAction(Action* action);
     void stopActionByTag(int tag);

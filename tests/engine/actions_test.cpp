@@ -77,6 +77,20 @@ TEST_F(ActionsTest, SwingRepeatedForeverReturnsToRestEveryCycle) {
     EXPECT_EQ(node_->getNumberOfRunningActions(), 0);
 }
 
+TEST_F(ActionsTest, AnActionGivenToTwoNodesRunsOnEach) {
+    Node* other = Node::create();
+    scene_->addChild(other);
+    TimedAction* slide = act::moveBy(0.5f, Vec2(10, 0));
+    slide->setTag(4);
+    node_->runAction(slide);
+    Action* second = other->runAction(slide);
+    EXPECT_NE(second, slide);
+    EXPECT_EQ(second->getTag(), 4);
+    host().advance(1);
+    EXPECT_FLOAT_EQ(node_->getPositionX(), 10);
+    EXPECT_FLOAT_EQ(other->getPositionX(), 10);
+}
+
 TEST_F(ActionsTest, RepeatRunsTheGivenNumberOfTimes) {
     int calls = 0;
     node_->runAction(act::repeat(act::sequence({act::delay(1.0f), act::call([&] { ++calls; })}), 4));
