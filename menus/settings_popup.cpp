@@ -73,6 +73,12 @@ SettingsPopup::~SettingsPopup() {
         if (hook != nullptr) hook->release();
     }
     selectedMarker_.reset();
+}
+
+void SettingsPopup::onExit() {
+    Layer::onExit();
+    // Stored as the popup leaves the screen (closed, or the screen under it replaced), not when
+    // it is finally freed: the next screen may read the settings before that.
     GameData::getInstance()->saveSettings();
 }
 

@@ -48,6 +48,8 @@ class SettingsPopup : public engine::Layer {
 
     int getStripPercentage() const { return stripPercentage_; }
 
+    void onExit() override;
+
   protected:
     ~SettingsPopup() override;
 

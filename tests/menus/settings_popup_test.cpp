@@ -256,6 +256,21 @@ TEST_F(SettingsTest, ClosingReleasesTheHooksAndTheMarker) {
     EXPECT_EQ(marker->referenceCount(), 1) << "was " << before;
 }
 
+TEST_F(SettingsTest, SettingsAreStoredTheMomentItCloses) {
+    open();
+    pressTheme(3);
+    tapTag(popup_, kCoordinates);
+    // Back, and at once (within the same frame) a new game reads the store.
+    const engine::Node* back = popup_->findByTag(kBack);
+    const engine::Vec2 at = back->convertToWorldSpace(engine::Vec2(10, 10));
+    host().tap(at.x, at.y);
+    game()->init();
+    EXPECT_EQ(game()->getThemeIndex(), 3);
+    EXPECT_FALSE(game()->getCoordinates());
+    host().advance(0.1);
+    EXPECT_EQ(findIn<SettingsPopup>(menu_), nullptr);
+}
+
 TEST_F(SettingsTest, ReplacingTheScreenUnderItStoresTheSettingsToo) {
     openWithHooks();
     tapTag(popup_, kLastMove);
