@@ -48,8 +48,9 @@ after(async () => {
 });
 
 // A page of a fresh context (empty local storage) that records console errors.
-async function openGame(device) {
+async function openGame(device, initScript) {
   const context = await browser.newContext({ ...device, hasTouch: true, isMobile: true });
+  if (initScript) await context.addInitScript(initScript);
   // Nothing leaves this machine: only the page's own server is reached (a link the game opens is
   // seen as a new page, its load is refused).
   context.refused = [];
@@ -238,8 +239,25 @@ test('tablet size: the main menu and a game fill the screen', async () => {
   await shot(page, 'tablet-main-menu.png');
   await startTwoPlayerGame(page);
   await shot(page, 'tablet-two-players.png');
-  const size = await page.evaluate(() => { const r = document.getElementById('canvas').getBoundingClientRect(); return [r.width, r.height]; });
-  assert.deepStrictEqual(size, [820, 1180]);
+  const canvasSize = () => page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    const r = c.getBoundingClientRect();
+    return { css: [r.width, r.height], backing: [c.width, c.height] };
+  });
+  assert.deepStrictEqual(await canvasSize(), { css: [820, 1180], backing: [1640, 2360] });
+  // Turned to landscape, the game keeps its shape, scaled to fit; turned back, it fills the screen again.
+  await page.setViewportSize({ width: 1180, height: 820 });
+  await page.waitForTimeout(500);
+  const turned = await canvasSize();
+  assert.strictEqual(turned.css[1], 820);
+  assert.ok(Math.abs(turned.css[0] - 820 * 820 / 1180) < 1, `the shape is kept: ${turned.css}`);
+  assert.deepStrictEqual(turned.backing, [Math.round(turned.css[0] * 2), 1640]);
+  await shot(page, 'tablet-landscape.png');
+  await page.setViewportSize({ width: 820, height: 1180 });
+  await page.waitForTimeout(500);
+  assert.deepStrictEqual(await canvasSize(), { css: [820, 1180], backing: [1640, 2360] });
+  await play(page, [1, 4], [3, 4]);
+  await waitForBoard(page, (b) => b[at(3, 4)] === PAWN);
   assert.deepStrictEqual(page.errors, []);
   await context.close();
 });
@@ -299,4 +317,23 @@ test('links open in a new tab; sharing goes to the share sheet, or to the clipbo
   assert.match(await second.page.evaluate(() => navigator.clipboard.readText()), /^https:\/\//);
   assert.deepStrictEqual(second.page.errors, []);
   await second.context.close();
+});
+
+test('a damaged store gives an empty store, is kept aside, and the game still plays', async () => {
+  const { context, page } = await openGame(PHONE, () => {
+    if (!sessionStorage.getItem('seeded')) {
+      sessionStorage.setItem('seeded', '1');
+      localStorage.setItem('passant-store', '{"KEY_THEME": ["i", "3"], broken');
+    }
+  });
+  await waitForNode(page, MAIN_TWO_PLAYERS, 60000);
+  const keys = await page.evaluate(() => Object.keys(localStorage));
+  assert.ok(keys.some((k) => k.startsWith('passant-store.damaged-')), `the damaged store is kept: ${keys}`);
+  const aside = await page.evaluate(() => localStorage.getItem(Object.keys(localStorage).find((k) => k.startsWith('passant-store.damaged-'))));
+  assert.strictEqual(aside, '{"KEY_THEME": ["i", "3"], broken');
+  await startTwoPlayerGame(page);
+  await play(page, [1, 4], [3, 4]);
+  await waitForBoard(page, (b) => b[at(3, 4)] === PAWN);
+  assert.deepStrictEqual(page.errors, []);
+  await context.close();
 });

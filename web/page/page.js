@@ -9,8 +9,30 @@
 
   function show(text) { status.textContent = text; }
 
+  // The game lays its screens out once, for the shape of the screen it starts on. Afterwards a
+  // new window size or a turned device scales that shape to fit, so nothing is cut off.
+  var stage = document.getElementById('stage');
+  var canvas = document.getElementById('canvas');
+  var aspect = 0;
+  function fit() {
+    var box = stage.getBoundingClientRect();
+    if (box.width < 1 || box.height < 1) return;
+    if (!aspect) aspect = Math.min(box.width / box.height, 0.75);
+    var w = box.width, h = box.height;
+    if (w / h > aspect) w = h * aspect; else h = w / aspect;
+    [canvas, loading].forEach(function (e) {
+      e.style.width = w + 'px';
+      e.style.height = h + 'px';
+      e.style.maxWidth = 'none';
+    });
+  }
+  fit();
+  window.addEventListener('resize', fit);
+  window.addEventListener('orientationchange', fit);
+  if (window.visualViewport) window.visualViewport.addEventListener('resize', fit);
+
   var Module = {
-    canvas: document.getElementById('canvas'),
+    canvas: canvas,
     // The engine's log lines are diagnostics, not failures.
     print: function (text) { console.log(text); },
     printErr: function (text) { console.log(text); },
