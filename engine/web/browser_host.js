@@ -9,6 +9,10 @@ var PassantBrowserHost = {
     canvas: null,
     ctx: null,
     clipped: false,
+    // A frame is a list of drawing commands, carried out at its end unless it repeats the last one.
+    commands: [],
+    shown: null,
+    stale: true,
     images: {},
     nextImage: 1,
     pendingImages: 0,
@@ -52,6 +56,7 @@ var PassantBrowserHost = {
         c.width = w;
         c.height = h;
         PB.clipped = false;
+        PB.stale = true;
       }
       return [w, h];
     },
@@ -238,6 +243,65 @@ var PassantBrowserHost = {
       return list;
     },
 
+    sameCommands: function(a, b) {
+      if (!a || !b || a.length !== b.length) return false;
+      for (var i = 0; i < a.length; ++i) {
+        var x = a[i], y = b[i];
+        if (x.length !== y.length) return false;
+        for (var k = 0; k < x.length; ++k) if (x[k] !== y[k]) return false;
+      }
+      return true;
+    },
+
+    // Carries out a frame's commands; false when a picture was not decoded yet.
+    draw: function(commands) {
+      var g = PB.ctx, complete = true;
+      for (var i = 0; i < commands.length; ++i) {
+        var c = commands[i];
+        switch (c[0]) {
+          case 0:
+            if (PB.clipped) { g.restore(); PB.clipped = false; }
+            g.setTransform(1, 0, 0, 1, 0, 0);
+            g.globalAlpha = 1;
+            // Bilinear, as the native hosts draw.
+            g.imageSmoothingEnabled = true;
+            g.imageSmoothingQuality = 'low';
+            g.fillStyle = '#000';
+            g.fillRect(0, 0, PB.canvas.width, PB.canvas.height);
+            break;
+          case 1:
+            if (PB.clipped) { g.restore(); PB.clipped = false; }
+            if (!c[1]) break;
+            g.save();
+            g.setTransform(1, 0, 0, 1, 0, 0);
+            g.beginPath();
+            g.rect(c[2], c[3], c[4], c[5]);
+            g.clip();
+            PB.clipped = true;
+            break;
+          case 2: {
+            var image = PB.images[c[1]];
+            if (!image || !image.bitmap) {
+              if (image && !image.failed) complete = false;
+              break;
+            }
+            g.setTransform(c[6], c[7], c[8], c[9], c[10], c[11]);
+            g.globalAlpha = Math.min(1, c[14]);
+            var source = c[15] === 0xffffff ? image.bitmap : PB.tinted(image, c[15]);
+            g.drawImage(source, c[2], c[3], c[4], c[5], 0, 0, c[12], c[13]);
+            break;
+          }
+          case 3:
+            g.setTransform(c[1], c[2], c[3], c[4], c[5], c[6]);
+            g.globalAlpha = Math.min(1, c[12]);
+            g.fillStyle = '#' + ('000000' + c[11].toString(16)).slice(-6);
+            g.fillRect(c[7], c[8], c[9], c[10]);
+            break;
+        }
+      }
+      return complete;
+    },
+
     writeClipboard: function(text) {
       PB.clipboard = text;
       var fallback = function() {
@@ -273,54 +337,32 @@ var PassantBrowserHost = {
   passant_page_hidden: function() { return document.visibilityState === 'hidden' ? 1 : 0; },
 
   passant_canvas_clear__deps: ['$PB'],
-  passant_canvas_clear: function() {
-    var g = PB.ctx;
-    if (PB.clipped) { g.restore(); PB.clipped = false; }
-    g.setTransform(1, 0, 0, 1, 0, 0);
-    g.globalAlpha = 1;
-    g.imageSmoothingEnabled = true;
-    g.imageSmoothingQuality = 'high';
-    g.fillStyle = '#000';
-    g.fillRect(0, 0, PB.canvas.width, PB.canvas.height);
-  },
+  passant_canvas_clear: function() { PB.commands = [[0]]; },
 
   passant_canvas_done__deps: ['$PB'],
   passant_canvas_done: function() {
+    var commands = PB.commands;
+    PB.commands = [];
+    if (PB.stale || !PB.sameCommands(commands, PB.shown)) {
+      // A frame with pictures still being decoded is drawn again next time.
+      PB.stale = !PB.draw(commands);
+      PB.shown = commands;
+    }
     PB.framesPainted++;
     if (Module['onFramePainted']) Module['onFramePainted'](PB.pendingImages);
   },
 
   passant_canvas_clip__deps: ['$PB'],
-  passant_canvas_clip: function(on, x, y, w, h) {
-    var g = PB.ctx;
-    if (PB.clipped) { g.restore(); PB.clipped = false; }
-    if (!on) return;
-    g.save();
-    g.setTransform(1, 0, 0, 1, 0, 0);
-    g.beginPath();
-    g.rect(x, y, w, h);
-    g.clip();
-    PB.clipped = true;
-  },
+  passant_canvas_clip: function(on, x, y, w, h) { PB.commands.push([1, on, x, y, w, h]); },
 
   passant_canvas_picture__deps: ['$PB'],
   passant_canvas_picture: function(id, sx, sy, sw, sh, a, b, c, d, e, f, w, h, alpha, tint) {
-    var image = PB.images[id];
-    if (!image || !image.bitmap) return;
-    var g = PB.ctx;
-    g.setTransform(a, b, c, d, e, f);
-    g.globalAlpha = Math.min(1, alpha);
-    var source = tint === 0xffffff ? image.bitmap : PB.tinted(image, tint);
-    g.drawImage(source, sx, sy, sw, sh, 0, 0, w, h);
+    PB.commands.push([2, id, sx, sy, sw, sh, a, b, c, d, e, f, w, h, alpha, tint]);
   },
 
   passant_canvas_fill__deps: ['$PB'],
   passant_canvas_fill: function(a, b, c, d, e, f, x, y, w, h, rgb, alpha) {
-    var g = PB.ctx;
-    g.setTransform(a, b, c, d, e, f);
-    g.globalAlpha = Math.min(1, alpha);
-    g.fillStyle = '#' + ('000000' + rgb.toString(16)).slice(-6);
-    g.fillRect(x, y, w, h);
+    PB.commands.push([3, a, b, c, d, e, f, x, y, w, h, rgb, alpha]);
   },
 
   passant_canvas_save__deps: ['$PB'],
@@ -359,6 +401,7 @@ var PassantBrowserHost = {
       PB.pendingImages--;
     }, function() {
       PB.pendingImages--;
+      image.failed = true;
       console.warn('engine: the browser cannot decode the picture ' + path);
     });
     HEAP32[widthPtr >> 2] = size[0];
