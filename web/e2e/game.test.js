@@ -337,3 +337,26 @@ test('a damaged store gives an empty store, is kept aside, and the game still pl
   assert.deepStrictEqual(page.errors, []);
   await context.close();
 });
+
+test('a whole two-player game by taps: the fool\'s mate ends it and the winner is shown', async () => {
+  const { context, page } = await openGame(PHONE);
+  await waitForNode(page, MAIN_TWO_PLAYERS, 60000);
+  await startTwoPlayerGame(page);
+  const QUEEN = 5;
+  const moves = [
+    [[1, 5], [2, 5], PAWN],
+    [[6, 4], [4, 4], PAWN + T2],
+    [[1, 6], [3, 6], PAWN],
+    [[7, 3], [3, 7], QUEEN + T2],
+  ];
+  for (const [from, to, piece] of moves) {
+    await play(page, from, to);
+    await waitForBoard(page, (b) => b[at(...to)] === piece && b[at(...from)] === 0);
+    await page.waitForTimeout(900);
+  }
+  await waitForNode(page, /^Label .* text="Black wins"/);
+  await waitForNode(page, button(28));
+  await shot(page, 'phone-two-players-game-over.png');
+  assert.deepStrictEqual(page.errors, []);
+  await context.close();
+});
