@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/atlas_cache.h"
 #include "engine/headless_host.h"
 #include "engine/label.h"
 #include "engine/scene.h"
@@ -13,6 +14,7 @@
 #include "play/ai_playing_scene.h"
 #include "play/chess_man.h"
 #include "play/playing_scene.h"
+#include "shell/theme_table.h"
 #include "state/game_data.h"
 #include "state/game_history.h"
 
@@ -41,6 +43,14 @@ std::string squareText(int index) {
 
 }  // namespace
 
+std::string screenNamesOf(engine::Scene* scene) {
+    std::set<std::string> names;
+    if (scene != nullptr) collectNames(scene, names);
+    std::string text;
+    for (const std::string& name : names) text += (text.empty() ? "" : "+") + name;
+    return text;
+}
+
 std::vector<std::string> GameInvariants::check() {
     std::vector<std::string> faults;
     engine::Scene* scene = host_.getRunningScene();
@@ -49,6 +59,7 @@ std::vector<std::string> GameInvariants::check() {
     int theme = GameData::getInstance()->getThemeIndex();
     if (lastTheme_ != 0 && theme != lastTheme_) ++themeChanges_;
     lastTheme_ = theme;
+    checkThemeAtlases(faults);
     PlayingScene* screen = runningPlayScreen(host_);
     if (screen == nullptr) {
         endedScene_ = nullptr;
@@ -58,6 +69,21 @@ std::vector<std::string> GameInvariants::check() {
     checkSpritesMatchBoard(screen, faults);
     checkClocksStopAtTheEnd(screen, faults);
     return faults;
+}
+
+// The atlases in the cache are the current theme's two and the Menu atlas, no others.
+void GameInvariants::checkThemeAtlases(std::vector<std::string>& faults) const {
+    int theme = GameData::getInstance()->getThemeIndex();
+    engine::AtlasCache& cache = engine::AtlasCache::shared();
+    for (int number = 1; number <= 7; ++number) {
+        for (const char* kind : {"Chess_Theme_", "Table_Theme_"}) {
+            std::string atlas = kind + std::to_string(number) + ".plist";
+            bool wanted = atlas == themes::pieceAtlasOf(theme) || atlas == themes::boardAtlasOf(theme);
+            if (cache.hasAtlas(atlas) != wanted) {
+                faults.push_back(atlas + (wanted ? " is missing" : " is loaded") + " with theme " + std::to_string(theme));
+            }
+        }
+    }
 }
 
 // The board is the starting position with the undo records played on it, each a legal move.
@@ -73,7 +99,12 @@ void GameInvariants::checkBoardFollowsTheMoves(std::vector<std::string>& faults)
     if (std::memcmp(replayed.squares, game->getChessBroad()->squares, sizeof replayed.squares) != 0) {
         faults.push_back("the undo records do not replay to the board");
     }
-    if (game->getTurn() != (records.size() % 2 == 1)) faults.push_back("the turn does not follow the moves");
+    // A draw by repetition ends the game without passing the turn; an ended game is never saved.
+    PlayingScene* screen = runningPlayScreen(host_);
+    if (screen != nullptr && screen->getGameRunning() && game->getTurn() != (records.size() % 2 == 1)) {
+        faults.push_back("the turn does not follow the moves: " + std::to_string(records.size()) + " records, Team " +
+                         (game->getTurn() ? "2" : "1") + " to move, game mode " + std::to_string(game->getGameMode()));
+    }
 }
 
 // Once nothing moves (no pause pending, the side to move may act or the game is over), every

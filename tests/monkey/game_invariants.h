@@ -11,6 +11,9 @@ class Scene;
 }
 class PlayingScene;
 
+// The screen and popups on a scene, by class, as "MainScene+SettingsPopup".
+std::string screenNamesOf(engine::Scene* scene);
+
 class GameInvariants {
 public:
     explicit GameInvariants(engine::HeadlessHost& host) : host_(host) {}
@@ -26,6 +29,7 @@ public:
 
 private:
     void noteScreens(engine::Scene* scene);
+    void checkThemeAtlases(std::vector<std::string>& faults) const;
     void checkBoardFollowsTheMoves(std::vector<std::string>& faults) const;
     void checkSpritesMatchBoard(PlayingScene* screen, std::vector<std::string>& faults);
     void checkClocksStopAtTheEnd(PlayingScene* screen, std::vector<std::string>& faults);

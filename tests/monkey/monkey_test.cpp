@@ -4,6 +4,7 @@
 // sanitizers and LeakSanitizer watch the rest.
 //   PASSANT_MONKEY_EVENTS  events per seed (default 4000)
 //   PASSANT_MONKEY_SEEDS   seeds 1 to N are played (default 6)
+//   PASSANT_MONKEY_TRACE   from this event on, each event and the game state after it is printed
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -21,10 +22,32 @@
 #include "engine/runtime.h"
 #include "game_invariants.h"
 #include "monkey_player.h"
+#include "play/playing_scene.h"
 #include "shell/game_lifecycle.h"
 #include "shell/passant_application.h"
+#include "state/game_data.h"
 
 namespace {
+
+int traceFrom() {
+    const char* text = std::getenv("PASSANT_MONKEY_TRACE");
+    return text != nullptr ? std::atoi(text) : -1;
+}
+
+std::string stateLine(engine::HeadlessHost& host) {
+    GameData* game = GameData::getInstance();
+    PlayingScene* screen = runningPlayScreen(host);
+    std::string line = screenNamesOf(host.getRunningScene()) + ", theme " + std::to_string(game->getThemeIndex()) +
+                       " (stored " + std::to_string(engine::PersistentStore::shared().getInt("KEY_THEME", 0)) + ")" +
+                       ", mode " + std::to_string(game->getGameMode()) + ", " +
+                       std::to_string(game->getVectorMoveUndo().size()) + " records, Team " +
+                       (game->getTurn() ? "2" : "1") + " to move";
+    if (screen != nullptr) {
+        line += std::string(", may act ") + (screen->getPlayerMayAct() ? "yes" : "no") + ", running " +
+                (screen->getGameRunning() ? "yes" : "no");
+    }
+    return line;
+}
 
 int eventsPerSeed() {
     const char* text = std::getenv("PASSANT_MONKEY_EVENTS");
@@ -77,8 +100,10 @@ TEST_P(MonkeyTest, TheGameHoldsTogetherUnderRandomEvents) {
     GameInvariants invariants(*host_);
     int events = eventsPerSeed();
     std::vector<std::string> recent;
+    int trace = traceFrom();
     for (int event = 0; event < events; ++event) {
         recent.push_back(player.playOne());
+        if (trace >= 0 && event >= trace) std::cout << event << ": " << recent.back() << " -> " << stateLine(*host_) << "\n";
         if (recent.size() > 12) recent.erase(recent.begin());
         std::vector<std::string> faults = invariants.check();
         if (!faultLines_.empty()) faults.push_back("log: " + faultLines_.front());
