@@ -38,21 +38,28 @@ float surfaceTexture(Surface s, float x, float y, float unit, uint32_t seed, boo
     return 0;
 }
 
+// A bright ring edged in a dark line on both sides, so that it stands out on light and dark
+// squares alike, over a light wash of the same colour.
 Image drawSelected(const BoardTheme& t, int s) {
     Image img(s, s);
-    const float inset = s * 0.03f, line = s * 0.045f, r = s * 0.08f;
-    Mask area = roundedRect(s, s, inset, inset, s - inset, s - inset, r);
-    Mask inner = roundedRect(s, s, inset + line, inset + line, s - inset - line, s - inset - line,
-                             r - line * 0.5f);
+    const float inset = s * 0.025f, line = s * 0.055f, r = s * 0.09f, edge = s * 0.014f;
+    auto box = [&](float in, float radius) {
+        return roundedRect(s, s, in, in, s - in, s - in, std::max(0.0f, radius));
+    };
+    Mask area = box(inset, r);
+    Mask ringInner = box(inset + line, r - line);
     Colour fill = t.accent;
-    fill.a = 0.32f;
-    img.paint(area, fill);
+    fill.a = 0.3f;
+    img.paint(ringInner, fill);
     Colour glow = t.accent;
-    glow.a = 0.45f;
-    img.paint(subtract(area, blur(inner, line * 2)), glow);
+    glow.a = 0.4f;
+    img.paint(subtract(ringInner, blur(box(inset + line * 2.2f, r - line * 2.2f), line)), glow);
+    Colour dark = shade(t.accent, 0.3f);
+    dark.a = 0.85f;
+    img.paint(subtract(area, ringInner), dark);
     Colour ring = t.accent;
-    ring.a = 0.95f;
-    img.paint(subtract(area, inner), ring);
+    ring.a = 1.0f;
+    img.paint(subtract(box(inset + edge, r - edge), box(inset + line - edge, r - line + edge)), ring);
     return img;
 }
 
@@ -89,70 +96,120 @@ Image drawCoordinates(const BoardTheme& t, int sq) {
     return img;
 }
 
+// The screen centres each clock text 0.2 h above its king, so the upper time always rises
+// about 7 units above the picture, whatever its height. The panel is drawn like a framed box
+// with its upper time as the caption on the top edge: the edge breaks around that text and the
+// body fades out toward the top, so nothing cuts across the digits. The divider runs between
+// the two times, right of the kings.
 Image drawTimePanel(const BoardTheme& t, int w, int h) {
     Image img(w, h);
-    const float r = h * 0.22f, line = 1.5f * U;
+    const float r = 12.0f * U, line = 1.5f * U;
+    // The caption's gap in the top edge: the clock texts start at 0.4 w and "00:00" at the
+    // screen's scale is about 77 units wide.
+    const float gap0 = w * 0.4f - 5.0f * U, gap1 = w * 0.4f + 82.0f * U;
     Mask outer = roundedRect(w, h, 0.5f, 0.5f, w - 0.5f, h - 0.5f, r);
     Mask inner = roundedRect(w, h, line, line, w - line, h - line, r - line);
-    img.paint(outer, t.panelLine);
-    img.paint(inner, t.panel);
-    paintGradient(img, inner, Colour{1, 1, 1, 0.10f}, Colour{1, 1, 1, 0.0f}, 0, h * 0.5f);
+    Mask rim = subtract(outer, inner);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            float open = std::clamp(std::min(x - gap0, gap1 - x) / (3.0f * U), 0.0f, 1.0f);
+            float near = std::clamp(1.0f - y / (h * 0.25f), 0.0f, 1.0f);
+            rim.at(x, y) *= 1.0f - open * near;
+        }
+    Colour body = t.panel;
+    img.paintWith(inner, [&](int, int y) {
+        Colour c = body;
+        float v = std::clamp(y / (h * 0.35f), 0.0f, 1.0f);
+        c.a *= 0.35f + 0.65f * v * v * (3 - 2 * v);
+        return c;
+    });
+    img.paint(rim, t.panelLine);
     Colour divider = t.panelLine;
-    divider.a *= 0.8f;
-    // The screen puts each clock text a little above its king, so the line runs between the
-    // two texts and right of the kings.
-    img.paint(capsule(w, h, {w * 0.36f, h * 0.31f}, {w * 0.92f, h * 0.31f}, U * 0.5f), divider);
+    divider.a *= 0.9f;
+    img.paint(capsule(w, h, {w * 0.38f, h * 0.345f}, {w * 0.9f, h * 0.345f}, U * 0.5f), divider);
     return img;
 }
 
-// Opaque, so that the page list's own background colour never shows through.
+// Opaque to every edge, so that the page list's own background colour never shows through.
+// A dark rim holds mid-toned trays in the board's colours, on which white and black pieces and
+// white texts all read. The captures page has one tray per captured row (75 units each), the
+// history page one tray with a band per 37.5-unit line and a rule between the two sides.
 Image drawPage(const BoardTheme& t, int w, int h, bool history) {
     Image img(w, h);
-    Colour base = shade(mix(t.bgMiddle, t.bgBottom, 0.6f), 0.8f);
-    Colour panel = mix(base, Colour{t.panel.r, t.panel.g, t.panel.b, 1}, t.panel.a);
+    Colour rim = shade(mix(t.frameBottom, t.bgBottom, 0.5f), 0.7f);
     img.paintWith(Mask(w, h, 1.0f), [&](int x, int y) {
-        Colour c = mix(shade(panel, 1.12f), shade(panel, 0.9f), static_cast<float>(y) / h);
-        return textured(c, fractalNoise(x / (30.0f * U), y / (30.0f * U), 2, t.seed + 3), 0.08f);
+        return textured(rim, fractalNoise(x / (30.0f * U), y / (30.0f * U), 2, t.seed + 3), 0.1f);
     });
-    const float inset = 4.0f * U, r = 8.0f * U;
-    Mask frame = subtract(roundedRect(w, h, inset, inset, w - inset, h - inset, r),
-                          roundedRect(w, h, inset + 1.5f * U, inset + 1.5f * U,
-                                      w - inset - 1.5f * U, h - inset - 1.5f * U, r - 1.5f * U));
-    img.paint(frame, t.panelLine);
-    Mask edge = subtract(Mask(w, h, 1.0f),
-                         roundedRect(w, h, 1.0f * U, 1.0f * U, w - 1.0f * U, h - 1.0f * U, 0));
-    img.paint(edge, Colour{0, 0, 0, 0.5f});
-    Colour divider = t.panelLine;
-    divider.a *= 0.7f;
-    if (history)
-        img.paint(capsule(w, h, {352.0f * U, 14.0f * U}, {352.0f * U, h - 14.0f * U}, U * 0.5f),
-                  divider);
-    else
-        img.paint(capsule(w, h, {18.0f * U, h * 0.5f}, {w - 18.0f * U, h * 0.5f}, U * 0.5f),
-                  divider);
+    const float edge = 2.5f * U, gap = 1.0f * U, r = 5.0f * U;
+    const Colour tray = mix(shade(t.dark, 0.62f), shade(t.frameTop, 0.8f), 0.35f);
+    auto paintTray = [&](float y0, float y1) {
+        Mask m = roundedRect(w, h, edge, y0, w - edge, y1, r);
+        img.paintWith(m, [&](int x, int y) {
+            Colour c = mix(shade(tray, 1.06f), shade(tray, 0.9f), (y - y0) / (y1 - y0));
+            float v = surfaceTexture(t.squares, static_cast<float>(x), static_cast<float>(y), U,
+                                     t.seed + 11, false);
+            return textured(c, v, 0.06f);
+        });
+        // Sunk into the rim: a soft shadow under the top edge and a light lip along the bottom.
+        img.paint(subtract(m, blur(shifted(m, 0, 3 * U), 2.0f * U)), Colour{0, 0, 0, 0.35f});
+        img.paint(subtract(m, shifted(m, 0, -U)), Colour{1, 1, 1, 0.12f});
+    };
+    const float line = h / 4.0f;  // one history line
+    if (history) {
+        paintTray(edge, h - edge);
+        for (int i = 1; i < 4; i += 2)
+            img.paint(roundedRect(w, h, edge, i * line, w - edge, (i + 1) * line, 0),
+                      Colour{1, 1, 1, 0.045f});
+        Colour rule = t.panelLine;
+        rule.a *= 0.6f;
+        img.paint(capsule(w, h, {352.0f * U, 10.0f * U}, {352.0f * U, h - 10.0f * U}, U * 0.5f),
+                  rule);
+    } else {
+        paintTray(edge, h * 0.5f - gap);
+        paintTray(h * 0.5f + gap, h - edge);
+    }
+    // The outermost line, a little darker, closes the picture at its edges.
+    Mask border = subtract(Mask(w, h, 1.0f), roundedRect(w, h, U, U, w - U, h - U, 0));
+    img.paint(border, Colour{0, 0, 0, 0.45f});
     return img;
 }
 
-Image drawLabelledButton(const BoardTheme& t, int w, int h, Icon icon, const char* label,
+// The result page's call to action: a button in the theme's highlight colour with dark ink.
+ButtonLook accentLook(const BoardTheme& t) {
+    Colour a = t.accent;
+    a.a = 1.0f;
+    return {shade(a, 1.12f), shade(a, 0.68f), shade(a, 0.28f), shade(a, 0.2f), t.button.radius};
+}
+
+void paintInk(Image& img, const Mask& m, const Colour& ink, float shadowOpacity, float softness) {
+    if (ink.r + ink.g + ink.b < 1.5f) {
+        img.paint(shifted(m, 0, U), Colour{1, 1, 1, 0.35f});  // engraved look
+        img.paint(m, ink);
+    } else {
+        paintWithShadow(img, m, ink, shadowOpacity, U, softness);
+    }
+}
+
+Image drawLabelledButton(const ButtonLook& look, int w, int h, Icon icon, const char* label,
                          bool pressed, bool iconAbove) {
     int shift = 0;
-    Image img = drawButtonBody(w, h, t.button, pressed, shift);
+    Image img = drawButtonBody(w, h, look, pressed, shift);
     const char* font = fonts::kDejaVuSansBold;
     if (iconAbove) {
         float s = h * 0.5f;
         Mask ic = iconMask(icon, w, h, (w - s) * 0.5f, h * 0.06f + shift, s);
-        paintWithShadow(img, ic, t.button.ink, 0.35f, U, U);
+        paintInk(img, ic, look.ink, 0.35f, U);
         Mask tx = textMask(w, h, label, font, 14.0f * U, w * 0.5f, h * 0.71f + shift);
-        paintWithShadow(img, tx, t.button.ink, 0.4f, U, U * 0.8f);
+        paintInk(img, tx, look.ink, 0.4f, U * 0.8f);
     } else {
         float px = 24.0f * U, s = h * 0.62f;
         float tw = textWidth(label, font, px);
         float total = s * 0.95f + tw;
         float x0 = (w - total) * 0.5f;
         Mask ic = iconMask(icon, w, h, x0 - s * 0.1f, (h - s) * 0.5f - h * 0.03f + shift, s);
-        paintWithShadow(img, ic, t.button.ink, 0.35f, U, U);
+        paintInk(img, ic, look.ink, 0.35f, U);
         Mask tx = textMask(w, h, label, font, px, x0 + s * 0.95f + tw * 0.5f, h * 0.47f + shift);
-        paintWithShadow(img, tx, t.button.ink, 0.4f, U, U * 0.8f);
+        paintInk(img, tx, look.ink, 0.4f, U * 0.8f);
     }
     return img;
 }
@@ -271,7 +328,7 @@ void addBoardFrames(Atlas& atlas, int n) {
     atlas.add("chess_table.png", drawBoard(t, assets::kSquareSize * U, assets::kBoardBorder * U));
     atlas.add("coordinates.png", drawCoordinates(t, assets::kSquareSize * U));
     atlas.add("item_chess_selected.png", drawSelected(t, assets::kSquareSize * U));
-    atlas.add("time_bg.png", drawTimePanel(t, 180 * U, 72 * U));
+    atlas.add("time_bg.png", drawTimePanel(t, 180 * U, 80 * U));
     struct Top {
         const char* name;
         Icon icon;
@@ -285,14 +342,15 @@ void addBoardFrames(Atlas& atlas, int n) {
         for (bool pressed : {false, true})
             atlas.add(
                 std::string(b.name) + (pressed ? "_button_pressed.png" : "_button_normal.png"),
-                drawLabelledButton(t, 96 * U, 68 * U, b.icon, b.label, pressed, true));
+                drawLabelledButton(t.button, 96 * U, 68 * U, b.icon, b.label, pressed, true));
     atlas.add("chesswin_bg.png",
               drawPage(t, assets::kPageWidth * U, assets::kPageHeight * U, false));
     atlas.add("historyboard_bg.png",
               drawPage(t, assets::kPageWidth * U, assets::kPageHeight * U, true));
     for (bool pressed : {false, true})
         atlas.add(pressed ? "replay_button_pressed.png" : "replay_button_normal.png",
-                  drawLabelledButton(t, 220 * U, 64 * U, Icon::Replay, "Replay", pressed, false));
+                  drawLabelledButton(accentLook(t), 220 * U, 64 * U, Icon::Replay, "Replay", pressed,
+                                     false));
 }
 
 }  // namespace assetgen

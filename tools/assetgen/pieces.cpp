@@ -30,20 +30,20 @@ const PieceStyle& styleFor(int style) {
         {fonts::kDejaVuSans, 0.004f, rgb(0xfff8e8), rgb(0xe2cda4), rgb(0x3a2818), rgb(0x54443a),
          rgb(0x1a120d), rgb(0x0d0906), rgb(0xf1e3c4), 0.55f},
         // 2: ice white and navy
-        {fonts::kFreeSerif, 0.010f, rgb(0xffffff), rgb(0xd5e2f0), rgb(0x18253d), rgb(0x3d5075),
-         rgb(0x0e1628), rgb(0x060a14), rgb(0xd4e4ff), 0.5f},
+        {fonts::kFreeSerif, 0.010f, rgb(0xffffff), rgb(0xd5e2f0), rgb(0x18253d), rgb(0x2c3a58),
+         rgb(0x0b111f), rgb(0x04070e), rgb(0xd4e4ff), 0.5f},
         // 3: plain flat white and black
         {fonts::kNotoSansSymbols2, 0.004f, rgb(0xfafafa), rgb(0xeeeeee), rgb(0x151515),
          rgb(0x2b2b2b), rgb(0x222222), rgb(0x050505), rgb(0xf4f4f4), 0.0f},
         // 4: silver and graphite
-        {fonts::kSymbola, 0.004f, rgb(0xf7f9fb), rgb(0xb4bcc6), rgb(0x262b31), rgb(0x687079),
-         rgb(0x202428), rgb(0x0c0e10), rgb(0xe6ebf0), 0.7f},
-        // 5: cream and chocolate
+        {fonts::kSymbola, 0.004f, rgb(0xf7f9fb), rgb(0xb4bcc6), rgb(0x262b31), rgb(0x383c42),
+         rgb(0x101214), rgb(0x050607), rgb(0xd8dde4), 0.7f},
+        // 5: cream and dark chocolate
         {fonts::kNotoSansSymbols2, 0.006f, rgb(0xfff7e6), rgb(0xecd3a8), rgb(0x4a2f18),
-         rgb(0x7a5434), rgb(0x2e1c0e), rgb(0x1a0f06), rgb(0xf6e2bd), 0.45f},
+         rgb(0x4a3220), rgb(0x170e07), rgb(0x0c0703), rgb(0xf6e2bd), 0.45f},
         // 6: frost and midnight blue with bright blue lines
-        {fonts::kSymbola, 0.006f, rgb(0xf4f9ff), rgb(0xb3cbe6), rgb(0x122640), rgb(0x24405e),
-         rgb(0x0a1422), rgb(0x040a12), rgb(0x8cc4ff), 0.55f},
+        {fonts::kSymbola, 0.006f, rgb(0xf4f9ff), rgb(0xb3cbe6), rgb(0x122640), rgb(0x1a2c44),
+         rgb(0x070d17), rgb(0x03060b), rgb(0x8cc4ff), 0.55f},
         // 7: gold and ebony with gilt lines (the default theme)
         {fonts::kFreeSerif, 0.010f, rgb(0xfff6da), rgb(0xe6c16a), rgb(0x43290a), rgb(0x3e3122),
          rgb(0x0f0a05), rgb(0x070503), rgb(0xf3cd6b), 0.6f},
@@ -107,7 +107,7 @@ class PieceRenderer {
             }
         }
         float hs = static_cast<float>(heightPx * kSuper);
-        fontPx_ = std::min(0.86f * hs / kingH, 0.84f * hs / widest) * ref;
+        fontPx_ = std::min(0.89f * hs / kingH, 0.86f * hs / widest) * ref;
     }
 
     Image draw(PieceKind kind, bool white) const {
@@ -119,7 +119,7 @@ class PieceRenderer {
         const int outW = std::min(heightPx_, (ink.x1 - ink.x0) / S + 2 * margin + 2);
         const int W = outW * S, Hs = heightPx_ * S;
         // Shared baseline: the king's lowest ink sits a margin above the frame's bottom.
-        const float baseline = Hs - H * 0.075f * S - kingBottom_ * fontPx_;
+        const float baseline = Hs - H * 0.07f * S - kingBottom_ * fontPx_;
         const int ox = (W - (ink.x1 - ink.x0)) / 2 - ink.x0;
 
         Mask line(W, Hs);
@@ -164,7 +164,7 @@ class PieceRenderer {
             float t = std::clamp((y - top) / span, 0.0f, 1.0f);
             Colour c = mix(c0, c1, std::pow(t, 1.3f));
             float l = relief.at(x, y) * style_.relief;
-            return l > 0 ? mix(c, Colour{1, 1, 1, 1}, l * (white ? 0.35f : 0.22f))
+            return l > 0 ? mix(c, Colour{1, 1, 1, 1}, l * (white ? 0.35f : 0.14f))
                          : shade(c, 1.0f + l * 0.35f);
         });
         Colour rim = white ? style_.whiteLine : style_.blackLine;

@@ -10,7 +10,7 @@ namespace assetgen {
 
 enum class PieceKind { Pawn, Rook, Knight, Bishop, Queen, King };
 
-inline constexpr int kPieceFrameHeight = 88;  // design units; widths follow the glyph, at most 88
+inline constexpr int kPieceFrameHeight = 90;  // design units; widths follow the glyph, at most 90
 
 // Draws one piece of style 1..7 (the piece atlas number); heightPx is the frame height in pixels.
 Image drawPiece(int style, PieceKind kind, bool white, int heightPx);

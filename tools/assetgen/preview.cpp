@@ -102,15 +102,16 @@ Image playScreen(int pieceAtlas, int boardAtlas, float H) {
     s.text("05:00", tx0 + 0.4f * tw, ty0 + 0.45f * th, 0, 0.6f);
     float ly = 0.03f * H;
     s.put(*table.find("chesswin_bg.png"), 59, ly, 0, 0);
+    // Captured pieces at 0.7, each at the top of its 75-unit row, as the list views place them.
     float x = 59;
     for (const char* k : {"pawns", "knights", "bishops"}) {
         const Image& p = *chess.find(std::string("item_chess_") + k + "_black.png");
-        s.put(p, x, ly + 75, 0, 0, 0.7f);
+        s.put(p, x, ly + 150, 0, 1, 0.7f);
         x += p.width() / static_cast<float>(U) * 0.7f;
     }
     x = 59;
     const Image& wp = *chess.find("item_chess_pawns_white.png");
-    s.put(wp, x, ly, 0, 0, 0.7f);
+    s.put(wp, x, ly + 75, 0, 1, 0.7f);
     return resize(s.img, s.img.width() / 2, s.img.height() / 2);
 }
 
