@@ -28,6 +28,8 @@ public:
     const std::string& getFrameName() const { return frameName_; }
     const std::string& getFileName() const { return fileName_; }
     bool hasPicture() const { return frame_ != nullptr; }
+    // The atlas frame (or file picture) drawn now; null when there is none.
+    const Frame* getFrame() const { return frame_.get(); }
     void setFlippedX(bool f) { flipX_ = f; }
     void setFlippedY(bool f) { flipY_ = f; }
 

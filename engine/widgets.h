@@ -81,6 +81,9 @@ public:
     // Only the look: the disabled picture while the button stays tappable (for on/off toggles).
     void setDisabledLook(bool disabledLook) { disabledLook_ = disabledLook; }
     bool hasDisabledLook() const { return disabledLook_; }
+    // The pictures in use; null when missing.
+    const Frame* getNormalFrame() const { return normal_.get(); }
+    const Frame* getPressedFrame() const { return pressed_.get(); }
 
     void draw(Painter& painter, const Affine& world, float alpha) override;
     std::string describe() const override;
