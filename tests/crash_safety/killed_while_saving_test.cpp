@@ -24,7 +24,13 @@
 namespace {
 
 const char* const kFlushCounter = "CRASH_SAFETY_FLUSHES";
-const int kKills = 400;
+
+// PASSANT_CRASH_KILLS sets the number of kills for a longer run (default 400).
+int killCount() {
+    const char* text = std::getenv("PASSANT_CRASH_KILLS");
+    int kills = text != nullptr ? std::atoi(text) : 0;
+    return kills > 0 ? kills : 400;
+}
 
 // Plays up to `plies` random legal moves as the play screens do.
 void playRandomMoves(GameData* game, std::mt19937& random, int plies) {
@@ -144,7 +150,8 @@ protected:
 TEST_F(KilledWhileSavingTest, StoreAndSavedGamesSurviveEveryKill) {
     std::mt19937 random(11);
     int lastFlushes = 0, offered = 0, notOffered = 0, unfinished = 0;
-    for (int kill = 0; kill < kKills; ++kill) {
+    const int kills = killCount();
+    for (int kill = 0; kill < kills; ++kill) {
         useFolder(folder_);
         pid_t child = fork();
         ASSERT_GE(child, 0);
@@ -172,7 +179,7 @@ TEST_F(KilledWhileSavingTest, StoreAndSavedGamesSurviveEveryKill) {
         GameData::DeleteThis();
         if (HasFailure()) break;
     }
-    std::cout << kKills << " kills, " << lastFlushes << " flushes, " << unfinished
+    std::cout << kills << " kills, " << lastFlushes << " flushes, " << unfinished
               << " kills inside a flush; saved games offered and resumed " << offered << ", not offered "
               << notOffered << "\n";
     // The run tested something: flushes were made and saved games were there to resume.
