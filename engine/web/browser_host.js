@@ -112,16 +112,28 @@ var PassantBrowserHost = {
       var Context = window.AudioContext || window.webkitAudioContext;
       if (!Context) return;
       PB.audio = new Context();
-      Object.keys(PB.sounds).forEach(PB.decodeSound);
       if (PB.music && PB.music.wanted) PB.startMusic();
+    },
+
+    // Sounds are decoded at once, before any touch, by a context that plays nothing; its buffers
+    // play in the real context later.
+    decoder: function() {
+      if (PB.audio) return PB.audio;
+      if (!PB.offline) {
+        var Offline = window.OfflineAudioContext || window.webkitOfflineAudioContext;
+        if (!Offline) return null;
+        PB.offline = new Offline(2, 1, 44100);
+      }
+      return PB.offline;
     },
 
     decodeSound: function(path) {
       var s = PB.sounds[path];
-      if (!PB.audio || !s || s.buffer || s.decoding || s.failed) return;
+      var decoder = PB.decoder();
+      if (!decoder || !s || s.buffer || s.decoding || s.failed) return;
       s.decoding = true;
       var bytes = s.bytes.slice().buffer;
-      PB.audio.decodeAudioData(bytes).then(function(buffer) {
+      decoder.decodeAudioData(bytes).then(function(buffer) {
         s.buffer = buffer;
         s.decoding = false;
       }, function() {

@@ -166,6 +166,15 @@ test('the page shows its loading screen at once and reaches the main menu withou
   assert.deepStrictEqual(layout.canvas, [390, 844], 'the game fills the phone screen');
   assert.deepStrictEqual(layout.backing, [1170, 2532], 'drawn in device pixels');
   assert.ok(layout.loadingGone);
+  // The very first touch of the page is heard; a double tap does not zoom the page.
+  await tapNode(page, MAIN_TWO_PLAYERS);
+  await waitForNode(page, SETUP_START);
+  assert.strictEqual(await page.evaluate(() => window.Module.passantEffectsPlayed()), 1, 'the button sound of the first tap');
+  const centre = await page.evaluate(() => window.passantDebug.toPage(384, 900));
+  await page.touchscreen.tap(centre.x, centre.y);
+  await page.touchscreen.tap(centre.x, centre.y);
+  await page.waitForTimeout(300);
+  assert.strictEqual(await page.evaluate(() => window.visualViewport.scale), 1);
   assert.deepStrictEqual(page.errors, []);
   await context.close();
 });
@@ -275,14 +284,16 @@ test('the page hidden saves the running game and stops drawing; shown again, the
   }, state);
   const painted = () => page.evaluate(() => window.Module.passantFramesPainted());
   await setVisibility('hidden');
-  const stored = await page.evaluate(() => window.localStorage.getItem('passant-store'));
-  assert.ok(stored && stored.length > 0, 'the store was written when the page was hidden');
+  const stored = JSON.parse(await page.evaluate(() => window.localStorage.getItem('passant-store')));
+  assert.deepStrictEqual(stored.HAVE_SAVE_GAME, ['b', 'true'], 'the running game was stored when the page was hidden');
   const before = await painted();
   await page.waitForTimeout(500);
   assert.strictEqual(await painted(), before, 'nothing is drawn while hidden');
   await setVisibility('visible');
   await page.waitForTimeout(500);
   assert.ok(await painted() > before, 'drawing goes on when shown');
+  const shown = JSON.parse(await page.evaluate(() => window.localStorage.getItem('passant-store')));
+  assert.notDeepStrictEqual(shown.HAVE_SAVE_GAME, ['b', 'true'], 'shown again, the game is no longer offered as saved');
   await play(page, [6, 3], [4, 3]);
   await waitForBoard(page, (b) => b[at(4, 3)] === PAWN + T2);
   assert.deepStrictEqual(page.errors, []);
