@@ -54,12 +54,13 @@ Image drawSelected(const BoardTheme& t, int s) {
     Colour glow = t.accent;
     glow.a = 0.4f;
     img.paint(subtract(ringInner, blur(box(inset + line * 2.2f, r - line * 2.2f), line)), glow);
-    Colour dark = shade(t.accent, 0.3f);
-    dark.a = 0.85f;
+    Colour dark = shade(t.accent, 0.25f);
+    dark.a = 0.9f;
     img.paint(subtract(area, ringInner), dark);
-    Colour ring = t.accent;
+    Colour ring = shade(t.accent, 1.12f);
     ring.a = 1.0f;
-    img.paint(subtract(box(inset + edge, r - edge), box(inset + line - edge, r - line + edge)), ring);
+    img.paint(subtract(box(inset + edge, r - edge), box(inset + line - edge, r - line + edge)),
+              ring);
     return img;
 }
 
@@ -349,8 +350,8 @@ void addBoardFrames(Atlas& atlas, int n) {
               drawPage(t, assets::kPageWidth * U, assets::kPageHeight * U, true));
     for (bool pressed : {false, true})
         atlas.add(pressed ? "replay_button_pressed.png" : "replay_button_normal.png",
-                  drawLabelledButton(accentLook(t), 220 * U, 64 * U, Icon::Replay, "Replay", pressed,
-                                     false));
+                  drawLabelledButton(accentLook(t), 220 * U, 64 * U, Icon::Replay, "Replay",
+                                     pressed, false));
 }
 
 }  // namespace assetgen
