@@ -78,7 +78,8 @@ void paintText(Image& img, const FontFace& f, const std::string& text, float px,
 Image drawCoordinates(const BoardTheme& t, int sq) {
     const int n = sq * 8;
     Image img(n, n);
-    const float px = sq * 0.19f, pad = sq * 0.06f;
+    // Small and deep in the corners, where the pieces' bases and crowns leave the square free.
+    const float px = sq * 0.165f, pad = sq * 0.04f;
     const FontFace& f = faceFor(fonts::kDejaVuSansBold);
     Colour onDark = t.light, onLight = t.dark;
     onDark.a = onLight.a = 0.95f;

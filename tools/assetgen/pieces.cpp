@@ -30,7 +30,7 @@ const PieceStyle& styleFor(int style) {
         {fonts::kDejaVuSans, 0.004f, rgb(0xfff8e8), rgb(0xe2cda4), rgb(0x3a2818), rgb(0x54443a),
          rgb(0x1a120d), rgb(0x0d0906), rgb(0xf1e3c4), 0.55f},
         // 2: ice white and navy
-        {fonts::kFreeSerif, 0.010f, rgb(0xffffff), rgb(0xd5e2f0), rgb(0x18253d), rgb(0x2c3a58),
+        {fonts::kFreeSerif, 0.010f, rgb(0xffffff), rgb(0xd5e2f0), rgb(0x18253d), rgb(0x232f48),
          rgb(0x0b111f), rgb(0x04070e), rgb(0xd4e4ff), 0.5f},
         // 3: plain flat white and black
         {fonts::kNotoSansSymbols2, 0.004f, rgb(0xfafafa), rgb(0xeeeeee), rgb(0x151515),
@@ -40,9 +40,9 @@ const PieceStyle& styleFor(int style) {
          rgb(0x101214), rgb(0x050607), rgb(0xd8dde4), 0.7f},
         // 5: cream and dark chocolate
         {fonts::kNotoSansSymbols2, 0.006f, rgb(0xfff7e6), rgb(0xecd3a8), rgb(0x4a2f18),
-         rgb(0x4a3220), rgb(0x170e07), rgb(0x0c0703), rgb(0xf6e2bd), 0.45f},
+         rgb(0x3a2818), rgb(0x120b05), rgb(0x0a0603), rgb(0xf6e2bd), 0.45f},
         // 6: frost and midnight blue with bright blue lines
-        {fonts::kSymbola, 0.006f, rgb(0xf4f9ff), rgb(0xb3cbe6), rgb(0x122640), rgb(0x1a2c44),
+        {fonts::kSymbola, 0.006f, rgb(0xf4f9ff), rgb(0xb3cbe6), rgb(0x122640), rgb(0x15233a),
          rgb(0x070d17), rgb(0x03060b), rgb(0x8cc4ff), 0.55f},
         // 7: gold and ebony with gilt lines (the default theme)
         {fonts::kFreeSerif, 0.010f, rgb(0xfff6da), rgb(0xe6c16a), rgb(0x43290a), rgb(0x3e3122),
