@@ -73,7 +73,3 @@ void PlayingScene::drawAll() {
     drawTop();
     drawBottom();
 }
-
-void PlayingScene::settingsCoordinates(engine::Node* /*sender*/) {
-    if (coordinates_ != nullptr) coordinates_->setVisible(gameData_->getCoordinates());
-}

@@ -62,7 +62,6 @@ public:
     void drawTop();
     void settingsUpdate();
     void touchEventListener(engine::Node* sender, engine::WidgetEvent type);
-    void settingsCoordinates(engine::Node* sender);
 
     // --- board view and piece sprites (playing_scene_board_view.cpp)
     void drawBG();
@@ -139,8 +138,17 @@ public:
     ChessMan* findInTeam1(const int& index) const;
     ChessMan* findInTeam2(const int& index) const;
 
-    // --- top buttons (playing_scene_top_buttons.cpp)
+    // --- in-game settings and theme change (playing_scene_settings.cpp)
+    // Opens the settings popup with the four hooks below; refused during a move, the
+    // computer's turn and after the end of the game.
     void showPopupSettings();
+    // The popup's hooks; the sender (the hook itself) is ignored.
+    void settingsHighlightLegalMoves(engine::Counted* sender);
+    void settingsHighlightLastMove(engine::Counted* sender);
+    void settingsCoordinates(engine::Counted* sender);
+    // Runs once the new theme's atlases are loaded: every node takes the new picture of its name.
+    void settingsThemes(engine::Counted* sender);
+    void onChangeThemes(ChessMan* piece);
 
     // --- a game interrupted by the system (game_interruption.cpp)
     void saveOnInterruption();

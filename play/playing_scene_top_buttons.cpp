@@ -4,6 +4,7 @@
 
 #include "engine/sprite.h"
 #include "play/board_geometry.h"
+#include "play/top_button_pictures.h"
 #include "services/audio.h"
 #include "shell/scene_handler.h"
 #include "shell/scene_ids.h"
@@ -24,19 +25,18 @@ void PlayingScene::drawTop() {
     auto listener = [this](engine::Node* sender, engine::WidgetEvent type) {
         touchEventListener(sender, type);
     };
-    auto makeButton = [&](const char* normal, const char* pressed, int tag) {
-        engine::Button* button = engine::Button::create(normal, pressed);
+    auto makeButton = [&](const topButtons::Pictures& pictures, int tag) {
+        engine::Button* button = engine::Button::create(pictures.normal, pictures.pressed);
         button->setTag(tag);
         button->addTouchEventListener(listener);
         addChild(button, kTopZ);
         return button;
     };
 
-    menuButton_ = makeButton("menu_button_normal.png", "menu_button_pressed.png", kTagMenu);
-    hintButton_ = makeButton("hint_button_normal.png", "hint_button_pressed.png", kTagHint);
-    undoButton_ = makeButton("undo_button_normal.png", "undo_button_pressed.png", kTagUndo);
-    settingsButton_ =
-        makeButton("settingsplaying_button_normal.png", "settingsplaying_button_pressed.png", kTagSettings);
+    menuButton_ = makeButton(topButtons::kMenu, kTagMenu);
+    hintButton_ = makeButton(topButtons::kHint, kTagHint);
+    undoButton_ = makeButton(topButtons::kUndo, kTagUndo);
+    settingsButton_ = makeButton(topButtons::kSettings, kTagSettings);
 
     // The hint and undo steps use the menu button's width: the three left buttons are equally wide.
     float buttonWidth = menuButton_->getContentSize().width;
@@ -86,9 +86,4 @@ void PlayingScene::touchEventListener(engine::Node* sender, engine::WidgetEvent 
         default:
             break;
     }
-}
-
-void PlayingScene::showPopupSettings() {
-    if (!gameRunning_ || !playerMayAct_) return;
-    // The settings popup and its four hooks come with the menus.
 }

@@ -1,0 +1,82 @@
+// The settings popup opened from the play screen, and the four hooks through which the board
+// follows each change at once: legal-move highlight, last-move markers, coordinates and theme.
+#include "play/playing_scene.h"
+
+#include "engine/sprite.h"
+#include "menus/selector.h"
+#include "menus/settings_popup.h"
+#include "play/top_button_pictures.h"
+#include "state/game_data.h"
+
+namespace {
+
+constexpr int kPopupZ = 6;
+const char* const kHighlightFrame = "item_chess_selected.png";
+const char* const kWhiteKing = "item_chess_king_white.png";
+const char* const kBlackKing = "item_chess_king_black.png";
+
+void repicture(engine::Button* button, const topButtons::Pictures& pictures) {
+    button->loadPictures(pictures.normal, pictures.pressed);
+}
+
+}  // namespace
+
+void PlayingScene::showPopupSettings() {
+    if (!gameRunning_ || !playerMayAct_) return;
+    Selector* legalMoves = Selector::createSelector(this, &PlayingScene::settingsHighlightLegalMoves);
+    Selector* lastMove = Selector::createSelector(this, &PlayingScene::settingsHighlightLastMove);
+    Selector* coordinates = Selector::createSelector(this, &PlayingScene::settingsCoordinates);
+    Selector* themes = Selector::createSelector(this, &PlayingScene::settingsThemes);
+    SettingsPopup* popup = SettingsPopup::createPopup();
+    popup->setCallback(legalMoves, lastMove, coordinates, themes);
+    addChild(popup, kPopupZ);
+}
+
+void PlayingScene::settingsHighlightLegalMoves(engine::Counted* /*sender*/) {
+    bool visible = gameData_->getHighlightLegalMoves();
+    for (ChessMan* block : moveBlocks_) block->setVisible(visible);
+}
+
+void PlayingScene::settingsHighlightLastMove(engine::Counted* /*sender*/) {
+    bool visible = gameData_->getHighlightLastMove();
+    team1LastMoveMarker_->setVisible(visible);
+    team2LastMoveMarker_->setVisible(visible);
+}
+
+void PlayingScene::settingsCoordinates(engine::Counted* /*sender*/) {
+    if (coordinates_ != nullptr) coordinates_->setVisible(gameData_->getCoordinates());
+}
+
+void PlayingScene::settingsThemes(engine::Counted* /*sender*/) {
+    repicture(menuButton_, topButtons::kMenu);
+    repicture(hintButton_, topButtons::kHint);
+    repicture(undoButton_, topButtons::kUndo);
+    repicture(settingsButton_, topButtons::kSettings);
+
+    clockBackground_->initWithFrameName("time_bg.png");
+    bool team1White = gameData_->getHumanColor();
+    team1ClockIcon_->initWithFrameName(team1White ? kWhiteKing : kBlackKing);
+    team2ClockIcon_->initWithFrameName(team1White ? kBlackKing : kWhiteKing);
+
+    background_->initWithFrameName("play_bg.png");
+    boardPicture_->initWithFrameName("chess_table.png");
+    if (coordinates_ != nullptr) coordinates_->initWithFrameName("coordinates.png");
+
+    // On the board, in the captured rows and out of play alike.
+    for (ChessMan* piece : allPieces_) onChangeThemes(piece);
+
+    for (ChessMan* block : moveBlocks_) block->initWithFrameName(kHighlightFrame);
+    if (choiceBlock_ != nullptr) choiceBlock_->initWithFrameName(kHighlightFrame);
+
+    capturesPageBackground_->initWithFrameName("chesswin_bg.png");
+    historyPageBackground_->initWithFrameName("historyboard_bg.png");
+
+    for (ChessMan* icon : historyIcons_) onChangeThemes(icon);
+
+    team1LastMoveMarker_->initWithFrameName(kHighlightFrame);
+    team2LastMoveMarker_->initWithFrameName(kHighlightFrame);
+}
+
+void PlayingScene::onChangeThemes(ChessMan* piece) {
+    piece->initWithFrameName(getNameByValue(piece->getValue()));
+}
