@@ -53,11 +53,7 @@ void MainScene::drawAll() {
 void MainScene::drawBG() {
     const float h = engine::runtime().getVisibleSize().height;
 
-    engine::Sprite* background = engine::Sprite::createWithFrameName("chess_bg_setup.png");
-    background->setAnchorPoint(engine::Vec2(0, 0));
-    background->setPosition(0, 0);
-    background->setScaleY(verticalScale_);
-    addChild(background, 0);
+    menuLayout::addBackground(this, verticalScale_);
 
     engine::Sprite* title = engine::Sprite::createWithFrameName("game_title.png");
     title->setAnchorPoint(engine::Vec2(0, 1));

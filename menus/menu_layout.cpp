@@ -1,6 +1,7 @@
 #include "menus/menu_layout.h"
 
 #include "engine/runtime.h"
+#include "engine/sprite.h"
 
 namespace menuLayout {
 
@@ -12,6 +13,28 @@ engine::Button* pushButton(const std::string& name) {
 
 engine::Label* label(const std::string& text) {
     return engine::Label::createWithBMFont(kFont, text);
+}
+
+void addBackground(engine::Node* screen, float verticalScale) {
+    engine::Sprite* background = engine::Sprite::createWithFrameName("chess_bg_setup.png");
+    background->setAnchorPoint(engine::Vec2(0, 0));
+    background->setPosition(0, 0);
+    background->setScaleY(verticalScale);
+    screen->addChild(background, 0);
+}
+
+void addTopBar(engine::Node* screen, const std::string& title, float verticalScale) {
+    engine::Sprite* topBar = engine::Sprite::createWithFrameName("chess_top_setup.png");
+    topBar->setAnchorPoint(engine::Vec2(0, 1));
+    topBar->setPosition(0, engine::runtime().getVisibleSize().height);
+    topBar->setScaleY(verticalScale);
+    screen->addChild(topBar, 0);
+
+    engine::Label* text = label(title);
+    text->setAnchorPoint(engine::Vec2(0.5f, 0.3f));
+    const engine::Size bar = topBar->getContentSize();
+    text->setPosition(bar.width / 2, bar.height / 2);
+    topBar->addChild(text, 1);
 }
 
 void closePopup(engine::Node* popup) {

@@ -27,6 +27,13 @@ engine::Button* pushButton(const std::string& name);
 // A bitmap-font label.
 engine::Label* label(const std::string& text);
 
+// The full-screen background "chess_bg_setup.png" at the origin, stretched vertically only.
+void addBackground(engine::Node* screen, float verticalScale);
+
+// The top bar "chess_top_setup.png" along the top edge, stretched vertically like the
+// background, with the screen's title centred on it.
+void addTopBar(engine::Node* screen, const std::string& title, float verticalScale);
+
 // Removes a popup from its parent with clean-up. Its destruction waits for the end of the
 // frame, so the button handler that closes it may still return through it.
 void closePopup(engine::Node* popup);

@@ -106,25 +106,8 @@ void SettingsPopup::drawAll() {
 }
 
 void SettingsPopup::drawBG() {
-    const float h = engine::runtime().getVisibleSize().height;
-
-    engine::Sprite* background = engine::Sprite::createWithFrameName("chess_bg_setup.png");
-    background->setAnchorPoint(engine::Vec2(0, 0));
-    background->setPosition(0, 0);
-    background->setScaleY(verticalScale_);
-    addChild(background, 0);
-
-    engine::Sprite* topBar = engine::Sprite::createWithFrameName("chess_top_setup.png");
-    topBar->setAnchorPoint(engine::Vec2(0, 1));
-    topBar->setPosition(0, h);
-    topBar->setScaleY(verticalScale_);
-    addChild(topBar, 0);
-
-    engine::Label* title = menuLayout::label("Settings");
-    title->setAnchorPoint(engine::Vec2(0.5f, 0.3f));
-    const engine::Size bar = topBar->getContentSize();
-    title->setPosition(bar.width / 2, bar.height / 2);
-    topBar->addChild(title, 1);
+    menuLayout::addBackground(this, verticalScale_);
+    menuLayout::addTopBar(this, "Settings", verticalScale_);
 }
 
 void SettingsPopup::drawBackButton() {

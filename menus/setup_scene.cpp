@@ -68,25 +68,8 @@ void SetupScene::drawAll() {
 }
 
 void SetupScene::drawBG() {
-    const float h = engine::runtime().getVisibleSize().height;
-
-    engine::Sprite* background = engine::Sprite::createWithFrameName("chess_bg_setup.png");
-    background->setAnchorPoint(engine::Vec2(0, 0));
-    background->setPosition(0, 0);
-    background->setScaleY(verticalScale_);
-    addChild(background, 0);
-
-    engine::Sprite* topBar = engine::Sprite::createWithFrameName("chess_top_setup.png");
-    topBar->setAnchorPoint(engine::Vec2(0, 1));
-    topBar->setPosition(0, h);
-    topBar->setScaleY(verticalScale_);
-    addChild(topBar, 0);
-
-    engine::Label* title = menuLayout::label("Game Setup");
-    title->setAnchorPoint(engine::Vec2(0.5f, 0.3f));
-    const engine::Size bar = topBar->getContentSize();
-    title->setPosition(bar.width / 2, bar.height / 2);
-    topBar->addChild(title, 1);
+    menuLayout::addBackground(this, verticalScale_);
+    menuLayout::addTopBar(this, "Game Setup", verticalScale_);
 }
 
 void SetupScene::drawPlayerColor() {
@@ -107,7 +90,7 @@ void SetupScene::drawPlayerColor() {
     black->setPosition(menuLayout::kCentreX + halfWidth + kQueenGap, 0.7f * h);
     addChild(black, kContentZ);
 
-    restoreSlider(slider, kKeyColor);
+    restoreSlider(slider);
 }
 
 void SetupScene::drawTimeLimit() {
@@ -118,17 +101,10 @@ void SetupScene::drawTimeLimit() {
     addChild(caption, kContentZ);
 
     engine::Slider* slider = makeSlider("radio_bar_long.png", 0.5f * h, kTagTimeSlider);
-    const float width = slider->getContentSize().width;
 
-    const char* const marks[] = {"No", "5'", "15'", "30'", "60'"};
-    for (int i = 0; i < 5; ++i) {
-        engine::Label* mark = menuLayout::label(marks[i]);
-        mark->setPosition(menuLayout::kCentreX - width / 2 + i * width / 4, 0.45f * h);
-        mark->setScale(kMarkScale);
-        addChild(mark, kContentZ);
-    }
+    drawMarks({"No", "5'", "15'", "30'", "60'"}, slider->getContentSize().width, 0.45f * h);
 
-    restoreSlider(slider, kKeyTimeLimit);
+    restoreSlider(slider);
 }
 
 void SetupScene::drawDifficulty() {
@@ -139,17 +115,10 @@ void SetupScene::drawDifficulty() {
     addChild(caption, kContentZ);
 
     engine::Slider* slider = makeSlider("radio_bar_long.png", 0.25f * h, kTagDifficultySlider);
-    const float width = slider->getContentSize().width;
 
-    const char* const marks[] = {"Easy", "Normal", "Hard"};
-    for (int i = 0; i < 3; ++i) {
-        engine::Label* mark = menuLayout::label(marks[i]);
-        mark->setPosition(menuLayout::kCentreX - width / 2 + i * width / 2, 0.2f * h);
-        mark->setScale(kMarkScale);
-        addChild(mark, kContentZ);
-    }
+    drawMarks({"Easy", "Normal", "Hard"}, slider->getContentSize().width, 0.2f * h);
 
-    restoreSlider(slider, kKeyDifficulty);
+    restoreSlider(slider);
 }
 
 void SetupScene::drawButton() {
@@ -182,20 +151,7 @@ void SetupScene::sliderTouchEventListener(engine::Node* sender, engine::WidgetEv
     }
     if (type != engine::WidgetEvent::Ended) return;
     Audio::getInstance()->playEffect(menuLayout::kButtonSound);
-    engine::Slider* slider = static_cast<engine::Slider*>(sender);
-    switch (sender->getTag()) {
-        case kTagColorSlider:
-            playerColorCallback(slider);
-            break;
-        case kTagDifficultySlider:
-            difficutyCallback(slider);
-            break;
-        case kTagTimeSlider:
-            timeLimitCallback(slider);
-            break;
-        default:
-            break;
-    }
+    snapAndStore(static_cast<engine::Slider*>(sender));
 }
 
 void SetupScene::playerColorCallback(engine::Slider* slider) {
@@ -245,8 +201,31 @@ engine::Slider* SetupScene::makeSlider(const char* bar, float y, int tag) {
     return slider;
 }
 
-void SetupScene::restoreSlider(engine::Slider* slider, const char* positionKey) {
-    slider->setPercent(engine::PersistentStore::shared().getInt(positionKey, 0));
+void SetupScene::drawMarks(std::initializer_list<const char*> marks, float sliderWidth, float y) {
+    const int gaps = static_cast<int>(marks.size()) - 1;
+    int i = 0;
+    for (const char* text : marks) {
+        engine::Label* mark = menuLayout::label(text);
+        mark->setPosition(menuLayout::kCentreX - sliderWidth / 2 + i * sliderWidth / gaps, y);
+        mark->setScale(kMarkScale);
+        addChild(mark, kContentZ);
+        ++i;
+    }
+}
+
+void SetupScene::restoreSlider(engine::Slider* slider) {
+    returnToStoredPosition(slider);
+    snapAndStore(slider);
+}
+
+void SetupScene::returnToStoredPosition(engine::Slider* slider) {
+    const char* key = slider->getTag() == kTagColorSlider        ? kKeyColor
+                      : slider->getTag() == kTagDifficultySlider ? kKeyDifficulty
+                                                                 : kKeyTimeLimit;
+    slider->setPercent(engine::PersistentStore::shared().getInt(key, 0));
+}
+
+void SetupScene::snapAndStore(engine::Slider* slider) {
     switch (slider->getTag()) {
         case kTagColorSlider:
             playerColorCallback(slider);
@@ -260,11 +239,4 @@ void SetupScene::restoreSlider(engine::Slider* slider, const char* positionKey) 
         default:
             break;
     }
-}
-
-void SetupScene::returnToStoredPosition(engine::Slider* slider) {
-    const char* key = slider->getTag() == kTagColorSlider        ? kKeyColor
-                      : slider->getTag() == kTagDifficultySlider ? kKeyDifficulty
-                                                                 : kKeyTimeLimit;
-    slider->setPercent(engine::PersistentStore::shared().getInt(key, 0));
 }

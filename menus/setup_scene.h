@@ -3,6 +3,8 @@
 // and the game value that the next game reads; start opens the play screen, back the menu.
 #pragma once
 
+#include <initializer_list>
+
 #include "engine/scene.h"
 #include "engine/widgets.h"
 
@@ -31,9 +33,13 @@ class SetupScene : public engine::Layer {
 
   private:
     engine::Slider* makeSlider(const char* bar, float y, int tag);
+    // Labels spread evenly under a slider, the first under its left end, the last under its right.
+    void drawMarks(std::initializer_list<const char*> marks, float sliderWidth, float y);
     // Sets the slider to its stored position (0 when none), then snaps and stores once.
-    void restoreSlider(engine::Slider* slider, const char* positionKey);
+    void restoreSlider(engine::Slider* slider);
     void returnToStoredPosition(engine::Slider* slider);
+    // The callback of the slider's choice, by its tag.
+    void snapAndStore(engine::Slider* slider);
 
     float verticalScale_ = 1;
 };
