@@ -14,21 +14,7 @@ Move* referenceBestMove(const Board* board, int team, const Move* previousMove, 
                         int level) {
     MoveSet* list = getLegalMoves(board, team, previousMove, level);
     nodesSearched += static_cast<uint64_t>(list->count);
-    if (list->count == 0) {
-        destroyMoveSet(list);
-        return nullptr;
-    }
-    MoveSet* sublist = subMoveSet(list, 0, list->count);
-    SearchResult* result =
-        referenceBestMoveHelper(board, team, depth, sublist, previousMove, level);
-    int32_t index = result->index;
-    bool improved = team == 0 ? result->score > WORST_FOR_TEAM_1 : result->score < WORST_FOR_TEAM_2;
-    if (!improved) index = 0;
-    Move* chosen = cloneMove(getMove(sublist, index));
-    delete result;
-    destroyMoveSet(sublist);
-    destroyMoveSetShallow(list);
-    return chosen;
+    return pickSearchedMove(list, board, team, previousMove, depth, level, referenceBestMoveHelper);
 }
 
 SearchResult* referenceBestMoveHelper(const Board* board, int team, int depth, const MoveSet* moves,

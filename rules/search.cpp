@@ -9,13 +9,18 @@
 #include "rules/reference_search.h"
 
 Move* bestMove(const Board* board, int team, const Move* previousMove, int depth, int level) {
-    MoveSet* list = getLegalMoves(board, team, previousMove, level);
+    return pickSearchedMove(getLegalMoves(board, team, previousMove, level), board, team,
+                            previousMove, depth, level, bestMoveHelper);
+}
+
+Move* pickSearchedMove(MoveSet* list, const Board* board, int team, const Move* previousMove,
+                       int depth, int level, SearchHelper helper) {
     if (list->count == 0) {
         destroyMoveSet(list);
         return nullptr;
     }
     MoveSet* sublist = subMoveSet(list, 0, list->count);
-    SearchResult* result = bestMoveHelper(board, team, depth, sublist, previousMove, level);
+    SearchResult* result = helper(board, team, depth, sublist, previousMove, level);
     int32_t index = result->index;
     bool improved = team == 0 ? result->score > WORST_FOR_TEAM_1 : result->score < WORST_FOR_TEAM_2;
     if (!improved) index = 0;

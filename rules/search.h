@@ -23,6 +23,13 @@ Move* bestMove(const Board* board, int team, const Move* previousMove, int depth
 // moves: the team's non-empty, scored legal moves on board. The caller owns the result.
 SearchResult* bestMoveHelper(const Board* board, int team, int depth, const MoveSet* moves,
                              const Move* previousMove, int level);
+// bestMoveHelper's signature, shared by the literal search.
+using SearchHelper = SearchResult* (*)(const Board* board, int team, int depth, const MoveSet* moves,
+                                       const Move* previousMove, int level);
+// What bestMove does once the team's legal moves are listed: the helper's pick among them (the
+// first move when no score beats the worst one), or null when there are none. Consumes `list`.
+Move* pickSearchedMove(MoveSet* list, const Board* board, int team, const Move* previousMove,
+                       int depth, int level, SearchHelper helper);
 // Depth 0: the best stored score, and a random pick among the moves within the near-best window.
 SearchResult* nearBestResult(int team, const MoveSet* moves);
 
