@@ -9,24 +9,14 @@
 
 #include "engine/headless_host.h"
 #include "engine/node.h"
+#include "tests/engine/temp_folder.h"
 
 namespace enginetest {
 
 // A fresh folder for $PASSANT_DATA_DIR, removed afterwards.
-class TempFolder {
+class TempFolder : public testsupport::TempFolder {
 public:
-    TempFolder() {
-        char pattern[] = "/tmp/passant-engine-test-XXXXXX";
-        path_ = mkdtemp(pattern);
-    }
-    ~TempFolder() {
-        std::string cmd = "rm -rf '" + path_ + "'";
-        if (std::system(cmd.c_str()) != 0) {}
-    }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
+    TempFolder() : testsupport::TempFolder("passant-engine-test") {}
 };
 
 // A node that reports its destruction.

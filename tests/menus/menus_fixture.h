@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +23,7 @@
 #include "shell/resource_loading.h"
 #include "shell/scene_handler.h"
 #include "state/game_data.h"
+#include "tests/engine/temp_folder.h"
 
 namespace menustest {
 
@@ -47,10 +47,7 @@ inline void collectTexts(const engine::Node* node, std::vector<std::string>& tex
 class MenusTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/passant-menus-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dataFolder_ = pattern;
-        setenv("PASSANT_DATA_DIR", dataFolder_.c_str(), 1);
+        setenv("PASSANT_DATA_DIR", dataFolder_.path().c_str(), 1);
         engine::PersistentStore::reopenShared();
         host_ = std::make_unique<engine::HeadlessHost>(1080, 1920);
 
@@ -77,8 +74,6 @@ class MenusTest : public ::testing::Test {
         kFrameworks::deleteAllPointerData();
         engine::resetEngineCaches();
         engine::PersistentStore::reopenShared();
-        std::error_code ignored;
-        std::filesystem::remove_all(dataFolder_, ignored);
     }
 
     engine::HeadlessHost& host() { return *host_; }
@@ -149,7 +144,7 @@ class MenusTest : public ::testing::Test {
         return count;
     }
 
-    std::string dataFolder_;
+    testsupport::TempFolder dataFolder_{"passant-menus-test"};
     std::unique_ptr<engine::HeadlessHost> host_;
     std::vector<std::string> logLines_;
 };

@@ -21,25 +21,14 @@
 #include "shell/scene_handler.h"
 #include "shell/scene_table.h"
 #include "state/game_data.h"
+#include "tests/engine/temp_folder.h"
 
 namespace playtest {
 
 // A fresh folder for $PASSANT_DATA_DIR, removed afterwards.
-class TempFolder {
+class TempFolder : public testsupport::TempFolder {
 public:
-    TempFolder() {
-        char pattern[] = "/tmp/passant-play-test-XXXXXX";
-        path_ = mkdtemp(pattern);
-    }
-    ~TempFolder() {
-        std::string command = "rm -rf '" + path_ + "'";
-        if (std::system(command.c_str()) != 0) {
-        }
-    }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
+    TempFolder() : testsupport::TempFolder("passant-play-test") {}
 };
 
 // "E2" -> 12.

@@ -16,6 +16,7 @@
 #include "services/host_services_bridge.h"
 #include "services/internet_config.h"
 #include "state/game_data.h"
+#include "tests/engine/temp_folder.h"
 
 namespace {
 
@@ -44,10 +45,7 @@ TEST(LeaderboardScore, IsTheWonShareOfTenThousandInSinglePrecision) {
 class InternetTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/passant-internet-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
-        setenv("PASSANT_DATA_DIR", folder_.c_str(), 1);
+        setenv("PASSANT_DATA_DIR", folder_.path().c_str(), 1);
         engine::PersistentStore::reopenShared();
         host_ = std::make_unique<engine::HeadlessHost>(1080, 1920);
         host_->runScene(engine::Scene::create());
@@ -61,8 +59,6 @@ class InternetTest : public ::testing::Test {
         Internet::DeleteThis();
         GameData::DeleteThis();
         engine::PersistentStore::reopenShared();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
     }
     HostServicesBridge& bridge() {
         return static_cast<HostServicesBridge&>(ServicesBridge::shared());
@@ -80,7 +76,7 @@ class InternetTest : public ::testing::Test {
         return found;
     }
 
-    std::string folder_;
+    testsupport::TempFolder folder_{"passant-internet-test"};
     std::unique_ptr<engine::HeadlessHost> host_;
     std::vector<std::string> lines_;
 };

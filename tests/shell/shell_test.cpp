@@ -26,24 +26,13 @@
 #include "shell/scene_table.h"
 #include "shell/theme_table.h"
 #include "state/game_data.h"
+#include "tests/engine/temp_folder.h"
 
 namespace {
 
-class TempFolder {
+class TempFolder : public testsupport::TempFolder {
 public:
-    TempFolder() {
-        char pattern[] = "/tmp/passant-shell-test-XXXXXX";
-        path_ = mkdtemp(pattern);
-    }
-    ~TempFolder() {
-        std::string command = "rm -rf '" + path_ + "'";
-        if (std::system(command.c_str()) != 0) {
-        }
-    }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
+    TempFolder() : testsupport::TempFolder("passant-shell-test") {}
 };
 
 class ShellTest : public ::testing::Test {
