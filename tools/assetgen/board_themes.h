@@ -20,8 +20,8 @@ struct BoardTheme {
     Surface background;
     Colour accent;  // selection and last-move highlight
     ButtonLook button;
-    Colour panel;      // clock and page panels
-    Colour panelLine;  // their border and dividers
+    Colour panel;      // clock panel
+    Colour panelLine;  // its border and the dividers of the clock and history
     uint32_t seed;
 };
 
