@@ -74,21 +74,28 @@ var PassantBrowserHost = {
       return [x, y];
     },
 
+    // Pointers that went down on the canvas; only they move and lift.
+    down: {},
+
     pointer: function(phase, e) {
-      if (phase === 0 && e.pointerType === 'mouse' && e.button !== 0) return;
-      var p = PB.point(e);
+      e.preventDefault();
       if (phase === 0) {
+        if (e.pointerType === 'mouse' && e.button !== 0) return;
+        PB.down[e.pointerId] = true;
         PB.unlockAudio();
         try { PB.canvas.setPointerCapture(e.pointerId); } catch (err) {}
+      } else if (!PB.down[e.pointerId]) {
+        return;
       }
+      if (phase >= 2) delete PB.down[e.pointerId];
+      var p = PB.point(e);
       _passant_host_touch(phase, e.pointerId, p[0], p[1]);
-      e.preventDefault();
     },
 
     attach: function() {
       var c = PB.canvas;
       c.addEventListener('pointerdown', function(e) { PB.pointer(0, e); });
-      c.addEventListener('pointermove', function(e) { if (e.buttons || e.pointerType !== 'mouse') PB.pointer(1, e); });
+      c.addEventListener('pointermove', function(e) { PB.pointer(1, e); });
       c.addEventListener('pointerup', function(e) { PB.pointer(2, e); });
       c.addEventListener('pointercancel', function(e) { PB.pointer(3, e); });
       c.addEventListener('contextmenu', function(e) { e.preventDefault(); });

@@ -371,3 +371,23 @@ test('a whole two-player game by taps: the fool\'s mate ends it and the winner i
   assert.deepStrictEqual(page.errors, []);
   await context.close();
 });
+
+test('a mouse works as a finger (desktop browsers)', async () => {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+  await context.route('**/*', (route) => (new URL(route.request().url()).hostname === '127.0.0.1' ? route.continue() : route.abort()));
+  const page = await context.newPage();
+  const errors = [];
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  page.on('pageerror', (e) => errors.push(e.message));
+  await page.goto(address, { waitUntil: 'domcontentloaded' });
+  const node = await waitForNode(page, MAIN_TWO_PLAYERS, 60000);
+  const p = await page.evaluate(([x, y]) => window.passantDebug.toPage(x, y), [node.x, node.y]);
+  await page.mouse.click(p.x, p.y, { button: 'right' });
+  await page.waitForTimeout(300);
+  assert.ok(await findNode(page, MAIN_TWO_PLAYERS), 'the right button does nothing');
+  await page.mouse.click(p.x, p.y);
+  await waitForNode(page, SETUP_START);
+  await shot(page, 'desktop-setup.png');
+  assert.deepStrictEqual(errors, []);
+  await context.close();
+});
