@@ -35,4 +35,11 @@ int rookTo(bool team2, bool kingSide) {
     return square(team2, kingSide ? 5 : 3);
 }
 
+TapSquares tapSquaresOf(const Move& move, bool team2) {
+    if (isCastlingMove(&move)) {
+        return {kingFrom(team2), kingTo(team2, move.toRow == KING_SIDE_MARK)};
+    }
+    return {move.fromRow * 8 + move.fromCol, move.toRow * 8 + move.toCol};
+}
+
 }  // namespace castlingSquares

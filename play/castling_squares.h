@@ -17,4 +17,12 @@ int kingTo(bool team2, bool kingSide);
 int rookFrom(bool team2, bool kingSide);
 int rookTo(bool team2, bool kingSide);
 
+// The two squares a player taps to make a move of the side given by team2: its origin and
+// destination, or for a castling the king's square and the one it steps to.
+struct TapSquares {
+    int from;
+    int to;
+};
+TapSquares tapSquaresOf(const Move& move, bool team2);
+
 }  // namespace castlingSquares

@@ -119,21 +119,14 @@ void PlayingScene::doHint() {
     Move* move = gameData_->getHint(team2 ? TEAM_2 : TEAM_1, kHintDepth, kHintLevel);
     if (move == nullptr) return;
 
-    int from, to;
-    if (isCastlingMove(move)) {
-        // A castling is shown as the king's step; tapping it castles.
-        from = castlingSquares::kingFrom(team2);
-        to = castlingSquares::kingTo(team2, move->toRow == KING_SIDE_MARK);
-    } else {
-        from = move->fromRow * 8 + move->fromCol;
-        to = move->toRow * 8 + move->toCol;
-    }
+    // A castling is shown as the king's step; tapping it castles.
+    const castlingSquares::TapSquares squares = castlingSquares::tapSquaresOf(*move, team2);
     destroyMove(move);
 
-    ChessMan* piece = team2 ? findInTeam2(from) : findInTeam1(from);
+    ChessMan* piece = team2 ? findInTeam2(squares.from) : findInTeam1(squares.from);
     if (piece == nullptr) return;
     selectedPiece_ = piece;
-    moveBlocks_.pushBack(drawMoveBlockAt(to));
+    moveBlocks_.pushBack(drawMoveBlockAt(squares.to));
     showChoiceBlock();
 }
 

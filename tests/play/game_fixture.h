@@ -127,17 +127,10 @@ protected:
             return false;
         }
         const Move* move = getMove(moves, static_cast<int>(random() % static_cast<unsigned>(moves->count)));
-        int from, to;
-        if (isCastlingMove(move)) {
-            from = castlingSquares::kingFrom(team2);
-            to = castlingSquares::kingTo(team2, move->toRow == KING_SIDE_MARK);
-        } else {
-            from = move->fromRow * 8 + move->fromCol;
-            to = move->toRow * 8 + move->toCol;
-        }
+        const castlingSquares::TapSquares squares = castlingSquares::tapSquaresOf(*move, team2);
         destroyMoveSet(moves);
-        tapSquare(from);
-        tapSquare(to);
+        tapSquare(squares.from);
+        tapSquare(squares.to);
         return true;
     }
 
