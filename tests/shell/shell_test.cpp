@@ -27,6 +27,7 @@
 #include "shell/theme_table.h"
 #include "state/game_data.h"
 #include "tests/engine/temp_folder.h"
+#include "tests/tools/command_run.h"
 
 namespace {
 
@@ -157,13 +158,9 @@ TEST_F(ShellTest, StartSceneOption) {
 int runGame(const std::string& arguments, const std::string& folder, std::string& output) {
     std::string command = "cd '" + folder + "' && PASSANT_DATA_DIR='" + folder + "' '" +
                           std::string(getenv("PASSANT_BIN")) + "/passant' " + arguments + " 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return -1;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = fread(buffer, 1, sizeof(buffer), pipe)) > 0) output.append(buffer, n);
-    int status = pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    testsupport::CommandRun run = testsupport::runCommand(command);
+    output += run.out;
+    return run.status;
 }
 
 TEST(GameExecutableTest, ScholarsMateScriptEndsOnTheResultPage) {

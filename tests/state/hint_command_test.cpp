@@ -7,27 +7,17 @@
 #include <filesystem>
 #include <string>
 
+#include "../tools/command_run.h"
 #include "store_sandbox.h"
 
 namespace {
 
-struct ConsoleRun {
-    int status;
-    std::string out;
-};
+using ConsoleRun = testsupport::CommandRun;
 
 ConsoleRun runConsole(const std::string& environment, const std::string& arguments) {
     const char* bin = std::getenv("PASSANT_BIN");
-    std::string command =
-        environment + " '" + (bin ? bin : ".") + "/chess-console' " + arguments + " 2>/dev/null";
-    ConsoleRun run{-1, ""};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return run;
-    char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.out.append(buffer, n);
-    int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return testsupport::runCommand(environment + " '" + (bin ? bin : ".") + "/chess-console' " +
+                                   arguments + " 2>/dev/null");
 }
 
 TEST(HintCommandTest, AnswersLikeBestAtTheDepthOfThePieceCount) {

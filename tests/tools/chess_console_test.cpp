@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "command_run.h"
+
 namespace {
 
-struct ConsoleRun {
-    int status;
-    std::string out;
+struct ConsoleRun : testsupport::CommandRun {
     std::string err;
 };
 
@@ -35,14 +35,7 @@ ConsoleRun runConsole(const std::string& arguments) {
     close(fd);
     std::string command =
         std::string("'") + (bin ? bin : ".") + "/chess-console' " + arguments + " 2>" + errPath;
-    ConsoleRun run{-1, "", ""};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return run;
-    char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.out.append(buffer, n);
-    int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.err = readFile(errPath);
+    ConsoleRun run{testsupport::runCommand(command), readFile(errPath)};
     unlink(errPath);
     return run;
 }
