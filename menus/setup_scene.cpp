@@ -9,6 +9,7 @@
 #include "shell/scene_handler.h"
 #include "shell/scene_ids.h"
 #include "state/game_data.h"
+#include "state/new_game_keys.h"
 
 namespace {
 
@@ -23,9 +24,6 @@ enum Tag {
 const char* const kKeyColor = "KEY_COLOR";
 const char* const kKeyDifficulty = "KEY_DIFFICUTY";
 const char* const kKeyTimeLimit = "KEY_TIME_LIMIT";
-const char* const kKeyGameColor = "KEY_GAMEDATA_COLOR";
-const char* const kKeyGameDifficulty = "KEY_GAMEDATA_DIFFICUTY";
-const char* const kKeyGameTimeLimit = "KEY_GAMEDATA_TIME_LIMIT";
 
 constexpr int kContentZ = 3;
 constexpr int kButtonZ = 4;
@@ -158,21 +156,21 @@ void SetupScene::playerColorCallback(engine::Slider* slider) {
     const setupSnapping::Row& row = snap(slider, setupSnapping::kColor);
     engine::PersistentStore& store = engine::PersistentStore::shared();
     store.setInt(kKeyColor, row.position);
-    store.setBool(kKeyGameColor, row.value != 0);
+    store.setBool(newGameKeys::kColor, row.value != 0);
 }
 
 void SetupScene::difficutyCallback(engine::Slider* slider) {
     const setupSnapping::Row& row = snap(slider, setupSnapping::kDifficulty);
     engine::PersistentStore& store = engine::PersistentStore::shared();
     store.setInt(kKeyDifficulty, row.position);
-    store.setInt(kKeyGameDifficulty, row.value);
+    store.setInt(newGameKeys::kDifficulty, row.value);
 }
 
 void SetupScene::timeLimitCallback(engine::Slider* slider) {
     const setupSnapping::Row& row = snap(slider, setupSnapping::kTimeLimit);
     engine::PersistentStore& store = engine::PersistentStore::shared();
     store.setInt(kKeyTimeLimit, row.position);
-    store.setInt(kKeyGameTimeLimit, row.value);
+    store.setInt(newGameKeys::kTimeLimit, row.value);
 }
 
 void SetupScene::buttonTouchEventListener(engine::Node* sender, engine::WidgetEvent type) {

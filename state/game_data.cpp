@@ -6,12 +6,10 @@
 #include "engine/persistent_store.h"
 #include "rules/execute.h"
 #include "rules/search.h"
+#include "state/new_game_keys.h"
 
 namespace {
 
-const char* const kKeyTimeLimit = "KEY_GAMEDATA_TIME_LIMIT";
-const char* const kKeyDifficulty = "KEY_GAMEDATA_DIFFICUTY";
-const char* const kKeyColor = "KEY_GAMEDATA_COLOR";
 const char* const kKeyHighlightLegalMoves = "KEY_HIGHLIGHT_LEGAL_MOVES";
 const char* const kKeyHighlightLastMove = "KEY_HIGHLIGHT_LAST_MOVE";
 const char* const kKeyCoordinates = "KEY_COORDINATES";
@@ -72,15 +70,15 @@ void GameData::init() {
     do_srand48(static_cast<long>(std::time(nullptr)));
 
     engine::PersistentStore& store = engine::PersistentStore::shared();
-    int timeLimit = store.getInt(kKeyTimeLimit, kNoTimeLimit);
+    int timeLimit = store.getInt(newGameKeys::kTimeLimit, kNoTimeLimit);
     // A damaged store must not overflow the clocks; any negative limit means none.
     if (timeLimit < 0 || timeLimit > INT_MAX / 60) timeLimit = kNoTimeLimit;
     timePlayer1_ = timeLimit * 60;
     timePlayer2_ = timeLimit * 60;
 
-    level_ = store.getInt(kKeyDifficulty, kDefaultLevel);
+    level_ = store.getInt(newGameKeys::kDifficulty, kDefaultLevel);
     if (level_ < 1 || level_ > 3) level_ = kDefaultLevel;
-    humanColor_ = store.getBool(kKeyColor, true);
+    humanColor_ = store.getBool(newGameKeys::kColor, true);
     highlightLegalMoves_ = store.getBool(kKeyHighlightLegalMoves, true);
     highlightLastMove_ = store.getBool(kKeyHighlightLastMove, true);
     coordinates_ = store.getBool(kKeyCoordinates, true);
@@ -113,8 +111,8 @@ void GameData::deleteData() {
 
 void GameData::saveSettings() {
     engine::PersistentStore& store = engine::PersistentStore::shared();
-    store.setInt(kKeyDifficulty, level_);
-    store.setBool(kKeyColor, humanColor_);
+    store.setInt(newGameKeys::kDifficulty, level_);
+    store.setBool(newGameKeys::kColor, humanColor_);
     store.setBool(kKeyHighlightLegalMoves, highlightLegalMoves_);
     store.setBool(kKeyHighlightLastMove, highlightLastMove_);
     store.setBool(kKeyCoordinates, coordinates_);

@@ -1,0 +1,12 @@
+// The store keys that carry the setup screen's choices to the next game: the setup screen
+// writes them and GameData::init reads them (GameData stores its level and colour back under
+// them with its other settings).
+#pragma once
+
+namespace newGameKeys {
+
+inline constexpr const char* kColor = "KEY_GAMEDATA_COLOR";            // bool: the player is White
+inline constexpr const char* kDifficulty = "KEY_GAMEDATA_DIFFICUTY";   // int: level 1 to 3
+inline constexpr const char* kTimeLimit = "KEY_GAMEDATA_TIME_LIMIT";  // int: minutes, -1 none
+
+}  // namespace newGameKeys
