@@ -249,30 +249,30 @@ void runHook(Selector* hook) {
     if (hook != nullptr) hook->excuteCallbackFunc();
 }
 
+// The toggle steps of a GameData setting: invert and store it, show the new look, run the hook.
+void toggleSetting(engine::Node* button, bool (GameData::*get)() const,
+                   void (GameData::*set)(bool), Selector* hook) {
+    GameData* gameData = GameData::getInstance();
+    const bool on = !(gameData->*get)();
+    (gameData->*set)(on);
+    showToggle(button, on);
+    runHook(hook);
+}
+
 }  // namespace
 
 void SettingsPopup::onHighlightLegalMovesCallback(engine::Node* button) {
-    GameData* gameData = GameData::getInstance();
-    const bool on = !gameData->getHighlightLegalMoves();
-    gameData->setHighlightLegalMoves(on);
-    showToggle(button, on);
-    runHook(legalMovesHook_);
+    toggleSetting(button, &GameData::getHighlightLegalMoves, &GameData::setHighlightLegalMoves,
+                  legalMovesHook_);
 }
 
 void SettingsPopup::onHighlightLastMoveCallback(engine::Node* button) {
-    GameData* gameData = GameData::getInstance();
-    const bool on = !gameData->getHighlightLastMove();
-    gameData->setHighlightLastMove(on);
-    showToggle(button, on);
-    runHook(lastMoveHook_);
+    toggleSetting(button, &GameData::getHighlightLastMove, &GameData::setHighlightLastMove,
+                  lastMoveHook_);
 }
 
 void SettingsPopup::onCoordinatesCallback(engine::Node* button) {
-    GameData* gameData = GameData::getInstance();
-    const bool on = !gameData->getCoordinates();
-    gameData->setCoordinates(on);
-    showToggle(button, on);
-    runHook(coordinatesHook_);
+    toggleSetting(button, &GameData::getCoordinates, &GameData::setCoordinates, coordinatesHook_);
 }
 
 void SettingsPopup::onSoundCallback(engine::Node* button) {
