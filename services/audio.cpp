@@ -10,6 +10,15 @@ const char* const kKeyMusic = "___KEY_MUSIC";
 
 float volumeFor(bool on) { return on ? 1.0f : 0.0f; }
 
+// Flips a sound switch and writes it to storage at once; returns the new value.
+bool flipAndStore(bool& on, const char* key) {
+    on = !on;
+    engine::PersistentStore& store = engine::PersistentStore::shared();
+    store.setBool(key, on);
+    store.flush();
+    return on;
+}
+
 }  // namespace
 
 Audio::Audio() : soundPlayer_(&engine::SoundPlayer::shared()) { prepareStatus(); }
@@ -46,21 +55,13 @@ void Audio::pauseMusic() { soundPlayer_->pauseBackgroundMusic(); }
 void Audio::resumeMusic() { soundPlayer_->resumeBackgroundMusic(); }
 
 void Audio::changeAudioEffectStatus() {
-    effectsOn_ = !effectsOn_;
-    engine::PersistentStore& store = engine::PersistentStore::shared();
-    store.setBool(kKeyAudio, effectsOn_);
-    store.flush();
-    soundPlayer_->setEffectsVolume(volumeFor(effectsOn_));
+    soundPlayer_->setEffectsVolume(volumeFor(flipAndStore(effectsOn_, kKeyAudio)));
 }
 
 bool Audio::getAudioEffectStatus() { return effectsOn_; }
 
 void Audio::changeMusicStatus() {
-    musicOn_ = !musicOn_;
-    engine::PersistentStore& store = engine::PersistentStore::shared();
-    store.setBool(kKeyMusic, musicOn_);
-    store.flush();
-    soundPlayer_->setMusicVolume(volumeFor(musicOn_));
+    soundPlayer_->setMusicVolume(volumeFor(flipAndStore(musicOn_, kKeyMusic)));
 }
 
 bool Audio::getMucisStatus() { return musicOn_; }
