@@ -12,7 +12,7 @@
 namespace engine {
 
 namespace {
-int mixerVolume(float v) { return static_cast<int>(std::lround(std::max(0.0f, std::min(1.0f, v)) * MIX_MAX_VOLUME)); }
+int mixerVolume(float v) { return static_cast<int>(std::lround(clampVolume(v) * MIX_MAX_VOLUME)); }
 }  // namespace
 
 MixerSoundPlayer::MixerSoundPlayer() {
@@ -66,7 +66,7 @@ unsigned MixerSoundPlayer::playEffect(const std::string& path, bool loop, float,
     if (!chunk) return 0;
     int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
     if (channel < 0) return 0;
-    Mix_Volume(channel, mixerVolume(effectsVolume_ * std::max(0.0f, std::min(1.0f, gain))));
+    Mix_Volume(channel, mixerVolume(effectsVolume_ * clampVolume(gain)));
     float p = std::max(-1.0f, std::min(1.0f, pan));
     Mix_SetPanning(channel, static_cast<Uint8>(std::lround(255 * std::min(1.0f, 1 - p))),
                    static_cast<Uint8>(std::lround(255 * std::min(1.0f, 1 + p))));
@@ -78,7 +78,7 @@ void MixerSoundPlayer::stopAllEffects() {
 }
 
 void MixerSoundPlayer::setEffectsVolume(float volume) {
-    effectsVolume_ = std::max(0.0f, std::min(1.0f, volume));
+    effectsVolume_ = clampVolume(volume);
     if (open_) Mix_Volume(-1, mixerVolume(effectsVolume_));
 }
 
@@ -110,7 +110,7 @@ void MixerSoundPlayer::resumeBackgroundMusic() {
 }
 
 void MixerSoundPlayer::setMusicVolume(float volume) {
-    musicVolume_ = std::max(0.0f, std::min(1.0f, volume));
+    musicVolume_ = clampVolume(volume);
     if (open_) Mix_VolumeMusic(mixerVolume(musicVolume_));
 }
 

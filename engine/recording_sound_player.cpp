@@ -6,7 +6,6 @@ namespace engine {
 
 namespace {
 SoundPlayer* installed = nullptr;
-float clampVolume(float v) { return std::max(0.0f, std::min(1.0f, v)); }
 }  // namespace
 
 RecordingSoundPlayer& soundRecorder() {

@@ -2,9 +2,13 @@
 // Paths are resource paths ("audios/move.wav"), resolved through the search paths.
 #pragma once
 
+#include <algorithm>
 #include <string>
 
 namespace engine {
+
+// A volume or gain held to 0..1.
+inline float clampVolume(float v) { return std::max(0.0f, std::min(1.0f, v)); }
 
 class SoundPlayer {
 public:
