@@ -3,39 +3,25 @@
 // A damaged file gives one warning and an empty store; it is renamed aside, never overwritten.
 #pragma once
 
-#include <map>
 #include <string>
 
-#include "engine/persistent_store.h"
+#include "engine/stored_values.h"
 
 namespace engine {
 
-class FileStore : public PersistentStore {
+class FileStore : public StoredValues {
 public:
     // Reads `folder`/store.xml (a missing file is an empty store).
     explicit FileStore(const std::string& folder);
 
-    bool getBool(const std::string& key, bool fallback) const override;
-    int getInt(const std::string& key, int fallback) const override;
-    std::string getString(const std::string& key, const std::string& fallback) const override;
-    void setBool(const std::string& key, bool value) override;
-    void setInt(const std::string& key, int value) override;
-    void setString(const std::string& key, const std::string& value) override;
     void flush() override;
 
-    bool has(const std::string& key) const { return values_.count(key) > 0; }
-    void remove(const std::string& key) { values_.erase(key); }
     const std::string& getPath() const { return path_; }
 
 private:
-    struct Value {
-        char type;  // 'b', 'i' or 's'
-        std::string text;
-    };
     void read();
     std::string folder_;
     std::string path_;
-    std::map<std::string, Value> values_;
 };
 
 }  // namespace engine
