@@ -39,7 +39,7 @@ bool TimedAction::isDone() const { return begun_ && elapsed_ >= duration_ - kTim
 namespace {
 
 class Slide : public TimedAction {
-public:
+  public:
     Slide(float d, Vec2 v, bool relative) : TimedAction(d), value_(v), relative_(relative) {}
     void start(Node* target) override {
         TimedAction::start(target);
@@ -49,16 +49,19 @@ public:
     void update(float t) override {
         if (target_) target_->setPosition(from_ + (to_ - from_) * t);
     }
-    TimedAction* clone() const override { return keepAutoreleased(new Slide(duration_, value_, relative_)); }
+    TimedAction* clone() const override {
+        return keepAutoreleased(new Slide(duration_, value_, relative_));
+    }
 
-private:
+  private:
     Vec2 value_, from_, to_;
     bool relative_;
 };
 
 class Turn : public TimedAction {
-public:
-    Turn(float d, float degrees, bool relative) : TimedAction(d), value_(degrees), relative_(relative) {}
+  public:
+    Turn(float d, float degrees, bool relative)
+        : TimedAction(d), value_(degrees), relative_(relative) {}
     void start(Node* target) override {
         TimedAction::start(target);
         from_ = target->getRotation();
@@ -67,16 +70,19 @@ public:
     void update(float t) override {
         if (target_) target_->setRotation(from_ + (to_ - from_) * t);
     }
-    TimedAction* clone() const override { return keepAutoreleased(new Turn(duration_, value_, relative_)); }
+    TimedAction* clone() const override {
+        return keepAutoreleased(new Turn(duration_, value_, relative_));
+    }
 
-private:
+  private:
     float value_, from_ = 0, to_ = 0;
     bool relative_;
 };
 
 class Hop : public TimedAction {
-public:
-    Hop(float d, Vec2 offset, float height, int jumps) : TimedAction(d), offset_(offset), height_(height), jumps_(jumps) {}
+  public:
+    Hop(float d, Vec2 offset, float height, int jumps)
+        : TimedAction(d), offset_(offset), height_(height), jumps_(jumps) {}
     void start(Node* target) override {
         TimedAction::start(target);
         from_ = target->getPosition();
@@ -88,16 +94,18 @@ public:
         float lift = height_ * 4 * phase * (1 - phase);
         target_->setPosition(from_.x + offset_.x * t, from_.y + offset_.y * t + lift);
     }
-    TimedAction* clone() const override { return keepAutoreleased(new Hop(duration_, offset_, height_, jumps_)); }
+    TimedAction* clone() const override {
+        return keepAutoreleased(new Hop(duration_, offset_, height_, jumps_));
+    }
 
-private:
+  private:
     Vec2 offset_, from_;
     float height_;
     int jumps_;
 };
 
 class Grow : public TimedAction {
-public:
+  public:
     Grow(float d, float scale) : TimedAction(d), to_(scale) {}
     void start(Node* target) override {
         TimedAction::start(target);
@@ -109,12 +117,12 @@ public:
     }
     TimedAction* clone() const override { return keepAutoreleased(new Grow(duration_, to_)); }
 
-private:
+  private:
     float to_, fromX_ = 1, fromY_ = 1;
 };
 
 class Fade : public TimedAction {
-public:
+  public:
     Fade(float d, int opacity) : TimedAction(d), to_(opacity) {}
     void start(Node* target) override {
         TimedAction::start(target);
@@ -125,19 +133,19 @@ public:
     }
     TimedAction* clone() const override { return keepAutoreleased(new Fade(duration_, to_)); }
 
-private:
+  private:
     int to_, from_ = 255;
 };
 
 class Pause : public TimedAction {
-public:
+  public:
     explicit Pause(float d) : TimedAction(d) {}
     void update(float) override {}
     TimedAction* clone() const override { return keepAutoreleased(new Pause(duration_)); }
 };
 
 class Invoke : public TimedAction {
-public:
+  public:
     explicit Invoke(std::function<void()> fn) : TimedAction(0), fn_(std::move(fn)) {}
     void start(Node* target) override {
         TimedAction::start(target);
@@ -151,7 +159,7 @@ public:
     }
     TimedAction* clone() const override { return keepAutoreleased(new Invoke(fn_)); }
 
-private:
+  private:
     std::function<void()> fn_;
     bool done_ = false;
 };
@@ -163,8 +171,9 @@ float totalDuration(const std::vector<TimedAction*>& parts) {
 }
 
 class Chain : public TimedAction {
-public:
-    explicit Chain(const std::vector<TimedAction*>& parts) : TimedAction(totalDuration(parts)), parts_(parts) {
+  public:
+    explicit Chain(const std::vector<TimedAction*>& parts)
+        : TimedAction(totalDuration(parts)), parts_(parts) {
         for (auto* p : parts_) p->retain();
     }
     ~Chain() override {
@@ -195,7 +204,9 @@ public:
                 begin = end;
                 continue;
             }
-            float local = part->getDuration() > 0 ? static_cast<float>((now - begin) / part->getDuration()) : 1.0f;
+            float local = part->getDuration() > 0
+                              ? static_cast<float>((now - begin) / part->getDuration())
+                              : 1.0f;
             part->update(std::max(0.0f, local));
             break;
         }
@@ -211,16 +222,18 @@ public:
         return keepAutoreleased(new Chain(copies));
     }
 
-private:
+  private:
     std::vector<TimedAction*> parts_;
     std::size_t next_ = 0;
     bool currentStarted_ = false;
 };
 
 class Loop : public TimedAction {
-public:
+  public:
     Loop(TimedAction* inner, int times)
-        : TimedAction(inner->getDuration() * static_cast<float>(std::max(times, 0))), inner_(inner), times_(std::max(times, 0)) {
+        : TimedAction(inner->getDuration() * static_cast<float>(std::max(times, 0))),
+          inner_(inner),
+          times_(std::max(times, 0)) {
         inner_->retain();
     }
     ~Loop() override { inner_->release(); }
@@ -232,7 +245,9 @@ public:
     void update(float t) override {
         Keep<Loop> self(this);
         double d = inner_->getDuration();
-        int due = t >= 1.0f || d <= 0 ? times_ : static_cast<int>((static_cast<double>(t) * duration_ + kTimeEpsilon) / d);
+        int due = t >= 1.0f || d <= 0
+                      ? times_
+                      : static_cast<int>((static_cast<double>(t) * duration_ + kTimeEpsilon) / d);
         while (completed_ < due && completed_ < times_ && target_) {
             if (!innerStarted_) inner_->start(target_);
             inner_->update(1.0f);
@@ -245,7 +260,8 @@ public:
                 inner_->start(target_);
                 innerStarted_ = true;
             }
-            float local = static_cast<float>((static_cast<double>(t) * duration_ - completed_ * d) / d);
+            float local =
+                static_cast<float>((static_cast<double>(t) * duration_ - completed_ * d) / d);
             inner_->update(std::max(0.0f, std::min(1.0f, local)));
         }
     }
@@ -254,9 +270,11 @@ public:
         innerStarted_ = false;
         TimedAction::stop();
     }
-    TimedAction* clone() const override { return keepAutoreleased(new Loop(inner_->clone(), times_)); }
+    TimedAction* clone() const override {
+        return keepAutoreleased(new Loop(inner_->clone(), times_));
+    }
 
-private:
+  private:
     TimedAction* inner_;
     int times_;
     int completed_ = 0;
@@ -264,7 +282,7 @@ private:
 };
 
 class Endless : public Action {
-public:
+  public:
     explicit Endless(TimedAction* inner) : inner_(inner) { inner_->retain(); }
     ~Endless() override { inner_->release(); }
     void start(Node* target) override {
@@ -279,7 +297,8 @@ public:
             double rest = inner_->overrun();
             inner_->stop();
             inner_->start(target_);
-            if (rest > kTimeEpsilon && inner_->getDuration() > 0) inner_->step(static_cast<float>(rest));
+            if (rest > kTimeEpsilon && inner_->getDuration() > 0)
+                inner_->step(static_cast<float>(rest));
         }
     }
     bool isDone() const override { return false; }
@@ -289,13 +308,16 @@ public:
     }
     Action* clone() const override { return keepAutoreleased(new Endless(inner_->clone())); }
 
-private:
+  private:
     TimedAction* inner_;
 };
 
 class Eased : public TimedAction {
-public:
-    Eased(TimedAction* inner, Easing easing) : TimedAction(inner->getDuration()), inner_(inner), easing_(easing) { inner_->retain(); }
+  public:
+    Eased(TimedAction* inner, Easing easing)
+        : TimedAction(inner->getDuration()), inner_(inner), easing_(easing) {
+        inner_->retain();
+    }
     ~Eased() override { inner_->release(); }
     void start(Node* target) override {
         TimedAction::start(target);
@@ -306,9 +328,11 @@ public:
         inner_->stop();
         TimedAction::stop();
     }
-    TimedAction* clone() const override { return keepAutoreleased(new Eased(inner_->clone(), easing_)); }
+    TimedAction* clone() const override {
+        return keepAutoreleased(new Eased(inner_->clone(), easing_));
+    }
 
-private:
+  private:
     TimedAction* inner_;
     Easing easing_;
 };
@@ -321,12 +345,16 @@ TimedAction* moveTo(float s, Vec2 p) { return keepAutoreleased(new Slide(s, p, f
 TimedAction* moveBy(float s, Vec2 o) { return keepAutoreleased(new Slide(s, o, true)); }
 TimedAction* rotateBy(float s, float deg) { return keepAutoreleased(new Turn(s, deg, true)); }
 TimedAction* rotateTo(float s, float deg) { return keepAutoreleased(new Turn(s, deg, false)); }
-TimedAction* jumpBy(float s, Vec2 o, float h, int jumps) { return keepAutoreleased(new Hop(s, o, h, jumps)); }
+TimedAction* jumpBy(float s, Vec2 o, float h, int jumps) {
+    return keepAutoreleased(new Hop(s, o, h, jumps));
+}
 TimedAction* scaleTo(float s, float scale) { return keepAutoreleased(new Grow(s, scale)); }
 TimedAction* fadeTo(float s, int opacity) { return keepAutoreleased(new Fade(s, opacity)); }
 TimedAction* delay(float s) { return keepAutoreleased(new Pause(s)); }
 TimedAction* call(std::function<void()> fn) { return keepAutoreleased(new Invoke(std::move(fn))); }
-TimedAction* sequence(std::initializer_list<TimedAction*> actions) { return sequence(std::vector<TimedAction*>(actions)); }
+TimedAction* sequence(std::initializer_list<TimedAction*> actions) {
+    return sequence(std::vector<TimedAction*>(actions));
+}
 TimedAction* sequence(const std::vector<TimedAction*>& actions) {
     std::vector<TimedAction*> parts;
     for (auto* a : actions)

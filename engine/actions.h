@@ -1,5 +1,6 @@
-// Actions: changes of a node over time, stepped once per frame while the node is in the running scene.
-// Make them with the functions of engine::act; run them with Node::runAction; they end with the node.
+// Actions: changes of a node over time, stepped once per frame while the node is in the running
+// scene. Make them with the functions of engine::act; run them with Node::runAction; they end with
+// the node.
 #pragma once
 
 #include <functional>
@@ -15,7 +16,7 @@ namespace engine {
 class Node;
 
 class Action : public Counted {
-public:
+  public:
     // Begins the action on a node (captures start values).
     virtual void start(Node* target) { target_ = target; }
     // Advances by dt seconds.
@@ -32,14 +33,14 @@ public:
     // Set by the node when it stops the action, so that a frame in progress skips it.
     bool stopped = false;
 
-protected:
+  protected:
     Node* target_ = nullptr;
     int tag_ = -1;
 };
 
 // An action with a duration; update(t) receives the progress 0..1.
 class TimedAction : public Action {
-public:
+  public:
     explicit TimedAction(float duration) : duration_(duration < 0 ? 0 : duration) {}
     float getDuration() const { return duration_; }
     void start(Node* target) override;
@@ -50,7 +51,7 @@ public:
     // Seconds run past the end (for repeats that carry the rest over).
     double overrun() const { return elapsed_ - duration_; }
 
-protected:
+  protected:
     float duration_;
     double elapsed_ = 0;
     bool begun_ = false;

@@ -8,7 +8,9 @@
 
 namespace engine {
 
-const std::vector<std::string>& ApplicationDelegate::arguments() const { return runtime().arguments(); }
+const std::vector<std::string>& ApplicationDelegate::arguments() const {
+    return runtime().arguments();
+}
 
 namespace {
 bool parseSize(const char* text, int& w, int& h) {
@@ -38,7 +40,9 @@ bool parseHostOptions(int argc, char** argv, HostOptions& options) {
             options.script = argv[++i];
         } else if (std::strcmp(a, "--size") == 0) {
             if (i + 1 >= argc || !parseSize(argv[i + 1], options.width, options.height)) {
-                std::fprintf(stderr, "--size needs WIDTHxHEIGHT in pixels, each 16 to 8192 (e.g. 1080x1920)\n");
+                std::fprintf(
+                    stderr,
+                    "--size needs WIDTHxHEIGHT in pixels, each 16 to 8192 (e.g. 1080x1920)\n");
                 return false;
             }
             ++i;

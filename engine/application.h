@@ -15,7 +15,7 @@ struct SurfaceAttributes {
 };
 
 class ApplicationDelegate {
-public:
+  public:
     virtual ~ApplicationDelegate() = default;
     // What the program asks of the drawing surface.
     virtual SurfaceAttributes surfaceAttributes() const { return SurfaceAttributes(); }

@@ -89,12 +89,13 @@ bool AtlasCache::addAtlas(const std::string& plistFile) {
         const std::string& name = entry.name;
         auto rect = numbersIn(entry.frame.c_str());
         if (rect.size() != 4) {
-            log("engine: frame %s of %s has no readable rectangle", name.c_str(), plistFile.c_str());
+            log("engine: frame %s of %s has no readable rectangle", name.c_str(),
+                plistFile.c_str());
             continue;
         }
         // Checked before the numbers become ints, which a huge number would overflow.
-        if (rect[0] < 0 || rect[1] < 0 || rect[2] < 0 || rect[3] < 0 || rect[0] + rect[2] > texture->getWidth() ||
-            rect[1] + rect[3] > texture->getHeight()) {
+        if (rect[0] < 0 || rect[1] < 0 || rect[2] < 0 || rect[3] < 0 ||
+            rect[0] + rect[2] > texture->getWidth() || rect[1] + rect[3] > texture->getHeight()) {
             log("engine: frame %s of %s lies outside its texture", name.c_str(), plistFile.c_str());
             continue;
         }
@@ -107,11 +108,13 @@ bool AtlasCache::addAtlas(const std::string& plistFile) {
         frame->height = static_cast<int>(rect[3]);
         frame->scale = scale;
         if (entry.rotated) {
-            log("engine: frame %s of %s is rotated, which is not supported", name.c_str(), plistFile.c_str());
+            log("engine: frame %s of %s is rotated, which is not supported", name.c_str(),
+                plistFile.c_str());
             continue;
         }
         if (frame->x < 0 || frame->y < 0 || frame->width <= 0 || frame->height <= 0 ||
-            frame->x + frame->width > texture->getWidth() || frame->y + frame->height > texture->getHeight()) {
+            frame->x + frame->width > texture->getWidth() ||
+            frame->y + frame->height > texture->getHeight()) {
             log("engine: frame %s of %s lies outside its texture", name.c_str(), plistFile.c_str());
             continue;
         }
@@ -123,13 +126,15 @@ bool AtlasCache::addAtlas(const std::string& plistFile) {
         auto source = numbersIn(entry.sourceSize.c_str());
         frame->sourceWidth = frame->width;
         frame->sourceHeight = frame->height;
-        if (source.size() == 2 && source[0] >= frame->width && source[1] >= frame->height && source[0] < 1e5 && source[1] < 1e5) {
+        if (source.size() == 2 && source[0] >= frame->width && source[1] >= frame->height &&
+            source[0] < 1e5 && source[1] < 1e5) {
             frame->sourceWidth = static_cast<int>(source[0]);
             frame->sourceHeight = static_cast<int>(source[1]);
         }
         frames_[name] = frame;
         auto previous = owner_.find(name);
-        if (previous != owner_.end() && previous->second != plistFile) atlases_[previous->second].erase(name);
+        if (previous != owner_.end() && previous->second != plistFile)
+            atlases_[previous->second].erase(name);
         owner_[name] = plistFile;
         added.insert(name);
     }
@@ -143,7 +148,8 @@ void AtlasCache::addFrame(const Frame& frame, const std::string& owner) {
     if (copy->sourceHeight < copy->height) copy->sourceHeight = copy->height;
     if (copy->scale <= 0) copy->scale = 1;
     auto previous = owner_.find(frame.name);
-    if (previous != owner_.end() && previous->second != owner) atlases_[previous->second].erase(frame.name);
+    if (previous != owner_.end() && previous->second != owner)
+        atlases_[previous->second].erase(frame.name);
     frames_[frame.name] = copy;
     owner_[frame.name] = owner;
     atlases_[owner].insert(frame.name);

@@ -1,5 +1,6 @@
 // Atlas frames: named rectangles of a texture, read from XML property lists (.plist).
-// The optional `scale` of the metadata is the pixel density: w x h pixels are w/scale x h/scale units.
+// The optional `scale` of the metadata is the pixel density: w x h pixels are w/scale x h/scale
+// units.
 #pragma once
 
 #include <map>
@@ -27,14 +28,15 @@ struct Frame {
 };
 
 class AtlasCache {
-public:
+  public:
     static AtlasCache& shared();
 
     // Adds every frame of the frame list (found through the search paths); a frame of the same
     // name from an earlier atlas is replaced. Adding an atlas twice does nothing. False, after one
     // log line, when the list or its texture is missing or damaged.
     bool addAtlas(const std::string& plistFile);
-    // Adds one frame made in memory (pictures that a program draws itself); `owner` names it for removeAtlas.
+    // Adds one frame made in memory (pictures that a program draws itself); `owner` names it for
+    // removeAtlas.
     void addFrame(const Frame& frame, const std::string& owner = "");
     // Removes the frames that this atlas added.
     void removeAtlas(const std::string& plistFile);
@@ -43,10 +45,10 @@ public:
     std::vector<std::string> frameNames() const;
     void clear();
 
-private:
+  private:
     std::map<std::string, std::shared_ptr<const Frame>> frames_;
     std::map<std::string, std::set<std::string>> atlases_;  // file -> frame names it added
-    std::map<std::string, std::string> owner_;               // frame name -> file
+    std::map<std::string, std::string> owner_;              // frame name -> file
 };
 
 }  // namespace engine

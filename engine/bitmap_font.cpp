@@ -77,7 +77,10 @@ std::vector<std::uint32_t> decodeUtf8(const std::string& text) {
             ++i;
             continue;
         }
-        std::uint32_t cp = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
+        std::uint32_t cp = extra == 0   ? c
+                           : extra == 1 ? (c & 0x1F)
+                           : extra == 2 ? (c & 0x0F)
+                                        : (c & 0x07);
         bool ok = true;
         for (int k = 1; k <= extra; ++k) {
             unsigned d = p[i + static_cast<std::size_t>(k)];
@@ -98,7 +101,8 @@ std::vector<std::uint32_t> decodeUtf8(const std::string& text) {
     return out;
 }
 
-std::shared_ptr<BitmapFont> BitmapFont::parse(const std::string& text, const std::string& folder, const std::string& name) {
+std::shared_ptr<BitmapFont> BitmapFont::parse(const std::string& text, const std::string& folder,
+                                              const std::string& name) {
     auto font = std::make_shared<BitmapFont>();
     font->name_ = name;
     std::istringstream in(text);
@@ -119,7 +123,8 @@ std::shared_ptr<BitmapFont> BitmapFont::parse(const std::string& text, const std
             if (number(a, "id", v) && v == 0 && a.count("file")) pageFile = a["file"];
         } else if (tag == "char") {
             long id = 0;
-            if (!number(a, "id", id) || id < 0 || id > 0x10FFFF || font->glyphs_.size() > 70000) continue;
+            if (!number(a, "id", id) || id < 0 || id > 0x10FFFF || font->glyphs_.size() > 70000)
+                continue;
             Glyph g;
             long x = 0, y = 0, w = 0, h = 0, xo = 0, yo = 0, xa = 0, page = 0;
             number(a, "x", x);
@@ -131,14 +136,18 @@ std::shared_ptr<BitmapFont> BitmapFont::parse(const std::string& text, const std
             number(a, "xadvance", xa);
             number(a, "page", page);
             if (page != 0 || x < 0 || y < 0 || w < 0 || h < 0) continue;
-            g.x = static_cast<int>(x), g.y = static_cast<int>(y), g.width = static_cast<int>(w), g.height = static_cast<int>(h);
-            g.xOffset = static_cast<int>(xo), g.yOffset = static_cast<int>(yo), g.xAdvance = static_cast<int>(xa);
+            g.x = static_cast<int>(x), g.y = static_cast<int>(y), g.width = static_cast<int>(w),
+            g.height = static_cast<int>(h);
+            g.xOffset = static_cast<int>(xo), g.yOffset = static_cast<int>(yo),
+            g.xAdvance = static_cast<int>(xa);
             font->glyphs_[static_cast<std::uint32_t>(id)] = g;
         } else if (tag == "kerning") {
             long first = 0, second = 0, amount = 0;
-            if (number(a, "first", first) && number(a, "second", second) && number(a, "amount", amount) && first >= 0 &&
-                second >= 0 && font->kernings_.size() < 200000)
-                font->kernings_[(static_cast<std::uint64_t>(first) << 32) | static_cast<std::uint64_t>(second)] = static_cast<int>(amount);
+            if (number(a, "first", first) && number(a, "second", second) &&
+                number(a, "amount", amount) && first >= 0 && second >= 0 &&
+                font->kernings_.size() < 200000)
+                font->kernings_[(static_cast<std::uint64_t>(first) << 32) |
+                                static_cast<std::uint64_t>(second)] = static_cast<int>(amount);
         }
     }
     if (font->lineHeight_ <= 0 || pageFile.empty() || font->glyphs_.empty()) {

@@ -18,10 +18,11 @@ struct Glyph {
 };
 
 class BitmapFont {
-public:
+  public:
     // Parses font text; the page picture is looked up relative to `folder`. Null and a log line
     // when the text is unusable.
-    static std::shared_ptr<BitmapFont> parse(const std::string& text, const std::string& folder, const std::string& name);
+    static std::shared_ptr<BitmapFont> parse(const std::string& text, const std::string& folder,
+                                             const std::string& name);
     // Cached by file name, found through the search paths.
     static std::shared_ptr<BitmapFont> load(const std::string& fntFile);
     static void clearCache();
@@ -34,7 +35,7 @@ public:
     const std::shared_ptr<Texture>& getPage() const { return page_; }
     const std::string& getName() const { return name_; }
 
-private:
+  private:
     std::string name_;
     int lineHeight_ = 0, base_ = 0;
     float scale_ = 1;

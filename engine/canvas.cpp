@@ -41,7 +41,8 @@ void Canvas::resize(int width, int height) {
 
 bool Canvas::ensure() {
     if (renderer_) return true;
-    if (!surface_) surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface_)
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface_) {
         log("engine: cannot make a %dx%d picture in memory (%s)", width_, height_, SDL_GetError());
         return false;
@@ -65,7 +66,8 @@ void Canvas::paint(Node* root, const View& view) {
 bool Canvas::save(const std::string& path) const {
     if (!surface_) return false;
     std::string lower = path;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     auto endsWith = [&lower](const char* suffix) {
         std::string s(suffix);
         return lower.size() > s.size() && lower.compare(lower.size() - s.size(), s.size(), s) == 0;
@@ -73,7 +75,8 @@ bool Canvas::save(const std::string& path) const {
     // The frame is opaque: written without alpha, so that every viewer shows what the screen shows.
     SDL_Surface* rgb = SDL_ConvertSurfaceFormat(surface_, SDL_PIXELFORMAT_RGB24, 0);
     if (!rgb) return false;
-    int rc = endsWith(".jpg") || endsWith(".jpeg") ? IMG_SaveJPG(rgb, path.c_str(), 90) : IMG_SavePNG(rgb, path.c_str());
+    int rc = endsWith(".jpg") || endsWith(".jpeg") ? IMG_SaveJPG(rgb, path.c_str(), 90)
+                                                   : IMG_SavePNG(rgb, path.c_str());
     SDL_FreeSurface(rgb);
     if (rc != 0) log("engine: cannot write the screenshot %s (%s)", path.c_str(), IMG_GetError());
     return rc == 0;
@@ -81,7 +84,8 @@ bool Canvas::save(const std::string& path) const {
 
 std::uint32_t Canvas::pixelAt(int x, int y) const {
     if (!surface_ || x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
-    const auto* row = static_cast<const std::uint8_t*>(surface_->pixels) + static_cast<std::ptrdiff_t>(y) * surface_->pitch;
+    const auto* row = static_cast<const std::uint8_t*>(surface_->pixels) +
+                      static_cast<std::ptrdiff_t>(y) * surface_->pitch;
     std::uint32_t p;
     std::memcpy(&p, row + static_cast<std::ptrdiff_t>(x) * 4, 4);
     return p;

@@ -14,7 +14,7 @@ class Node;
 class View;
 
 class Canvas {
-public:
+  public:
     Canvas(int width, int height);
     ~Canvas();
     Canvas(const Canvas&) = delete;
@@ -30,7 +30,7 @@ public:
     int getWidth() const { return width_; }
     int getHeight() const { return height_; }
 
-private:
+  private:
     void release();
     bool ensure();
     int width_, height_;

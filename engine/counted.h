@@ -5,7 +5,7 @@
 namespace engine {
 
 class Counted {
-public:
+  public:
     Counted() = default;
     Counted(const Counted&) = delete;
     Counted& operator=(const Counted&) = delete;
@@ -17,10 +17,10 @@ public:
     Counted* autorelease();
     int referenceCount() const { return references_; }
 
-protected:
+  protected:
     virtual ~Counted() = default;
 
-private:
+  private:
     int references_ = 1;
 };
 
@@ -33,12 +33,19 @@ int pending();
 // Keeps one reference for the life of a scope (or of an owner).
 template <typename T>
 class Keep {
-public:
+  public:
     Keep() = default;
-    explicit Keep(T* p) : p_(p) { if (p_) p_->retain(); }
+    explicit Keep(T* p) : p_(p) {
+        if (p_) p_->retain();
+    }
     Keep(const Keep& o) : Keep(o.p_) {}
-    Keep& operator=(const Keep& o) { reset(o.p_); return *this; }
-    ~Keep() { if (p_) p_->release(); }
+    Keep& operator=(const Keep& o) {
+        reset(o.p_);
+        return *this;
+    }
+    ~Keep() {
+        if (p_) p_->release();
+    }
     void reset(T* p = nullptr) {
         if (p) p->retain();
         if (p_) p_->release();
@@ -48,7 +55,7 @@ public:
     T* operator->() const { return p_; }
     explicit operator bool() const { return p_ != nullptr; }
 
-private:
+  private:
     T* p_ = nullptr;
 };
 

@@ -23,8 +23,9 @@ namespace engine {
 namespace {
 
 class WindowHost : public HostServices, public ScriptTarget {
-public:
-    WindowHost(SDL_Window* window, ApplicationDelegate& delegate) : window_(window), delegate_(delegate), canvas_(1, 1) {
+  public:
+    WindowHost(SDL_Window* window, ApplicationDelegate& delegate)
+        : window_(window), delegate_(delegate), canvas_(1, 1) {
         syncSize();
     }
     ~WindowHost() override { reapChildren(true); }
@@ -81,10 +82,18 @@ public:
     void touch(TouchPhase phase, float x, float y) override {
         Vec2 p(x, y);
         switch (phase) {
-            case TouchPhase::Began: runtime().touchBegan(0, p); break;
-            case TouchPhase::Moved: runtime().touchMoved(0, p); break;
-            case TouchPhase::Ended: runtime().touchEnded(0, p); break;
-            case TouchPhase::Cancelled: runtime().touchCancelled(0, p); break;
+            case TouchPhase::Began:
+                runtime().touchBegan(0, p);
+                break;
+            case TouchPhase::Moved:
+                runtime().touchMoved(0, p);
+                break;
+            case TouchPhase::Ended:
+                runtime().touchEnded(0, p);
+                break;
+            case TouchPhase::Cancelled:
+                runtime().touchCancelled(0, p);
+                break;
         }
     }
     void wait(double seconds) override {
@@ -107,7 +116,7 @@ public:
     void foreground() override { delegate_.onForeground(); }
     bool ended() override { return quit_ || runtime().isEnded(); }
 
-private:
+  private:
     void syncSize() {
         int w = 0, h = 0;
         SDL_GetWindowSize(window_, &w, &h);
@@ -125,18 +134,27 @@ private:
         SDL_UpdateWindowSurface(window_);
     }
 
-    Vec2 design(float px, float py) const { return runtime().getView().screenToDesign(Vec2(px, py)); }
+    Vec2 design(float px, float py) const {
+        return runtime().getView().screenToDesign(Vec2(px, py));
+    }
 
     void handle(const SDL_Event& e) {
         switch (e.type) {
-            case SDL_QUIT: quit_ = true; break;
+            case SDL_QUIT:
+                quit_ = true;
+                break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                    e.window.event == SDL_WINDOWEVENT_RESIZED) {
                     syncSize();
-                } else if ((e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) && !minimised_) {
+                } else if ((e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                            e.window.event == SDL_WINDOWEVENT_HIDDEN) &&
+                           !minimised_) {
                     minimised_ = true;
                     background();
-                } else if ((e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) && minimised_) {
+                } else if ((e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                            e.window.event == SDL_WINDOWEVENT_SHOWN) &&
+                           minimised_) {
                     minimised_ = false;
                     foreground();
                 } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
@@ -146,17 +164,21 @@ private:
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
                     mouseDown_ = true;
-                    runtime().touchBegan(0, design(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                    runtime().touchBegan(
+                        0, design(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
                 }
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which != SDL_TOUCH_MOUSEID && mouseDown_)
-                    runtime().touchMoved(0, design(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+                    runtime().touchMoved(
+                        0, design(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
                 break;
             case SDL_MOUSEBUTTONUP:
-                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT &&
+                    mouseDown_) {
                     mouseDown_ = false;
-                    runtime().touchEnded(0, design(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                    runtime().touchEnded(
+                        0, design(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
                 }
                 break;
             case SDL_FINGERDOWN:
@@ -173,7 +195,8 @@ private:
                     runtime().touchEnded(id, p);
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
 
@@ -207,8 +230,8 @@ int runDesktopWindow(const HostOptions& options, ApplicationDelegate& delegate) 
     SurfaceAttributes surface = delegate.surfaceAttributes();
     (void)surface;  // the window is drawn in software; nothing to ask of a GPU surface
     int width = options.width ? options.width : 540, height = options.height ? options.height : 960;
-    SDL_Window* window = SDL_CreateWindow("Passant", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+    SDL_Window* window = SDL_CreateWindow("Passant", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
     if (!window) {
         log("engine: cannot open a window (%s); --headless runs without one", SDL_GetError());
         SDL_Quit();

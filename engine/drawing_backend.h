@@ -14,15 +14,15 @@ struct PixelRect {
 };
 
 class DrawingBackend {
-public:
+  public:
     virtual ~DrawingBackend() = default;
     // Opaque black everywhere, no clip.
     virtual void clear() = 0;
     // nullptr: no clip.
     virtual void setClip(const PixelRect* clip) = 0;
     // The texture pixels `source` (origin top left) shown on `local` (content units, y up).
-    virtual void drawPicture(Texture& texture, const PixelRect& source, const Rect& local, const Affine& toScreen,
-                             float alpha, Color tint) = 0;
+    virtual void drawPicture(Texture& texture, const PixelRect& source, const Rect& local,
+                             const Affine& toScreen, float alpha, Color tint) = 0;
     virtual void fillRect(const Rect& local, const Affine& toScreen, Color color, float alpha) = 0;
 };
 

@@ -2,9 +2,8 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
-
 #include <tinyxml2.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -36,7 +35,8 @@ bool writeAll(int fd, const char* data, std::size_t size) {
     return true;
 }
 
-// XML keeps neither carriage returns nor text that is only white space; such strings are stored in hex.
+// XML keeps neither carriage returns nor text that is only white space; such strings are stored in
+// hex.
 bool needsHex(const std::string& v) {
     if (v.empty()) return false;
     if (v.front() == ' ' || v.back() == ' ') return true;
@@ -55,7 +55,9 @@ PersistentStore& PersistentStore::shared() {
 
 void PersistentStore::reopenShared() { sharedStore().reset(); }
 
-FileStore::FileStore(const std::string& folder) : folder_(folder), path_(folder + "/store.xml") { read(); }
+FileStore::FileStore(const std::string& folder) : folder_(folder), path_(folder + "/store.xml") {
+    read();
+}
 
 void FileStore::read() {
     struct stat st {};
@@ -86,13 +88,19 @@ void FileStore::read() {
         }
     }
     if (!ok || !root) {
-        std::string aside = path_ + ".damaged-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+        std::string aside =
+            path_ + ".damaged-" + std::to_string(static_cast<long long>(std::time(nullptr)));
         for (int i = 1; access(aside.c_str(), F_OK) == 0 && i < 100; ++i)
-            aside = path_ + ".damaged-" + std::to_string(static_cast<long long>(std::time(nullptr))) + "-" + std::to_string(i);
+            aside = path_ + ".damaged-" +
+                    std::to_string(static_cast<long long>(std::time(nullptr))) + "-" +
+                    std::to_string(i);
         if (std::rename(path_.c_str(), aside.c_str()) == 0)
-            log("engine: warning: the store file %s is damaged; starting empty, the file is kept as %s", path_.c_str(), aside.c_str());
+            log("engine: warning: the store file %s is damaged; starting empty, the file is kept "
+                "as %s",
+                path_.c_str(), aside.c_str());
         else
-            log("engine: warning: the store file %s is damaged and cannot be moved aside (%s); starting empty",
+            log("engine: warning: the store file %s is damaged and cannot be moved aside (%s); "
+                "starting empty",
                 path_.c_str(), std::strerror(errno));
         return;
     }
@@ -105,7 +113,9 @@ void FileStore::flush() {
     auto* root = doc.NewElement("store");
     doc.InsertEndChild(root);
     for (const auto& kv : values_) {
-        auto* e = doc.NewElement(kv.second.type == 'b' ? "bool" : kv.second.type == 'i' ? "int" : "string");
+        auto* e = doc.NewElement(kv.second.type == 'b'   ? "bool"
+                                 : kv.second.type == 'i' ? "int"
+                                                         : "string");
         e->SetAttribute("key", kv.first.c_str());
         if (needsHex(kv.second.text)) {
             e->SetAttribute("hex", true);
@@ -117,7 +127,8 @@ void FileStore::flush() {
     }
     tinyxml2::XMLPrinter printer;
     doc.Print(&printer);
-    std::string text(printer.CStr(), static_cast<std::size_t>(printer.CStrSize() > 0 ? printer.CStrSize() - 1 : 0));
+    std::string text(printer.CStr(),
+                     static_cast<std::size_t>(printer.CStrSize() > 0 ? printer.CStrSize() - 1 : 0));
 
     std::string temp = path_ + ".tmp-" + std::to_string(static_cast<long>(getpid()));
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);

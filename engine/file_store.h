@@ -10,7 +10,7 @@
 namespace engine {
 
 class FileStore : public StoredValues {
-public:
+  public:
     // Reads `folder`/store.xml (a missing file is an empty store).
     explicit FileStore(const std::string& folder);
 
@@ -18,7 +18,7 @@ public:
 
     const std::string& getPath() const { return path_; }
 
-private:
+  private:
     void read();
     std::string folder_;
     std::string path_;

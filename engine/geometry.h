@@ -52,7 +52,8 @@ struct Rect {
 struct Color {
     std::uint8_t r = 255, g = 255, b = 255, a = 255;
     Color() = default;
-    Color(std::uint8_t r_, std::uint8_t g_, std::uint8_t b_, std::uint8_t a_ = 255) : r(r_), g(g_), b(b_), a(a_) {}
+    Color(std::uint8_t r_, std::uint8_t g_, std::uint8_t b_, std::uint8_t a_ = 255)
+        : r(r_), g(g_), b(b_), a(a_) {}
     bool operator==(Color o) const { return r == o.r && g == o.g && b == o.b && a == o.a; }
 };
 

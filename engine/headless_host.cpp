@@ -24,7 +24,8 @@ void resetEngineCaches() {
 
 HeadlessHost::HeadlessHost(int width, int height) : canvas_(width, height) {
     runtime().shutdown();
-    runtime().getView().setFrameSize(Size(static_cast<float>(canvas_.getWidth()), static_cast<float>(canvas_.getHeight())));
+    runtime().getView().setFrameSize(
+        Size(static_cast<float>(canvas_.getWidth()), static_cast<float>(canvas_.getHeight())));
     runtime().setHost(this);
     installSoundPlayer(nullptr);
     soundRecorder().clear();
@@ -62,10 +63,18 @@ void HeadlessHost::cancel(float x, float y, int id) { runtime().touchCancelled(i
 
 void HeadlessHost::touch(TouchPhase phase, float x, float y) {
     switch (phase) {
-        case TouchPhase::Began: down(x, y); break;
-        case TouchPhase::Moved: move(x, y); break;
-        case TouchPhase::Ended: up(x, y); break;
-        case TouchPhase::Cancelled: cancel(x, y); break;
+        case TouchPhase::Began:
+            down(x, y);
+            break;
+        case TouchPhase::Moved:
+            move(x, y);
+            break;
+        case TouchPhase::Ended:
+            up(x, y);
+            break;
+        case TouchPhase::Cancelled:
+            cancel(x, y);
+            break;
     }
 }
 

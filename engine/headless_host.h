@@ -20,7 +20,7 @@ class RecordingSoundPlayer;
 class Scene;
 
 class HeadlessHost : public HostServices, public ScriptTarget {
-public:
+  public:
     explicit HeadlessHost(int width = 1080, int height = 1920);
     ~HeadlessHost() override;
     HeadlessHost(const HeadlessHost&) = delete;
@@ -71,7 +71,7 @@ public:
     void foreground() override;
     bool ended() override;
 
-private:
+  private:
     void render();
     Canvas canvas_;
     ApplicationDelegate* delegate_ = nullptr;

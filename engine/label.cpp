@@ -54,7 +54,8 @@ void Label::layout() {
         const Glyph* g = font_->glyph(c);
         if (!g) {
             if (reported.insert({fontFile_, c}).second)
-                log("engine: bitmap font %s has no character U+%04X", fontFile_.c_str(), static_cast<unsigned>(c));
+                log("engine: bitmap font %s has no character U+%04X", fontFile_.c_str(),
+                    static_cast<unsigned>(c));
             g = font_->glyph('?');
             if (!g) continue;
         }
@@ -74,8 +75,8 @@ void Label::layout() {
 void Label::draw(Painter& painter, const Affine& world, float alpha) {
     if (!font_ || !font_->getPage()) return;
     for (const auto& p : placed_)
-        painter.drawPicture(*font_->getPage(), p.glyph.x, p.glyph.y, p.glyph.width, p.glyph.height, p.local, world, alpha,
-                            getColor());
+        painter.drawPicture(*font_->getPage(), p.glyph.x, p.glyph.y, p.glyph.width, p.glyph.height,
+                            p.local, world, alpha, getColor());
 }
 
 std::string Label::describe() const {

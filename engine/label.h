@@ -11,7 +11,7 @@
 namespace engine {
 
 class Label : public Node {
-public:
+  public:
     static Label* createWithBMFont(const std::string& fntFile, const std::string& text);
     Label() { setAnchorPoint(Vec2(0.5f, 0.5f)); }
 
@@ -24,7 +24,7 @@ public:
 
     bool setFont(const std::string& fntFile);
 
-private:
+  private:
     struct Placed {
         Glyph glyph;
         Rect local;

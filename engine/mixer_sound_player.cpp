@@ -48,7 +48,8 @@ Mix_Chunk* MixerSoundPlayer::effect(const std::string& path) {
     std::string full = Resources::shared().fullPathFor(path);
     Mix_Chunk* chunk = full.empty() ? nullptr : Mix_LoadWAV(full.c_str());
     if (!chunk) {
-        log("engine: sound %s cannot be played (%s)", path.c_str(), full.empty() ? "not found" : Mix_GetError());
+        log("engine: sound %s cannot be played (%s)", path.c_str(),
+            full.empty() ? "not found" : Mix_GetError());
         missing_[path] = true;
         return nullptr;
     }
@@ -60,7 +61,8 @@ void MixerSoundPlayer::preloadEffect(const std::string& path) {
     if (open_) effect(path);
 }
 
-unsigned MixerSoundPlayer::playEffect(const std::string& path, bool loop, float, float pan, float gain) {
+unsigned MixerSoundPlayer::playEffect(const std::string& path, bool loop, float, float pan,
+                                      float gain) {
     if (!open_) return 0;
     Mix_Chunk* chunk = effect(path);
     if (!chunk) return 0;
@@ -91,7 +93,8 @@ void MixerSoundPlayer::playBackgroundMusic(const std::string& path, bool loop) {
         std::string full = Resources::shared().fullPathFor(path);
         music_ = full.empty() ? nullptr : Mix_LoadMUS(full.c_str());
         if (!music_) {
-            log("engine: music %s cannot be played (%s)", path.c_str(), full.empty() ? "not found" : Mix_GetError());
+            log("engine: music %s cannot be played (%s)", path.c_str(),
+                full.empty() ? "not found" : Mix_GetError());
             return;
         }
     }

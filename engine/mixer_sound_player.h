@@ -12,14 +12,15 @@ typedef struct _Mix_Music Mix_Music;
 namespace engine {
 
 class MixerSoundPlayer : public SoundPlayer {
-public:
+  public:
     // Opens the audio device; isOpen() is false (and one log line written) when there is none.
     MixerSoundPlayer();
     ~MixerSoundPlayer() override;
     bool isOpen() const { return open_; }
 
     void preloadEffect(const std::string& path) override;
-    unsigned playEffect(const std::string& path, bool loop, float pitch, float pan, float gain) override;
+    unsigned playEffect(const std::string& path, bool loop, float pitch, float pan,
+                        float gain) override;
     void stopAllEffects() override;
     void setEffectsVolume(float volume) override;
     float effectsVolume() const override { return effectsVolume_; }
@@ -30,7 +31,7 @@ public:
     void setMusicVolume(float volume) override;
     float musicVolume() const override { return musicVolume_; }
 
-private:
+  private:
     Mix_Chunk* effect(const std::string& path);
     bool open_ = false;
     std::map<std::string, Mix_Chunk*> effects_;

@@ -50,9 +50,10 @@ void Node::addChild(Node* child, int z) {
     child->parent_ = this;
     child->z_ = z;
     child->arrival_ = ++nextArrival;  // among equal z, the order of insertion into this parent
-    auto at = std::upper_bound(children_.begin(), children_.end(), child, [](const Node* a, const Node* b) {
-        return a->z_ != b->z_ ? a->z_ < b->z_ : a->arrival_ < b->arrival_;
-    });
+    auto at = std::upper_bound(
+        children_.begin(), children_.end(), child, [](const Node* a, const Node* b) {
+            return a->z_ != b->z_ ? a->z_ < b->z_ : a->arrival_ < b->arrival_;
+        });
     children_.insert(at, child);
     if (running_) child->onEnter();
     childrenChanged();
@@ -244,7 +245,9 @@ bool Node::isScheduled(const std::string& key) const {
     return false;
 }
 
-void Node::setTouchListener(const TouchListener& listener) { listener_ = std::make_unique<TouchListener>(listener); }
+void Node::setTouchListener(const TouchListener& listener) {
+    listener_ = std::make_unique<TouchListener>(listener);
+}
 
 void Node::removeTouchListener() { listener_.reset(); }
 

@@ -1,6 +1,6 @@
 // The scene tree. A node has a transform (position, anchor, scale, rotation), opacity, visibility,
-// a z-order among its siblings, a tag, a name, a content size, children, running actions and timers.
-// Rotation is in degrees, clockwise. A parent holds one reference to each child.
+// a z-order among its siblings, a tag, a name, a content size, children, running actions and
+// timers. Rotation is in degrees, clockwise. A parent holds one reference to each child.
 #pragma once
 
 #include <functional>
@@ -18,7 +18,7 @@ class Action;
 class Painter;
 
 class Node : public Counted {
-public:
+  public:
     static constexpr int kNoTag = -1;
 
     static Node* create();
@@ -37,7 +37,10 @@ public:
     void setAnchorPoint(Vec2 a) { anchor_ = a; }
     Vec2 getAnchorPoint() const { return anchor_; }
     void setScale(float s) { scaleX_ = scaleY_ = s; }
-    void setScale(float sx, float sy) { scaleX_ = sx; scaleY_ = sy; }
+    void setScale(float sx, float sy) {
+        scaleX_ = sx;
+        scaleY_ = sy;
+    }
     void setScaleX(float s) { scaleX_ = s; }
     void setScaleY(float s) { scaleY_ = s; }
     float getScale() const { return scaleX_; }
@@ -105,11 +108,14 @@ public:
     void schedule(std::function<void(float)> callback, float interval, const std::string& key);
     template <typename T>
     void schedule(T* target, void (T::*method)(float), float interval) {
-        schedule([target, method](float dt) { (target->*method)(dt); }, interval, methodKey(target, method));
+        schedule([target, method](float dt) { (target->*method)(dt); }, interval,
+                 methodKey(target, method));
     }
     void unschedule(const std::string& key);
     template <typename T>
-    void unschedule(T* target, void (T::*method)(float)) { unschedule(methodKey(target, method)); }
+    void unschedule(T* target, void (T::*method)(float)) {
+        unschedule(methodKey(target, method));
+    }
     void unscheduleAllCallbacks();
     bool isScheduled(const std::string& key) const;
 
@@ -140,13 +146,13 @@ public:
 
     Node();
 
-protected:
+  protected:
     ~Node() override;
     void sortChildren();
     // Hook for containers that lay out their children.
     virtual void childrenChanged() {}
 
-private:
+  private:
     template <typename T, typename M>
     static std::string methodKey(T* target, M method) {
         std::string key = "m:" + std::to_string(reinterpret_cast<std::uintptr_t>(target)) + ":";
@@ -184,7 +190,8 @@ private:
     bool stepping_ = false;
 };
 
-// The create-and-initialise pattern: a new T, initialised; nothing if init() fails, else autoreleased.
+// The create-and-initialise pattern: a new T, initialised; nothing if init() fails, else
+// autoreleased.
 template <typename T, typename... Args>
 T* createNode(Args&&... args) {
     T* node = new T(std::forward<Args>(args)...);

@@ -38,7 +38,8 @@ void Painter::visit(Node* node, const Affine& parentWorld, float parentAlpha) {
     // The node's own drawing is clipped by its ancestors only; its children by it as well.
     Size s = node->getContentSize();
     Rect screen = (toScreen_ * world).applyToRect(Rect(0, 0, s.width, s.height));
-    PixelRect r{static_cast<int>(std::lround(screen.minX())), static_cast<int>(std::lround(screen.minY())), 0, 0};
+    PixelRect r{static_cast<int>(std::lround(screen.minX())),
+                static_cast<int>(std::lround(screen.minY())), 0, 0};
     r.w = static_cast<int>(std::lround(screen.maxX())) - r.x;
     r.h = static_cast<int>(std::lround(screen.maxY())) - r.y;
     if (!clips_.empty()) {
@@ -55,8 +56,8 @@ void Painter::visit(Node* node, const Affine& parentWorld, float parentAlpha) {
     applyClip();
 }
 
-void Painter::drawPicture(Texture& texture, int sx, int sy, int sw, int sh, const Rect& local, const Affine& world,
-                          float alpha, Color tint) {
+void Painter::drawPicture(Texture& texture, int sx, int sy, int sw, int sh, const Rect& local,
+                          const Affine& world, float alpha, Color tint) {
     if (alpha <= 0 || sw <= 0 || sh <= 0 || local.size.width <= 0 || local.size.height <= 0) return;
     backend_.drawPicture(texture, PixelRect{sx, sy, sw, sh}, local, toScreen_ * world, alpha, tint);
 }

@@ -14,18 +14,18 @@ class Texture;
 class View;
 
 class Painter {
-public:
+  public:
     Painter(DrawingBackend& backend, const View& view);
 
     // Clears to black and draws the tree.
     void paint(Node* root);
 
     // A rectangle of texture pixels (origin top left) shown on `local` (content units) of a node.
-    void drawPicture(Texture& texture, int srcX, int srcY, int srcW, int srcH, const Rect& local, const Affine& world,
-                     float alpha, Color tint);
+    void drawPicture(Texture& texture, int srcX, int srcY, int srcW, int srcH, const Rect& local,
+                     const Affine& world, float alpha, Color tint);
     void fillRect(const Rect& local, const Affine& world, Color color, float alpha);
 
-private:
+  private:
     void visit(Node* node, const Affine& parentWorld, float parentAlpha);
     void applyClip();
 

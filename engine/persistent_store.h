@@ -7,7 +7,7 @@
 namespace engine {
 
 class PersistentStore {
-public:
+  public:
     // The process-wide store. On first use it is read from the store file
     // (the folder in $PASSANT_DATA_DIR, else $XDG_DATA_HOME/passant, else ~/.local/share/passant).
     static PersistentStore& shared();

@@ -17,9 +17,12 @@ void installSoundPlayer(SoundPlayer* player) { installed = player; }
 
 SoundPlayer& SoundPlayer::shared() { return installed ? *installed : soundRecorder(); }
 
-void RecordingSoundPlayer::preloadEffect(const std::string& path) { calls_.push_back({"preloadEffect", path, false, 0}); }
+void RecordingSoundPlayer::preloadEffect(const std::string& path) {
+    calls_.push_back({"preloadEffect", path, false, 0});
+}
 
-unsigned RecordingSoundPlayer::playEffect(const std::string& path, bool loop, float, float, float gain) {
+unsigned RecordingSoundPlayer::playEffect(const std::string& path, bool loop, float, float,
+                                          float gain) {
     calls_.push_back({"playEffect", path, loop, gain});
     return nextId_++;
 }
@@ -35,9 +38,15 @@ void RecordingSoundPlayer::playBackgroundMusic(const std::string& path, bool loo
     calls_.push_back({"playBackgroundMusic", path, loop, 0});
 }
 
-void RecordingSoundPlayer::stopBackgroundMusic() { calls_.push_back({"stopBackgroundMusic", "", false, 0}); }
-void RecordingSoundPlayer::pauseBackgroundMusic() { calls_.push_back({"pauseBackgroundMusic", "", false, 0}); }
-void RecordingSoundPlayer::resumeBackgroundMusic() { calls_.push_back({"resumeBackgroundMusic", "", false, 0}); }
+void RecordingSoundPlayer::stopBackgroundMusic() {
+    calls_.push_back({"stopBackgroundMusic", "", false, 0});
+}
+void RecordingSoundPlayer::pauseBackgroundMusic() {
+    calls_.push_back({"pauseBackgroundMusic", "", false, 0});
+}
+void RecordingSoundPlayer::resumeBackgroundMusic() {
+    calls_.push_back({"resumeBackgroundMusic", "", false, 0});
+}
 
 void RecordingSoundPlayer::setMusicVolume(float volume) {
     musicVolume_ = clampVolume(volume);

@@ -9,16 +9,18 @@
 namespace engine {
 
 struct SoundCall {
-    std::string operation;  // "preloadEffect", "playEffect", "stopAllEffects", "setEffectsVolume", ...
+    std::string
+        operation;  // "preloadEffect", "playEffect", "stopAllEffects", "setEffectsVolume", ...
     std::string path;
     bool loop = false;
     float value = 0;  // the volume for the volume setters, the gain for playEffect
 };
 
 class RecordingSoundPlayer : public SoundPlayer {
-public:
+  public:
     void preloadEffect(const std::string& path) override;
-    unsigned playEffect(const std::string& path, bool loop, float pitch, float pan, float gain) override;
+    unsigned playEffect(const std::string& path, bool loop, float pitch, float pan,
+                        float gain) override;
     void stopAllEffects() override;
     void setEffectsVolume(float volume) override;
     float effectsVolume() const override { return effectsVolume_; }
@@ -34,7 +36,7 @@ public:
     std::vector<std::string> playedEffects() const;
     void clear();
 
-private:
+  private:
     std::vector<SoundCall> calls_;
     float effectsVolume_ = 1, musicVolume_ = 1;
     unsigned nextId_ = 1;

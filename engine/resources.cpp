@@ -90,6 +90,8 @@ void Resources::setTextureKeyPart(int index, std::uint32_t value) {
     if (index >= 0 && index < 4) textureKey_[index] = value;
 }
 
-std::uint32_t Resources::getTextureKeyPart(int index) const { return index >= 0 && index < 4 ? textureKey_[index] : 0; }
+std::uint32_t Resources::getTextureKeyPart(int index) const {
+    return index >= 0 && index < 4 ? textureKey_[index] : 0;
+}
 
 }  // namespace engine

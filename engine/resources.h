@@ -1,5 +1,6 @@
 // Where resource files are found: a resource root and search paths under it, tried in order.
-// The root is $PASSANT_RESOURCES if set, else <executable folder>/../resources, else the executable folder.
+// The root is $PASSANT_RESOURCES if set, else <executable folder>/../resources, else the executable
+// folder.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +10,7 @@
 namespace engine {
 
 class Resources {
-public:
+  public:
     static Resources& shared();
 
     void setRoot(const std::string& folder);
@@ -32,7 +33,7 @@ public:
     // Back to the root found from the environment, with no search paths.
     void reset();
 
-private:
+  private:
     Resources();
     std::string root_;
     std::vector<std::string> searchPaths_;

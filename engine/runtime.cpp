@@ -24,7 +24,8 @@ bool makeFolders(const std::string& path) {
     std::string partial;
     for (std::size_t i = 0; i <= path.size(); ++i) {
         if (i == path.size() || path[i] == '/') {
-            if (!partial.empty() && mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) return false;
+            if (!partial.empty() && mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST)
+                return false;
         }
         if (i < path.size()) partial += path[i];
     }
@@ -85,7 +86,9 @@ void Runtime::replaceScene(Scene* scene) {
     scene->retain();
     running_ = scene;
     if (old) {
-        claims_.erase(std::remove_if(claims_.begin(), claims_.end(), [](const Claim&) { return true; }), claims_.end());
+        claims_.erase(
+            std::remove_if(claims_.begin(), claims_.end(), [](const Claim&) { return true; }),
+            claims_.end());
         old->onExit();
         old->cleanup();
         // Destroyed once the current frame (and any handler running in it) is over.
@@ -147,7 +150,8 @@ void Runtime::dispatch(int id, Vec2 point, TouchPhase phase) {
             TouchListener* l = n->getTouchListener();
             if (!l || !l->enabled || !l->onBegan) continue;
             // One touch at a time: a listener that follows a finger is not offered a second one.
-            bool busy = std::any_of(claims_.begin(), claims_.end(), [n](const Claim& c) { return c.node.get() == n; });
+            bool busy = std::any_of(claims_.begin(), claims_.end(),
+                                    [n](const Claim& c) { return c.node.get() == n; });
             if (busy) continue;
             bool swallow = l->swallowTouches;
             if (l->onBegan(&touch, &event)) {
@@ -167,7 +171,8 @@ void Runtime::dispatch(int id, Vec2 point, TouchPhase phase) {
     for (auto& c : claims_)
         if (c.id == id) mine.push_back(c);
     if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) {
-        claims_.erase(std::remove_if(claims_.begin(), claims_.end(), [id](const Claim& c) { return c.id == id; }),
+        claims_.erase(std::remove_if(claims_.begin(), claims_.end(),
+                                     [id](const Claim& c) { return c.id == id; }),
                       claims_.end());
         touchStarts_.erase(id);
     }
@@ -178,9 +183,9 @@ void Runtime::dispatch(int id, Vec2 point, TouchPhase phase) {
         if (!n->isRunning()) continue;
         TouchListener* l = n->getTouchListener();
         if (!l) continue;
-        std::function<void(Touch*, TouchEvent*)> fn = phase == TouchPhase::Moved ? l->onMoved
+        std::function<void(Touch*, TouchEvent*)> fn = phase == TouchPhase::Moved   ? l->onMoved
                                                       : phase == TouchPhase::Ended ? l->onEnded
-                                                                                    : l->onCancelled;
+                                                                                   : l->onCancelled;
         if (fn) fn(&touch, &event);
     }
 }
@@ -198,16 +203,20 @@ void Runtime::cancelAllTouches() {
 
 void Runtime::openUrl(const std::string& url) {
     bool web = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
-    bool clean = std::none_of(url.begin(), url.end(), [](char c) { return static_cast<unsigned char>(c) < 0x21; });
+    bool clean = std::none_of(url.begin(), url.end(),
+                              [](char c) { return static_cast<unsigned char>(c) < 0x21; });
     if (!web || !clean) {
-        log("engine: not opening '%s': only http and https addresses without spaces are opened", url.c_str());
+        log("engine: not opening '%s': only http and https addresses without spaces are opened",
+            url.c_str());
         return;
     }
     if (host_) host_->openUrl(url);
 }
 
-void Runtime::captureScreen(const std::string& fileName, std::function<void(bool, const std::string&)> done) {
-    std::string path = !fileName.empty() && fileName[0] == '/' ? fileName : writableFolder() + "/" + fileName;
+void Runtime::captureScreen(const std::string& fileName,
+                            std::function<void(bool, const std::string&)> done) {
+    std::string path =
+        !fileName.empty() && fileName[0] == '/' ? fileName : writableFolder() + "/" + fileName;
     captures_.push_back(Capture{path, std::move(done)});
 }
 

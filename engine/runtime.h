@@ -20,7 +20,7 @@ class Scene;
 
 // What a host (headless or desktop window) provides to the runtime.
 class HostServices {
-public:
+  public:
     virtual ~HostServices() = default;
     virtual void openUrl(const std::string& url) = 0;
     // Draws the current frame and writes it; false when it cannot.
@@ -28,13 +28,14 @@ public:
     virtual void setClipboardText(const std::string& text) = 0;
     virtual std::string getClipboardText() = 0;
     // Hands a text and a link to the system's share sheet; false where there is none.
-    virtual bool share(const std::string& /*title*/, const std::string& /*text*/, const std::string& /*url*/) {
+    virtual bool share(const std::string& /*title*/, const std::string& /*text*/,
+                       const std::string& /*url*/) {
         return false;
     }
 };
 
 class Runtime {
-public:
+  public:
     Runtime();
     ~Runtime();
 
@@ -45,7 +46,8 @@ public:
     // --- scenes
     // Shows the first scene.
     void runWithScene(Scene* scene);
-    // Replaces the running scene at once; the old one stops running and is destroyed after the frame.
+    // Replaces the running scene at once; the old one stops running and is destroyed after the
+    // frame.
     void replaceScene(Scene* scene);
     Scene* getRunningScene() const { return running_; }
 
@@ -58,7 +60,8 @@ public:
     // Asks the host to end the program after this frame.
     void endFrameLoop() { ended_ = true; }
     bool isEnded() const { return ended_; }
-    // One frame: timers, actions, pending captures, then the release pool. Nothing runs while stopped.
+    // One frame: timers, actions, pending captures, then the release pool. Nothing runs while
+    // stopped.
     void runFrame();
     // Runs seconds / frame interval frames.
     void advance(double seconds);
@@ -80,7 +83,8 @@ public:
     void openUrl(const std::string& url);
     // Writes the next drawn frame to `fileName` (.png or .jpg) in the writable folder, then calls
     // `done` with success and the full path, on the main thread after that frame.
-    void captureScreen(const std::string& fileName, std::function<void(bool, const std::string&)> done);
+    void captureScreen(const std::string& fileName,
+                       std::function<void(bool, const std::string&)> done);
     void setClipboardText(const std::string& text);
     std::string getClipboardText();
     // The host's share sheet (the browser's); false when the host has none.
@@ -93,7 +97,7 @@ public:
     // Drops the running scene and everything pending (used by hosts when they close).
     void shutdown();
 
-private:
+  private:
     struct Claim {
         int id;
         Keep<Node> node;

@@ -62,9 +62,10 @@ int runScript(std::istream& in, const std::string& name, ScriptTarget& target) {
                 target.touch(TouchPhase::Began, fx, fy);
                 target.touch(TouchPhase::Ended, fx, fy);
             } else {
-                target.touch(cmd == "down" ? TouchPhase::Began : cmd == "move" ? TouchPhase::Moved
-                                                                : cmd == "up"   ? TouchPhase::Ended
-                                                                                : TouchPhase::Cancelled,
+                target.touch(cmd == "down"   ? TouchPhase::Began
+                             : cmd == "move" ? TouchPhase::Moved
+                             : cmd == "up"   ? TouchPhase::Ended
+                                             : TouchPhase::Cancelled,
                              fx, fy);
             }
         } else if (cmd == "wait") {
@@ -75,7 +76,8 @@ int runScript(std::istream& in, const std::string& name, ScriptTarget& target) {
         } else if (cmd == "shot") {
             if (w.size() != 2) return fail(2, "'shot' needs one file name ending in .png");
             const std::string& f = w[1];
-            if (f.size() < 5 || f.compare(f.size() - 4, 4, ".png") != 0) return fail(2, "'shot' needs a file name ending in .png");
+            if (f.size() < 5 || f.compare(f.size() - 4, 4, ".png") != 0)
+                return fail(2, "'shot' needs a file name ending in .png");
             if (!target.shot(f)) return fail(1, "cannot write the screenshot " + f);
         } else if (cmd == "dump") {
             if (w.size() != 2) return fail(2, "'dump' needs one file name or -");
@@ -94,7 +96,9 @@ int runScript(std::istream& in, const std::string& name, ScriptTarget& target) {
             else
                 target.foreground();
         } else {
-            return fail(2, "unknown command '" + cmd + "' (tap, down, move, up, cancel, wait, shot, dump, background, foreground)");
+            return fail(
+                2, "unknown command '" + cmd +
+                       "' (tap, down, move, up, cancel, wait, shot, dump, background, foreground)");
         }
     }
     return 0;

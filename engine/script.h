@@ -12,7 +12,7 @@
 namespace engine {
 
 class ScriptTarget {
-public:
+  public:
     virtual ~ScriptTarget() = default;
     virtual void touch(TouchPhase phase, float x, float y) = 0;
     virtual void wait(double seconds) = 0;

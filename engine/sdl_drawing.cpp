@@ -14,7 +14,8 @@ const double kPi = 3.14159265358979323846;
 
 SDL_Rect snapped(float x0, float y0, float x1, float y1) {
     int left = static_cast<int>(std::lround(x0)), top = static_cast<int>(std::lround(y0));
-    return SDL_Rect{left, top, static_cast<int>(std::lround(x1)) - left, static_cast<int>(std::lround(y1)) - top};
+    return SDL_Rect{left, top, static_cast<int>(std::lround(x1)) - left,
+                    static_cast<int>(std::lround(y1)) - top};
 }
 }  // namespace
 
@@ -34,8 +35,8 @@ void SdlDrawing::setClip(const PixelRect* clip) {
     SDL_RenderSetClipRect(renderer_, &r);
 }
 
-void SdlDrawing::drawPicture(Texture& texture, const PixelRect& source, const Rect& local, const Affine& m, float alpha,
-                             Color tint) {
+void SdlDrawing::drawPicture(Texture& texture, const PixelRect& source, const Rect& local,
+                             const Affine& m, float alpha, Color tint) {
     SDL_Texture* t = texture.textureFor(renderer_);
     if (!t) return;
     float ux = m.a, uy = m.b, vx = m.c, vy = m.d;
@@ -43,7 +44,8 @@ void SdlDrawing::drawPicture(Texture& texture, const PixelRect& source, const Re
     float lenV = std::sqrt(vx * vx + vy * vy);
     if (lenU <= 0 || lenV <= 0) return;
     double angle = std::atan2(uy, ux) * 180.0 / kPi;
-    // An upright picture has its y axis pointing up the screen (cross < 0); otherwise it is mirrored.
+    // An upright picture has its y axis pointing up the screen (cross < 0); otherwise it is
+    // mirrored.
     bool mirrored = ux * vy - uy * vx > 0;
     Vec2 centre = m.apply(Vec2(local.midX(), local.midY()));
     SDL_FRect dst;
@@ -56,11 +58,13 @@ void SdlDrawing::drawPicture(Texture& texture, const PixelRect& source, const Re
     SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
     double rounded = std::round(angle * 1000.0) / 1000.0;
     if (rounded == 0 && !mirrored) {
-        // Upright pictures land on whole pixels, edge by edge, so that neighbours and fills meet exactly.
+        // Upright pictures land on whole pixels, edge by edge, so that neighbours and fills meet
+        // exactly.
         SDL_Rect whole = snapped(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h);
         SDL_RenderCopy(renderer_, t, &src, &whole);
     } else {
-        SDL_RenderCopyExF(renderer_, t, &src, &dst, rounded, nullptr, mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+        SDL_RenderCopyExF(renderer_, t, &src, &dst, rounded, nullptr,
+                          mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
     }
 }
 

@@ -8,16 +8,16 @@ struct SDL_Renderer;
 namespace engine {
 
 class SdlDrawing : public DrawingBackend {
-public:
+  public:
     explicit SdlDrawing(SDL_Renderer* renderer) : renderer_(renderer) {}
 
     void clear() override;
     void setClip(const PixelRect* clip) override;
-    void drawPicture(Texture& texture, const PixelRect& source, const Rect& local, const Affine& toScreen, float alpha,
-                     Color tint) override;
+    void drawPicture(Texture& texture, const PixelRect& source, const Rect& local,
+                     const Affine& toScreen, float alpha, Color tint) override;
     void fillRect(const Rect& local, const Affine& toScreen, Color color, float alpha) override;
 
-private:
+  private:
     SDL_Renderer* renderer_;
 };
 

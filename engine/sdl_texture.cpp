@@ -33,7 +33,9 @@ void bleedColours(SDL_Surface* s) {
     auto* px = static_cast<Uint32*>(s->pixels);
     int pitch = s->pitch / 4;
     std::vector<Uint32> copy(static_cast<std::size_t>(w) * h);
-    for (int y = 0; y < h; ++y) std::memcpy(&copy[static_cast<std::size_t>(y) * w], px + y * pitch, static_cast<std::size_t>(w) * 4);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(&copy[static_cast<std::size_t>(y) * w], px + y * pitch,
+                    static_cast<std::size_t>(w) * 4);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             Uint32 p = copy[static_cast<std::size_t>(y) * w + x];

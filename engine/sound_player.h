@@ -11,7 +11,7 @@ namespace engine {
 inline float clampVolume(float v) { return std::max(0.0f, std::min(1.0f, v)); }
 
 class SoundPlayer {
-public:
+  public:
     // The process-wide player of the running host (silent and recording in headless runs).
     static SoundPlayer& shared();
 

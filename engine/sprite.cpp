@@ -70,10 +70,13 @@ void Sprite::draw(Painter& painter, const Affine& world, float alpha) {
         m = world * stretch;
     }
     if (flipX_ || flipY_) {
-        Affine flip{flipX_ ? -1.0f : 1.0f, 0, 0, flipY_ ? -1.0f : 1.0f, flipX_ ? natural.width : 0, flipY_ ? natural.height : 0};
+        Affine flip{
+            flipX_ ? -1.0f : 1.0f,      0, 0, flipY_ ? -1.0f : 1.0f, flipX_ ? natural.width : 0,
+            flipY_ ? natural.height : 0};
         m = m * flip;
     }
-    painter.drawPicture(*f.texture, f.x, f.y, f.width, f.height, Rect(x, y, w, h), m, alpha, getColor());
+    painter.drawPicture(*f.texture, f.x, f.y, f.width, f.height, Rect(x, y, w, h), m, alpha,
+                        getColor());
 }
 
 std::string Sprite::describe() const {

@@ -11,7 +11,7 @@
 namespace engine {
 
 class Sprite : public Node {
-public:
+  public:
     // A sprite with no picture.
     static Sprite* create();
     // An image file, found through the search paths.
@@ -20,7 +20,8 @@ public:
     Sprite() { setAnchorPoint(Vec2(0.5f, 0.5f)); }
 
     // (Re-)initialise with another picture; position, rotation, scale and the rest stay.
-    // The content size becomes the picture's. False when the picture is missing (the sprite is then empty).
+    // The content size becomes the picture's. False when the picture is missing (the sprite is then
+    // empty).
     bool initWithFile(const std::string& file);
     bool initWithFrameName(const std::string& frameName);
     void setFrameName(const std::string& frameName) { initWithFrameName(frameName); }
@@ -36,7 +37,7 @@ public:
     void draw(Painter& painter, const Affine& world, float alpha) override;
     std::string describe() const override;
 
-private:
+  private:
     std::shared_ptr<const Frame> frame_;
     std::string frameName_;
     std::string fileName_;

@@ -29,11 +29,17 @@ std::string StoredValues::getString(const std::string& key, const std::string& f
     return it == values_.end() ? fallback : it->second.text;
 }
 
-void StoredValues::setBool(const std::string& key, bool value) { values_[key] = Value{'b', value ? "true" : "false"}; }
+void StoredValues::setBool(const std::string& key, bool value) {
+    values_[key] = Value{'b', value ? "true" : "false"};
+}
 
-void StoredValues::setInt(const std::string& key, int value) { values_[key] = Value{'i', std::to_string(value)}; }
+void StoredValues::setInt(const std::string& key, int value) {
+    values_[key] = Value{'i', std::to_string(value)};
+}
 
-void StoredValues::setString(const std::string& key, const std::string& value) { values_[key] = Value{'s', value}; }
+void StoredValues::setString(const std::string& key, const std::string& value) {
+    values_[key] = Value{'s', value};
+}
 
 std::string toHex(const std::string& text) {
     static const char digits[] = "0123456789abcdef";

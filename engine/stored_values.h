@@ -11,7 +11,7 @@
 namespace engine {
 
 class StoredValues : public PersistentStore {
-public:
+  public:
     bool getBool(const std::string& key, bool fallback) const override;
     int getInt(const std::string& key, int fallback) const override;
     std::string getString(const std::string& key, const std::string& fallback) const override;
@@ -22,7 +22,7 @@ public:
     bool has(const std::string& key) const { return values_.count(key) > 0; }
     void remove(const std::string& key) { values_.erase(key); }
 
-protected:
+  protected:
     struct Value {
         char type;  // 'b', 'i' or 's'
         std::string text;

@@ -2,8 +2,9 @@
 // (posix_spawnp, the address as one argument), never through a shell.
 #pragma once
 
-#include <string>
 #include <sys/types.h>
+
+#include <string>
 
 namespace engine {
 

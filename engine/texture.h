@@ -14,12 +14,12 @@ namespace engine {
 
 // What a platform keeps of a picture.
 class TexturePixels {
-public:
+  public:
     virtual ~TexturePixels() = default;
 };
 
 class Texture {
-public:
+  public:
     Texture(int width, int height, std::unique_ptr<TexturePixels> pixels, std::string source = "");
     // SDL hosts: takes ownership of the surface (converted to ARGB8888, straight alpha).
     explicit Texture(SDL_Surface* surface, std::string source = "");
@@ -40,7 +40,7 @@ public:
     SDL_Surface* getSurface() const;
     SDL_Texture* textureFor(SDL_Renderer* renderer);
 
-private:
+  private:
     std::string source_;
     int width_ = 0, height_ = 0;
     std::unique_ptr<TexturePixels> pixels_;
@@ -51,13 +51,13 @@ void forgetRendererTextures();
 
 // Pictures loaded from files, by full path.
 class TextureCache {
-public:
+  public:
     static TextureCache& shared();
     // nullptr (after one log line per path) when the file is missing or unreadable.
     std::shared_ptr<Texture> get(const std::string& fullPath);
     void clear();
 
-private:
+  private:
     std::map<std::string, std::shared_ptr<Texture>> textures_;
     std::map<std::string, bool> failed_;
 };

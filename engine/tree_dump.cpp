@@ -31,11 +31,13 @@ std::string describeNode(const Node* n) {
     line += " tag=" + std::to_string(n->getTag());
     line += " z=" + std::to_string(n->getLocalZOrder());
     line += " pos=(" + number(n->getPositionX()) + "," + number(n->getPositionY()) + ")";
-    line += " size=(" + number(n->getContentSize().width) + "," + number(n->getContentSize().height) + ")";
+    line += " size=(" + number(n->getContentSize().width) + "," +
+            number(n->getContentSize().height) + ")";
     line += std::string(" visible=") + (n->isVisible() ? "1" : "0");
     line += " opacity=" + std::to_string(n->getOpacity());
     line += " rotation=" + number(n->getRotation());
-    if (n->getScaleX() != 1 || n->getScaleY() != 1) line += " scale=(" + number(n->getScaleX()) + "," + number(n->getScaleY()) + ")";
+    if (n->getScaleX() != 1 || n->getScaleY() != 1)
+        line += " scale=(" + number(n->getScaleX()) + "," + number(n->getScaleY()) + ")";
     line += n->describe();
     return line;
 }

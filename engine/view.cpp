@@ -30,11 +30,17 @@ void View::recompute() {
     // The division can land a hair above a whole number; that must not add a unit.
     double height = static_cast<double>(frame_.height) / scale_;
     double rounded = std::round(height);
-    design_ = Size(requested_.width, static_cast<float>(std::fabs(height - rounded) < 1e-4 ? rounded : std::ceil(height)));
+    design_ =
+        Size(requested_.width,
+             static_cast<float>(std::fabs(height - rounded) < 1e-4 ? rounded : std::ceil(height)));
 }
 
-Vec2 View::screenToDesign(Vec2 pixel) const { return Vec2(pixel.x / scale_, (frame_.height - pixel.y) / scale_); }
+Vec2 View::screenToDesign(Vec2 pixel) const {
+    return Vec2(pixel.x / scale_, (frame_.height - pixel.y) / scale_);
+}
 
-Vec2 View::designToScreen(Vec2 point) const { return Vec2(point.x * scale_, frame_.height - point.y * scale_); }
+Vec2 View::designToScreen(Vec2 point) const {
+    return Vec2(point.x * scale_, frame_.height - point.y * scale_);
+}
 
 }  // namespace engine

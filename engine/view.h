@@ -12,7 +12,7 @@ namespace engine {
 enum class ResolutionPolicy { FixedWidth };
 
 class View {
-public:
+  public:
     explicit View(const std::string& name = "Game", Size frame = Size(768, 1024));
 
     const std::string& getName() const { return name_; }
@@ -30,7 +30,7 @@ public:
     Vec2 screenToDesign(Vec2 pixel) const;
     Vec2 designToScreen(Vec2 point) const;
 
-private:
+  private:
     void recompute();
     std::string name_;
     Size frame_;

@@ -15,13 +15,17 @@ constexpr int kScrollActionTag = 0x5C0117;
 // How far a finger moves before a scroll view takes the touch from a widget inside it.
 constexpr float kDragThreshold = 12;
 
-void drawFrame(Painter& painter, const Frame& f, Size box, const Affine& world, float alpha, Color tint, Vec2 centre) {
+void drawFrame(Painter& painter, const Frame& f, Size box, const Affine& world, float alpha,
+               Color tint, Vec2 centre) {
     Size s = f.contentSize();
     (void)box;
     float w = f.width / f.scale, h = f.height / f.scale;
-    float x = centre.x - s.width / 2 + (f.sourceWidth / 2.0f + f.offsetX - f.width / 2.0f) / f.scale;
-    float y = centre.y - s.height / 2 + (f.sourceHeight / 2.0f + f.offsetY - f.height / 2.0f) / f.scale;
-    painter.drawPicture(*f.texture, f.x, f.y, f.width, f.height, Rect(x, y, w, h), world, alpha, tint);
+    float x =
+        centre.x - s.width / 2 + (f.sourceWidth / 2.0f + f.offsetX - f.width / 2.0f) / f.scale;
+    float y =
+        centre.y - s.height / 2 + (f.sourceHeight / 2.0f + f.offsetY - f.height / 2.0f) / f.scale;
+    painter.drawPicture(*f.texture, f.x, f.y, f.width, f.height, Rect(x, y, w, h), world, alpha,
+                        tint);
 }
 
 ScrollView* scrollingAncestor(const Node* n) {
@@ -66,7 +70,8 @@ Widget::Widget() {
     TouchListener l;
     l.onBegan = [this](Touch* t, TouchEvent*) { return touchBegan(t); };
     // After a scrolling parent took the touch over, the rest of it drives the parent.
-    // The parent is only used while it is still above the widget (compared, never followed, before that).
+    // The parent is only used while it is still above the widget (compared, never followed, before
+    // that).
     auto scrollerAbove = [this]() {
         for (Node* p = getParent(); p; p = p->getParent())
             if (p == scroller_) return true;
@@ -109,7 +114,8 @@ bool Widget::hitTest(Vec2 world) const {
     for (const Node* p = getParent(); p; p = p->getParent()) {
         if (!p->clipsChildren()) continue;
         Size ps = p->getContentSize();
-        if (!Rect(0, 0, ps.width, ps.height).containsPoint(p->convertToNodeSpace(world))) return false;
+        if (!Rect(0, 0, ps.width, ps.height).containsPoint(p->convertToNodeSpace(world)))
+            return false;
     }
     return true;
 }
@@ -175,7 +181,8 @@ std::string Widget::describe() const { return touchEnabled_ ? " touch=1" : " tou
 
 // ---------------------------------------------------------------- Button
 
-Button* Button::create(const std::string& normal, const std::string& pressed, const std::string& disabled, PictureSource source) {
+Button* Button::create(const std::string& normal, const std::string& pressed,
+                       const std::string& disabled, PictureSource source) {
     Button* b = createNode<Button>();
     b->loadPictures(normal, pressed, disabled, source);
     return b;
@@ -186,7 +193,8 @@ Button::Button() {
     setTouchEnabled(true);
 }
 
-void Button::loadPictures(const std::string& normal, const std::string& pressed, const std::string& disabled, PictureSource source) {
+void Button::loadPictures(const std::string& normal, const std::string& pressed,
+                          const std::string& disabled, PictureSource source) {
     normalName_ = normal;
     pressedName_ = pressed;
     disabledName_ = disabled;
@@ -219,7 +227,9 @@ void Button::draw(Painter& painter, const Affine& world, float alpha) {
 }
 
 std::string Button::describe() const {
-    std::string look = !enabled_ || disabledLook_ ? "disabled" : isHighlighted() ? "pressed" : "normal";
+    std::string look = !enabled_ || disabledLook_ ? "disabled"
+                       : isHighlighted()          ? "pressed"
+                                                  : "normal";
     std::string d = " normal=\"" + normalName_ + "\"";
     if (!pressedName_.empty()) d += " pressed=\"" + pressedName_ + "\"";
     if (!disabledName_.empty()) d += " disabled=\"" + disabledName_ + "\"";
@@ -261,7 +271,8 @@ bool Slider::containsTouch(Vec2 world) const {
     for (const Node* n = getParent(); n; n = n->getParent()) {
         if (!n->clipsChildren()) continue;
         Size ns = n->getContentSize();
-        if (!Rect(0, 0, ns.width, ns.height).containsPoint(n->convertToNodeSpace(world))) return false;
+        if (!Rect(0, 0, ns.width, ns.height).containsPoint(n->convertToNodeSpace(world)))
+            return false;
     }
     return true;
 }
@@ -291,19 +302,22 @@ void Slider::touchEnded(Touch* touch) {
 
 void Slider::draw(Painter& painter, const Affine& world, float alpha) {
     Size s = getContentSize();
-    if (bar_ && bar_->texture) drawFrame(painter, *bar_, s, world, alpha, getColor(), Vec2(s.width / 2, s.height / 2));
+    if (bar_ && bar_->texture)
+        drawFrame(painter, *bar_, s, world, alpha, getColor(), Vec2(s.width / 2, s.height / 2));
     if (ball_ && ball_->texture)
-        drawFrame(painter, *ball_, s, world, alpha, getColor(), Vec2(s.width * static_cast<float>(percent_) / 100.0f, s.height / 2));
+        drawFrame(painter, *ball_, s, world, alpha, getColor(),
+                  Vec2(s.width * static_cast<float>(percent_) / 100.0f, s.height / 2));
 }
 
 std::string Slider::describe() const {
-    return " bar=\"" + barName_ + "\" ball=\"" + ballName_ + "\" percent=" + std::to_string(percent_);
+    return " bar=\"" + barName_ + "\" ball=\"" + ballName_ +
+           "\" percent=" + std::to_string(percent_);
 }
 
 // ---------------------------------------------------------------- ScrollView
 
 class ScrollContent : public Node {
-public:
+  public:
     explicit ScrollContent(ScrollView* owner) : owner_(owner) {}
     void childrenChanged() override {
         if (owner_) owner_->contentChanged();
@@ -355,7 +369,8 @@ void ScrollView::addChild(Node* child, int z) {
 
 Vec2 ScrollView::clampInner(Vec2 p) const {
     Size view = getContentSize(), in = inner_->getContentSize();
-    float minX = std::min(0.0f, view.width - in.width), minY = std::min(0.0f, view.height - in.height);
+    float minX = std::min(0.0f, view.width - in.width),
+          minY = std::min(0.0f, view.height - in.height);
     if (direction_ == ScrollDirection::Vertical) p.x = 0;
     if (direction_ == ScrollDirection::Horizontal) p.y = minY;
     return Vec2(std::max(minX, std::min(0.0f, p.x)), std::max(minY, std::min(0.0f, p.y)));
@@ -390,10 +405,18 @@ void ScrollView::scrollToPercentVertical(float percent, float seconds, bool slow
     scrollInnerTo(Vec2(inner_->getPositionX(), minY - minY * percent / 100.0f), seconds, slowDown);
 }
 
-void ScrollView::scrollToBottom(float seconds, bool slowDown) { scrollToPercentVertical(100, seconds, slowDown); }
-void ScrollView::scrollToTop(float seconds, bool slowDown) { scrollToPercentVertical(0, seconds, slowDown); }
-void ScrollView::scrollToLeft(float seconds, bool slowDown) { scrollToPercentHorizontal(0, seconds, slowDown); }
-void ScrollView::scrollToRight(float seconds, bool slowDown) { scrollToPercentHorizontal(100, seconds, slowDown); }
+void ScrollView::scrollToBottom(float seconds, bool slowDown) {
+    scrollToPercentVertical(100, seconds, slowDown);
+}
+void ScrollView::scrollToTop(float seconds, bool slowDown) {
+    scrollToPercentVertical(0, seconds, slowDown);
+}
+void ScrollView::scrollToLeft(float seconds, bool slowDown) {
+    scrollToPercentHorizontal(0, seconds, slowDown);
+}
+void ScrollView::scrollToRight(float seconds, bool slowDown) {
+    scrollToPercentHorizontal(100, seconds, slowDown);
+}
 
 bool ScrollView::touchBegan(Touch* touch) {
     if (!Widget::touchBegan(touch)) return false;
@@ -457,8 +480,9 @@ std::string ScrollView::describe() const {
     Vec2 p = inner_->getPosition();
     Size in = inner_->getContentSize();
     char buf[96];
-    std::snprintf(buf, sizeof(buf), " inner=(%.1f,%.1f %.0fx%.0f)", static_cast<double>(p.x), static_cast<double>(p.y),
-                  static_cast<double>(in.width), static_cast<double>(in.height));
+    std::snprintf(buf, sizeof(buf), " inner=(%.1f,%.1f %.0fx%.0f)", static_cast<double>(p.x),
+                  static_cast<double>(p.y), static_cast<double>(in.width),
+                  static_cast<double>(in.height));
     return buf;
 }
 
@@ -517,7 +541,9 @@ void ListView::contentChanged() {
     Node* inner = getInnerContainer();
     if (!inner) return;
     auto before = items_.size();
-    items_.erase(std::remove_if(items_.begin(), items_.end(), [inner](Widget* w) { return w->getParent() != inner; }), items_.end());
+    items_.erase(std::remove_if(items_.begin(), items_.end(),
+                                [inner](Widget* w) { return w->getParent() != inner; }),
+                 items_.end());
     if (items_.size() != before) refreshView();
 }
 
@@ -540,7 +566,8 @@ void ListView::refreshView() {
     float cursor = horizontal ? 0 : in.height;
     for (Widget* w : items_) {
         Rect b = w->getBoundingBox();
-        Vec2 offset = w->getPosition() - b.origin;  // from the box's lower-left corner to the position
+        Vec2 offset =
+            w->getPosition() - b.origin;  // from the box's lower-left corner to the position
         if (horizontal) {
             w->setPosition(cursor + offset.x, (in.height - b.size.height) / 2 + offset.y);
             cursor += b.size.width + margin_;
@@ -552,7 +579,8 @@ void ListView::refreshView() {
     }
 }
 
-void ListView::scrollToItem(int index, Vec2 viewPoint, Vec2 itemAnchor, float seconds, bool slowDown) {
+void ListView::scrollToItem(int index, Vec2 viewPoint, Vec2 itemAnchor, float seconds,
+                            bool slowDown) {
     Widget* item = getItem(index);
     if (!item) return;
     Rect b = item->getBoundingBox();

@@ -4,8 +4,9 @@
 //   Slider      a bar and a ball, an integer percentage 0..100
 //   ScrollView  a clipping view over an inner container, scrolled by dragging or over a time
 //   ListView    a scroll view that lines up its items (horizontal or vertical)
-// A touch that begins on a widget gets Began; Moved while it moves; Ended when lifted on the widget,
-// Cancelled when lifted elsewhere (or cancelled by the system, or taken over by a scrolling parent).
+// A touch that begins on a widget gets Began; Moved while it moves; Ended when lifted on the
+// widget, Cancelled when lifted elsewhere (or cancelled by the system, or taken over by a scrolling
+// parent).
 #pragma once
 
 #include <functional>
@@ -28,7 +29,7 @@ enum class PictureSource { Frame, File };
 class ScrollView;
 
 class Widget : public Node {
-public:
+  public:
     static Widget* create();
     Widget();
 
@@ -42,7 +43,7 @@ public:
 
     std::string describe() const override;
 
-protected:
+  protected:
     virtual bool touchBegan(Touch* touch);
     virtual void touchMoved(Touch* touch);
     virtual void touchEnded(Touch* touch);
@@ -55,7 +56,7 @@ protected:
     void emit(WidgetEvent event);
     void setHighlighted(bool h);
 
-private:
+  private:
     friend class ScrollView;
     // A scrolling parent took the touch over.
     void interrupt();
@@ -67,13 +68,15 @@ private:
 };
 
 class Button : public Widget {
-public:
+  public:
     // Pictures by atlas frame name (or file); pressed and disabled may be empty (normal is used).
-    static Button* create(const std::string& normal, const std::string& pressed = "", const std::string& disabled = "",
+    static Button* create(const std::string& normal, const std::string& pressed = "",
+                          const std::string& disabled = "",
                           PictureSource source = PictureSource::Frame);
     Button();
     // Sets new pictures (e.g. after a theme change); the size follows the normal picture.
-    void loadPictures(const std::string& normal, const std::string& pressed = "", const std::string& disabled = "",
+    void loadPictures(const std::string& normal, const std::string& pressed = "",
+                      const std::string& disabled = "",
                       PictureSource source = PictureSource::Frame);
     // Disabled: the disabled picture and no touches.
     void setEnabled(bool enabled);
@@ -88,10 +91,10 @@ public:
     void draw(Painter& painter, const Affine& world, float alpha) override;
     std::string describe() const override;
 
-protected:
+  protected:
     bool touchBegan(Touch* touch) override;
 
-private:
+  private:
     std::string normalName_, pressedName_, disabledName_;
     std::shared_ptr<const Frame> normal_, pressed_, disabled_;
     bool enabled_ = true;
@@ -99,24 +102,26 @@ private:
 };
 
 class Slider : public Widget {
-public:
-    static Slider* create(const std::string& bar, const std::string& ball, PictureSource source = PictureSource::Frame);
+  public:
+    static Slider* create(const std::string& bar, const std::string& ball,
+                          PictureSource source = PictureSource::Frame);
     Slider();
-    void loadPictures(const std::string& bar, const std::string& ball, PictureSource source = PictureSource::Frame);
+    void loadPictures(const std::string& bar, const std::string& ball,
+                      PictureSource source = PictureSource::Frame);
     void setPercent(int percent);
     int getPercent() const { return percent_; }
 
     void draw(Painter& painter, const Affine& world, float alpha) override;
     std::string describe() const override;
 
-protected:
+  protected:
     bool touchBegan(Touch* touch) override;
     void touchMoved(Touch* touch) override;
     void touchEnded(Touch* touch) override;
     // The bar, widened by half a ball at each end.
     bool containsTouch(Vec2 world) const override;
 
-private:
+  private:
     void percentFrom(Vec2 world);
     std::string barName_, ballName_;
     std::shared_ptr<const Frame> bar_, ball_;
@@ -126,7 +131,7 @@ private:
 enum class ScrollDirection { Horizontal, Vertical, Both };
 
 class ScrollView : public Widget {
-public:
+  public:
     static ScrollView* create();
     ScrollView();
 
@@ -144,7 +149,10 @@ public:
     void setClippingEnabled(bool c) { clipping_ = c; }
     bool clipsChildren() const override { return clipping_; }
     void setScrollBarEnabled(bool e) { scrollBar_ = e; }
-    void setBackgroundColor(Color c) { background_ = c; hasBackground_ = true; }
+    void setBackgroundColor(Color c) {
+        background_ = c;
+        hasBackground_ = true;
+    }
     void setBounceEnabled(bool) {}
 
     // 0% shows the left end, 100% the right end; values outside are clamped by the scroll limits.
@@ -163,7 +171,7 @@ public:
     void draw(Painter& painter, const Affine& world, float alpha) override;
     std::string describe() const override;
 
-protected:
+  protected:
     bool touchBegan(Touch* touch) override;
     void touchMoved(Touch* touch) override;
     void touchEnded(Touch* touch) override;
@@ -173,7 +181,7 @@ protected:
     Vec2 clampInner(Vec2 p) const;
     void keepInnerInLimits();
 
-private:
+  private:
     friend class Widget;
     friend class ScrollContent;
     // Touches that began on a widget inside: true when the scroll view takes the touch over.
@@ -192,7 +200,7 @@ private:
 };
 
 class ListView : public ScrollView {
-public:
+  public:
     static ListView* create();
     ListView();
 
@@ -209,14 +217,15 @@ public:
     float getItemsMargin() const { return margin_; }
     // Scrolls so that the item's point `itemAnchor` (0..1 of its size) lands on `viewPoint`
     // (0..1 of the view), clamped by the scroll limits.
-    void scrollToItem(int index, Vec2 viewPoint, Vec2 itemAnchor, float seconds, bool slowDown = true);
+    void scrollToItem(int index, Vec2 viewPoint, Vec2 itemAnchor, float seconds,
+                      bool slowDown = true);
     // Lays the items out again (done by every change; call after resizing an item).
     void refreshView();
 
-protected:
+  protected:
     void contentChanged() override;
 
-private:
+  private:
     std::vector<Widget*> items_;
     float margin_ = 0;
     bool laying_ = false;

@@ -7,7 +7,8 @@ namespace engine {
 namespace {
 
 const tinyxml2::XMLElement* valueAfterKey(const tinyxml2::XMLElement* dict, const char* key) {
-    for (auto* e = dict ? dict->FirstChildElement("key") : nullptr; e; e = e->NextSiblingElement("key")) {
+    for (auto* e = dict ? dict->FirstChildElement("key") : nullptr; e;
+         e = e->NextSiblingElement("key")) {
         if (e->GetText() && std::string(e->GetText()) == key) return e->NextSiblingElement();
     }
     return nullptr;

@@ -250,8 +250,8 @@ void runHook(Selector* hook) {
 }
 
 // The toggle steps of a GameData setting: invert and store it, show the new look, run the hook.
-void toggleSetting(engine::Node* button, bool (GameData::*get)() const,
-                   void (GameData::*set)(bool), Selector* hook) {
+void toggleSetting(engine::Node* button, bool (GameData::*get)() const, void (GameData::*set)(bool),
+                   Selector* hook) {
     GameData* gameData = GameData::getInstance();
     const bool on = !(gameData->*get)();
     (gameData->*set)(on);

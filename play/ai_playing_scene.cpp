@@ -22,17 +22,15 @@ engine::Scene* AIPlayingScene::createScene() {
     return scene;
 }
 
-AIPlayingScene* AIPlayingScene::create() {
-    return engine::createNode<AIPlayingScene>();
-}
+AIPlayingScene* AIPlayingScene::create() { return engine::createNode<AIPlayingScene>(); }
 
 bool AIPlayingScene::init() {
     gameData_->updateTotalMatchsPlayed_AIMode();
     if (!PlayingScene::init()) return false;
     if (gameRunning_ && gameData_->getTurn()) {
         playerMayAct_ = false;
-        runAction(engine::act::sequence(
-            {engine::act::delay(kRestoredTurnPause), engine::act::call([this]() { delayTurn(); })}));
+        runAction(engine::act::sequence({engine::act::delay(kRestoredTurnPause),
+                                         engine::act::call([this]() { delayTurn(); })}));
     }
     return true;
 }
@@ -51,9 +49,7 @@ void AIPlayingScene::delayTurn() {
     }
 }
 
-void AIPlayingScene::HumanTurn() {
-    playerMayAct_ = true;
-}
+void AIPlayingScene::HumanTurn() { playerMayAct_ = true; }
 
 void AIPlayingScene::AITurn() {
     playerMayAct_ = false;

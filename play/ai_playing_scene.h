@@ -6,7 +6,7 @@
 #include "play/playing_scene.h"
 
 class AIPlayingScene : public PlayingScene {
-public:
+  public:
     // A new screen holding one AIPlayingScene layer.
     static engine::Scene* createScene();
     static AIPlayingScene* create();
@@ -19,7 +19,7 @@ public:
     void HumanTurn();
     void AITurn();
 
-private:
+  private:
     // The computer's castling: king and rook slide, the history shows the king's move.
     void showComputerCastling(const Move* move);
     void showComputerMove(const Move* move);

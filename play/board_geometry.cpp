@@ -4,21 +4,13 @@
 
 namespace boardGeometry {
 
-float visibleWidth() {
-    return engine::runtime().getVisibleSize().width;
-}
+float visibleWidth() { return engine::runtime().getVisibleSize().width; }
 
-float visibleHeight() {
-    return engine::runtime().getVisibleSize().height;
-}
+float visibleHeight() { return engine::runtime().getVisibleSize().height; }
 
-float squareHeight() {
-    return kSquareWidth * visibleWidth() / 768;
-}
+float squareHeight() { return kSquareWidth * visibleWidth() / 768; }
 
-engine::Vec2 boardCentre() {
-    return engine::Vec2(kCentreX, kCentreHeightShare * visibleHeight());
-}
+engine::Vec2 boardCentre() { return engine::Vec2(kCentreX, kCentreHeightShare * visibleHeight()); }
 
 engine::Vec2 squareCentre(int row, int column) {
     engine::Vec2 centre = boardCentre();

@@ -4,9 +4,7 @@ namespace castlingSquares {
 
 namespace {
 
-int square(bool team2, int column) {
-    return (team2 ? 7 : 0) * 8 + column;
-}
+int square(bool team2, int column) { return (team2 ? 7 : 0) * 8 + column; }
 
 }  // namespace
 
@@ -19,21 +17,13 @@ int8_t wingOfKingStep(int8_t piece, int from, int to) {
     return 0;
 }
 
-int kingFrom(bool team2) {
-    return square(team2, 4);
-}
+int kingFrom(bool team2) { return square(team2, 4); }
 
-int kingTo(bool team2, bool kingSide) {
-    return square(team2, kingSide ? 6 : 2);
-}
+int kingTo(bool team2, bool kingSide) { return square(team2, kingSide ? 6 : 2); }
 
-int rookFrom(bool team2, bool kingSide) {
-    return square(team2, kingSide ? 7 : 0);
-}
+int rookFrom(bool team2, bool kingSide) { return square(team2, kingSide ? 7 : 0); }
 
-int rookTo(bool team2, bool kingSide) {
-    return square(team2, kingSide ? 5 : 3);
-}
+int rookTo(bool team2, bool kingSide) { return square(team2, kingSide ? 5 : 3); }
 
 TapSquares tapSquaresOf(const Move& move, bool team2) {
     if (isCastlingMove(&move)) {

@@ -9,9 +9,7 @@ ChessMan* ChessMan::createChessManWithSpriteFrameName(const std::string& frameNa
     return man;
 }
 
-ChessMan* ChessMan::create() {
-    return engine::createNode<ChessMan>();
-}
+ChessMan* ChessMan::create() { return engine::createNode<ChessMan>(); }
 
 std::string ChessMan::describe() const {
     return Sprite::describe() + " index=" + std::to_string(index_) +

@@ -9,7 +9,7 @@
 #include "engine/sprite.h"
 
 class ChessMan : public engine::Sprite {
-public:
+  public:
     // A ChessMan with the named atlas frame and value 0; autoreleased.
     static ChessMan* createChessManWithSpriteFrameName(const std::string& frameName);
     // A ChessMan with no picture (a target square for the move animation).
@@ -24,7 +24,7 @@ public:
 
     std::string describe() const override;
 
-private:
+  private:
     int32_t index_ = 0;
     bool turn_ = false;
     int8_t value_ = 0;
@@ -32,7 +32,7 @@ private:
 
 // A list of ChessMan that holds a counted reference to each member.
 class ChessManList {
-public:
+  public:
     ChessManList() = default;
     ChessManList(const ChessManList&) = delete;
     ChessManList& operator=(const ChessManList&) = delete;
@@ -52,6 +52,6 @@ public:
     std::vector<ChessMan*>::const_iterator begin() const { return members_.begin(); }
     std::vector<ChessMan*>::const_iterator end() const { return members_.end(); }
 
-private:
+  private:
     std::vector<ChessMan*> members_;
 };

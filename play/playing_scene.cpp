@@ -20,9 +20,7 @@ engine::Scene* PlayingScene::createScene() {
     return scene;
 }
 
-PlayingScene* PlayingScene::create() {
-    return engine::createNode<PlayingScene>();
-}
+PlayingScene* PlayingScene::create() { return engine::createNode<PlayingScene>(); }
 
 PlayingScene::PlayingScene() {
     gameData_ = GameData::getInstance();

@@ -22,7 +22,7 @@ class TouchEvent;
 }  // namespace engine
 
 class PlayingScene : public engine::Layer {
-public:
+  public:
     // Tags of the screen's buttons (touchEventListener).
     static constexpr int kTagUndo = 0;
     static constexpr int kTagHint = 1;
@@ -183,7 +183,7 @@ public:
     engine::Button* getUndoButton() const { return undoButton_; }
     engine::Button* getSettingsButton() const { return settingsButton_; }
 
-protected:
+  protected:
     GameData* gameData_ = nullptr;
     ChessManList team2Pieces_;
     ChessManList team1Pieces_;

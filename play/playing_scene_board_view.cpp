@@ -1,9 +1,8 @@
 // The board, its coordinates and the piece sprites.
-#include "play/playing_scene.h"
-
 #include "engine/runtime.h"
 #include "engine/sprite.h"
 #include "play/board_geometry.h"
+#include "play/playing_scene.h"
 #include "state/game_data.h"
 
 namespace {

@@ -1,9 +1,8 @@
 // The two player clocks: a king picture and the time left beside it, and the one-second tick of
 // the side to move. A game without a time limit shows "--" and never ticks.
-#include "play/playing_scene.h"
-
 #include "engine/label.h"
 #include "engine/sprite.h"
+#include "play/playing_scene.h"
 #include "services/k_frameworks.h"
 #include "state/game_data.h"
 
@@ -36,8 +35,10 @@ void PlayingScene::drawTime(engine::Sprite* clockBackground) {
     clockBackground->addChild(team2ClockIcon_);
 
     bool noLimit = gameData_->getTimePlayer1() < 1;
-    std::string team1Text = noLimit ? kNoLimitText : kFrameworks::intToTime(gameData_->getTimePlayer1());
-    std::string team2Text = noLimit ? kNoLimitText : kFrameworks::intToTime(gameData_->getTimePlayer2());
+    std::string team1Text =
+        noLimit ? kNoLimitText : kFrameworks::intToTime(gameData_->getTimePlayer1());
+    std::string team2Text =
+        noLimit ? kNoLimitText : kFrameworks::intToTime(gameData_->getTimePlayer2());
 
     team1ClockLabel_ = engine::Label::createWithBMFont(kFont, team1Text);
     team1ClockLabel_->setAnchorPoint(engine::Vec2(0, 0.5f));
@@ -62,12 +63,14 @@ void PlayingScene::updateTime(float /*elapsed*/) {
         int left = gameData_->getTimePlayer1() - 1;
         gameData_->setTimePlayer1(left);
         updateTimeLabel(team1ClockLabel_, left);
-        if (left <= 0) GameOver(team1White ? "Time over. Black wins" : "Time over. White wins", kTeam2Won);
+        if (left <= 0)
+            GameOver(team1White ? "Time over. Black wins" : "Time over. White wins", kTeam2Won);
     } else {
         int left = gameData_->getTimePlayer2() - 1;
         gameData_->setTimePlayer2(left);
         updateTimeLabel(team2ClockLabel_, left);
-        if (left <= 0) GameOver(team1White ? "Time over. White wins" : "Time over. Black wins", kTeam1Won);
+        if (left <= 0)
+            GameOver(team1White ? "Time over. White wins" : "Time over. Black wins", kTeam1Won);
     }
 }
 

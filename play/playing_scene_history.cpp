@@ -1,6 +1,4 @@
 // The pager under the board: captured pieces of both teams and the move history.
-#include "play/playing_scene.h"
-
 #include <cstdio>
 #include <vector>
 
@@ -8,6 +6,7 @@
 #include "engine/sprite.h"
 #include "play/board_geometry.h"
 #include "play/castling_squares.h"
+#include "play/playing_scene.h"
 #include "play/undo_squares.h"
 #include "state/game_data.h"
 #include "state/move_undo.h"
@@ -64,14 +63,16 @@ void PlayingScene::drawContronButton() {
         touchEventListener(sender, type);
     };
 
-    engine::Button* previous = engine::Button::create("previous_button_normal.png", "previous_button_pressed.png");
+    engine::Button* previous =
+        engine::Button::create("previous_button_normal.png", "previous_button_pressed.png");
     previous->setTag(kTagPreviousPage);
     previous->setAnchorPoint(engine::Vec2(0, 0.5f));
     previous->setPosition(25, middle);
     previous->addTouchEventListener(listener);
     addChild(previous, 3);
 
-    engine::Button* next = engine::Button::create("next_button_normal.png", "next_button_pressed.png");
+    engine::Button* next =
+        engine::Button::create("next_button_normal.png", "next_button_pressed.png");
     next->setTag(kTagNextPage);
     next->setAnchorPoint(engine::Vec2(1, 0.5f));
     next->setPosition(743, middle);
@@ -153,8 +154,8 @@ void PlayingScene::createNewLineHistory() {
     line->addChild(label);
 }
 
-void PlayingScene::createInfoHistory(const bool& side, const int& movedPiece, const int& capturedPiece,
-                                     const int& from, const int& to) {
+void PlayingScene::createInfoHistory(const bool& side, const int& movedPiece,
+                                     const int& capturedPiece, const int& from, const int& to) {
     float x = side ? 370 : 92.5f;
     engine::Node* entry = engine::Node::create();
     entry->setAnchorPoint(engine::Vec2(0, 0));
@@ -219,10 +220,11 @@ void PlayingScene::drawGameContinue() {
             // A castling is written as the king's move.
             bool kingSide = record->toRow == KING_SIDE_MARK;
             int king = side ? KING + TEAM_2_OFFSET : KING;
-            addHistory(side, king, 0, castlingSquares::kingFrom(side), castlingSquares::kingTo(side, kingSide));
+            addHistory(side, king, 0, castlingSquares::kingFrom(side),
+                       castlingSquares::kingTo(side, kingSide));
         } else if (isWellFormedRecord(*record)) {
-            addHistory(side, record->movedPiece, record->capturedPiece, record->fromRow * 8 + record->fromCol,
-                       record->toRow * 8 + record->toCol);
+            addHistory(side, record->movedPiece, record->capturedPiece,
+                       record->fromRow * 8 + record->fromCol, record->toRow * 8 + record->toCol);
         }
         side = !side;
     }

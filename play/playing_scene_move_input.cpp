@@ -1,11 +1,10 @@
 // Picking up a piece, the move blocks, making a move and showing it.
-#include "play/playing_scene.h"
-
 #include <algorithm>
 
 #include "engine/actions.h"
 #include "engine/touch.h"
 #include "play/castling_squares.h"
+#include "play/playing_scene.h"
 #include "rules/evaluate.h"
 #include "rules/movegen.h"
 #include "services/audio.h"
@@ -21,9 +20,7 @@ constexpr int kShown = 255;
 constexpr int kHidden = 0;
 const char* const kHighlightFrame = "item_chess_selected.png";
 
-int teamSelector(bool turn) {
-    return turn ? TEAM_2 : TEAM_1;
-}
+int teamSelector(bool turn) { return turn ? TEAM_2 : TEAM_1; }
 
 // The square a move block stands on: the destination, or for a castling the king's new square.
 int blockSquareOf(const Move& move) {
@@ -53,9 +50,7 @@ void PlayingScene::addTouch() {
     setTouchListener(listener);
 }
 
-bool PlayingScene::TouchBegan(engine::Touch*, engine::TouchEvent*) {
-    return true;
-}
+bool PlayingScene::TouchBegan(engine::Touch*, engine::TouchEvent*) { return true; }
 
 void PlayingScene::TouchEnded(engine::Touch* touch, engine::TouchEvent* event) {
     if (!playerMayAct_ || !gameRunning_) return;
@@ -110,8 +105,9 @@ ChessMan* PlayingScene::moveBlockChoiced(engine::Vec2 position) const {
 }
 
 void PlayingScene::showMoveBlock(ChessMan* piece) {
-    MoveSet* moves = getSimpleLegaMoves(gameData_->getChessBroad(), teamSelector(gameData_->getTurn()),
-                                        gameData_->getPrevMove(), piece->getIndex());
+    MoveSet* moves =
+        getSimpleLegaMoves(gameData_->getChessBroad(), teamSelector(gameData_->getTurn()),
+                           gameData_->getPrevMove(), piece->getIndex());
     drawMoveBlock(moves);
     destroyMoveSet(moves);
 }
@@ -144,9 +140,7 @@ void PlayingScene::clearMoveBlock() {
     moveBlocks_.clear();
 }
 
-void PlayingScene::showChoiceBlock() {
-    choiceBlock_ = drawMoveBlockAt(selectedPiece_->getIndex());
-}
+void PlayingScene::showChoiceBlock() { choiceBlock_ = drawMoveBlockAt(selectedPiece_->getIndex()); }
 
 void PlayingScene::clearChoiceBlock() {
     if (choiceBlock_ == nullptr) return;
@@ -198,7 +192,8 @@ void PlayingScene::excuteCastlingRookImage(bool team2, bool kingSide) {
     for (ChessMan* rook : team2 ? team2Pieces_ : team1Pieces_) {
         if (rook->getIndex() != from) continue;
         engine::Vec2 destination = getPositionByIndex(to);
-        rook->runAction(engine::act::moveTo(slideSeconds(rook->getPosition(), destination), destination));
+        rook->runAction(
+            engine::act::moveTo(slideSeconds(rook->getPosition(), destination), destination));
         rook->setIndex(to);
         return;
     }
@@ -256,9 +251,7 @@ void PlayingScene::ShowCurrentBlock(engine::Sprite* marker, engine::Vec2 positio
     marker->setOpacity(kShown);
 }
 
-void PlayingScene::HideCurrentBlock(engine::Sprite* marker) {
-    marker->setOpacity(kHidden);
-}
+void PlayingScene::HideCurrentBlock(engine::Sprite* marker) { marker->setOpacity(kHidden); }
 
 void PlayingScene::HideCurrentBlock() {
     if (!gameRunning_) {

@@ -1,10 +1,9 @@
 // The settings popup opened from the play screen, and the four hooks through which the board
 // follows each change at once: legal-move highlight, last-move markers, coordinates and theme.
-#include "play/playing_scene.h"
-
 #include "engine/sprite.h"
 #include "menus/selector.h"
 #include "menus/settings_popup.h"
+#include "play/playing_scene.h"
 #include "play/top_button_pictures.h"
 #include "state/game_data.h"
 
@@ -23,7 +22,8 @@ void repicture(engine::Button* button, const topButtons::Pictures& pictures) {
 
 void PlayingScene::showPopupSettings() {
     if (!gameRunning_ || !playerMayAct_) return;
-    Selector* legalMoves = Selector::createSelector(this, &PlayingScene::settingsHighlightLegalMoves);
+    Selector* legalMoves =
+        Selector::createSelector(this, &PlayingScene::settingsHighlightLegalMoves);
     Selector* lastMove = Selector::createSelector(this, &PlayingScene::settingsHighlightLastMove);
     Selector* coordinates = Selector::createSelector(this, &PlayingScene::settingsCoordinates);
     Selector* themes = Selector::createSelector(this, &PlayingScene::settingsThemes);

@@ -1,9 +1,8 @@
 // The four buttons along the top (menu, hint, undo, settings) with the clocks at the right, and
 // the one handler of every button of the screen.
-#include "play/playing_scene.h"
-
 #include "engine/sprite.h"
 #include "play/board_geometry.h"
+#include "play/playing_scene.h"
 #include "play/top_button_pictures.h"
 #include "services/audio.h"
 #include "shell/scene_handler.h"

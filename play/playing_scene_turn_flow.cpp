@@ -1,11 +1,10 @@
 // After every move: the turn passes, the end of the game is tested, kings in check swing, and
 // after a pause the next side may act. The end of the game and its result page.
-#include "play/playing_scene.h"
-
 #include "engine/actions.h"
 #include "engine/label.h"
-#include "engine/widgets.h"
 #include "engine/sprite.h"
+#include "engine/widgets.h"
+#include "play/playing_scene.h"
 #include "rules/attacks.h"
 #include "services/audio.h"
 #include "state/game_data.h"
@@ -41,7 +40,8 @@ void PlayingScene::newTurn() {
             if (kingInCheck(gameData_->getChessBroad(), team2ToMove ? TEAM_2 : TEAM_1)) {
                 // The side to move is mated: the other side has won.
                 bool whiteWon = gameData_->getHumanColor() == team2ToMove;
-                GameOver(whiteWon ? "White wins" : "Black wins", team2ToMove ? kWinnerTeam1 : kWinnerTeam2);
+                GameOver(whiteWon ? "White wins" : "Black wins",
+                         team2ToMove ? kWinnerTeam1 : kWinnerTeam2);
             } else {
                 noWin();
             }
@@ -127,7 +127,8 @@ void PlayingScene::winActions(const int& winner) {
     float height = kJumpHeight * verticalScale_;
     if (gameData_->getGameMode() == 2 && winner == kWinnerTeam2) height = -height;
 
-    engine::TimedAction* jump = engine::act::jumpBy(kHopSeconds, engine::Vec2(0, 0), height, kJumpsPerHop);
+    engine::TimedAction* jump =
+        engine::act::jumpBy(kHopSeconds, engine::Vec2(0, 0), height, kJumpsPerHop);
     engine::TimedAction* wait = engine::act::delay(kWaitSeconds);
     engine::TimedAction* celebrationA =
         engine::act::repeat(engine::act::sequence({wait->clone(), jump->clone()}), kHops);
@@ -164,11 +165,13 @@ void PlayingScene::drawGameOver(const std::string& message) {
     label->setScale(0.7f);
     background->addChild(label);
 
-    engine::Button* replay = engine::Button::create("replay_button_normal.png", "replay_button_pressed.png");
+    engine::Button* replay =
+        engine::Button::create("replay_button_normal.png", "replay_button_pressed.png");
     replay->setPosition(325, 50);
     replay->setTag(kTagReplay);
-    replay->addTouchEventListener(
-        [this](engine::Node* sender, engine::WidgetEvent type) { touchEventListener(sender, type); });
+    replay->addTouchEventListener([this](engine::Node* sender, engine::WidgetEvent type) {
+        touchEventListener(sender, type);
+    });
     background->addChild(replay);
 
     pageList_->insertItem(page, 0);

@@ -1,11 +1,10 @@
 // Undo takes the newest moves back off the board, the captured rows and the history; hint asks
 // the computer player for a move of the side to move and shows it ready to be played.
-#include "play/playing_scene.h"
-
 #include <vector>
 
 #include "engine/widgets.h"
 #include "play/castling_squares.h"
+#include "play/playing_scene.h"
 #include "play/undo_squares.h"
 #include "rules/attacks.h"
 #include "state/game_data.h"
@@ -64,7 +63,8 @@ void PlayingScene::doUndo(const MoveUndo* record) {
     bool team2Moved = !gameData_->getTurn();
     undoMoveOnBoard(gameData_->getChessBroad(), *record, team2Moved ? TEAM_2 : TEAM_1);
 
-    std::vector<undoSquares::SquareBefore> squares = undoSquares::squaresBefore(*record, team2Moved);
+    std::vector<undoSquares::SquareBefore> squares =
+        undoSquares::squaresBefore(*record, team2Moved);
     for (const undoSquares::SquareBefore& square : squares) {
         for (ChessManList* list : {&team2Pieces_, &team1Pieces_}) {
             for (ChessMan* man : list->members()) {

@@ -11,6 +11,7 @@ struct Pictures {
 inline constexpr Pictures kMenu{"menu_button_normal.png", "menu_button_pressed.png"};
 inline constexpr Pictures kHint{"hint_button_normal.png", "hint_button_pressed.png"};
 inline constexpr Pictures kUndo{"undo_button_normal.png", "undo_button_pressed.png"};
-inline constexpr Pictures kSettings{"settingsplaying_button_normal.png", "settingsplaying_button_pressed.png"};
+inline constexpr Pictures kSettings{"settingsplaying_button_normal.png",
+                                    "settingsplaying_button_pressed.png"};
 
 }  // namespace topButtons

@@ -11,8 +11,8 @@
 namespace undoSquares {
 
 struct SquareBefore {
-    int index;     // board index
-    int8_t code;   // what stood there before the move, 0 for empty
+    int index;    // board index
+    int8_t code;  // what stood there before the move, 0 for empty
 };
 
 // A pawn that moved diagonally onto an empty square: it took the passed pawn beside it.

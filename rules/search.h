@@ -24,8 +24,8 @@ Move* bestMove(const Board* board, int team, const Move* previousMove, int depth
 SearchResult* bestMoveHelper(const Board* board, int team, int depth, const MoveSet* moves,
                              const Move* previousMove, int level);
 // bestMoveHelper's signature, shared by the literal search.
-using SearchHelper = SearchResult* (*)(const Board* board, int team, int depth, const MoveSet* moves,
-                                       const Move* previousMove, int level);
+using SearchHelper = SearchResult* (*)(const Board* board, int team, int depth,
+                                       const MoveSet* moves, const Move* previousMove, int level);
 // What bestMove does once the team's legal moves are listed: the helper's pick among them (the
 // first move when no score beats the worst one), or null when there are none. Consumes `list`.
 Move* pickSearchedMove(MoveSet* list, const Board* board, int team, const Move* previousMove,

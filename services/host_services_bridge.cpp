@@ -23,7 +23,8 @@ void HostServicesBridge::share(const std::string& title, const std::string& link
     engine::log("bridge share(%s, %s, %s, %s, %s)", quoted(title).c_str(), quoted(link).c_str(),
                 quoted(description).c_str(), quoted(caption).c_str(), quoted(picturePath).c_str());
     if (!link.empty()) {
-        if (!engine::runtime().share(title, description, link)) copyToClipboard(link, "Link copied to the clipboard");
+        if (!engine::runtime().share(title, description, link))
+            copyToClipboard(link, "Link copied to the clipboard");
     } else if (!picturePath.empty()) {
         copyToClipboard(picturePath, "Screenshot saved, its path copied");
     }
@@ -31,7 +32,8 @@ void HostServicesBridge::share(const std::string& title, const std::string& link
 
 void HostServicesBridge::shareLink(const std::string& link) {
     engine::log("bridge shareLink(%s)", quoted(link).c_str());
-    if (!link.empty() && !engine::runtime().share("", "", link)) copyToClipboard(link, "Link copied to the clipboard");
+    if (!link.empty() && !engine::runtime().share("", "", link))
+        copyToClipboard(link, "Link copied to the clipboard");
 }
 
 void HostServicesBridge::shareImage(const std::string& picturePath) {

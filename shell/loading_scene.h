@@ -5,7 +5,7 @@
 #include "shell/scene_ids.h"
 
 class LoadingScene : public engine::Layer {
-public:
+  public:
     // A new screen holding one LoadingScene layer. startSceneId is the screen shown after
     // loading: the main menu, unless the command line asked for another.
     static engine::Scene* createScene(int startSceneId = sceneIds::kMainMenu);
@@ -17,6 +17,6 @@ public:
     void lauchGame();
     void preloadData();
 
-private:
+  private:
     int startSceneId_;
 };

@@ -15,9 +15,7 @@
 #include "play/game_interruption.h"
 #endif
 
-PassantApplication::~PassantApplication() {
-    kFrameworks::deleteAllPointerData();
-}
+PassantApplication::~PassantApplication() { kFrameworks::deleteAllPointerData(); }
 
 engine::SurfaceAttributes PassantApplication::surfaceAttributes() const {
     engine::SurfaceAttributes attributes;
@@ -85,8 +83,9 @@ int startSceneFromArguments(const std::vector<std::string>& arguments, std::stri
         }
         int sceneId = 0;
         if (i + 1 >= arguments.size() || !parseSceneId(arguments[i + 1], sceneId)) {
-            message = "--scene needs a scene id (1 main menu, 2 two players, 3 against the "
-                      "computer, 5 setup); starting at the main menu";
+            message =
+                "--scene needs a scene id (1 main menu, 2 two players, 3 against the "
+                "computer, 5 setup); starting at the main menu";
             startScene = sceneIds::kMainMenu;
             if (i + 1 < arguments.size()) ++i;
             continue;

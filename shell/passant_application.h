@@ -8,7 +8,7 @@
 #include "engine/application.h"
 
 class PassantApplication : public engine::ApplicationDelegate {
-public:
+  public:
     PassantApplication() = default;
     ~PassantApplication() override;
 

@@ -55,5 +55,6 @@ void unLoadTheme(const int& themeIndex) {
 
 void setKeyForUnzipImages() {
     engine::Resources& resources = engine::Resources::shared();
-    for (int part = 0; part < 4; ++part) resources.setTextureKeyPart(part, textureKey::kParts[part]);
+    for (int part = 0; part < 4; ++part)
+        resources.setTextureKeyPart(part, textureKey::kParts[part]);
 }

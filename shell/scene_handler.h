@@ -12,7 +12,7 @@ class Scene;
 }
 
 class SceneHandler : public SingletonWithReferenceCounting<SceneHandler> {
-public:
+  public:
     // Makes a new, autoreleased screen, or nothing.
     using SceneBuilder = engine::Scene* (*)();
 
@@ -24,6 +24,6 @@ public:
     void setSceneBuilder(int sceneId, SceneBuilder builder);
     bool hasScene(int sceneId) const;
 
-private:
+  private:
     std::map<int, SceneBuilder> builders_;
 };

@@ -27,8 +27,6 @@ std::string boardAtlasOf(int themeIndex) {
     return atlasName(assets::kBoardAtlasFormat, themeOf(themeIndex).boardAtlas);
 }
 
-std::string selectorOf(int themeIndex) {
-    return themeOf(themeIndex).selector;
-}
+std::string selectorOf(int themeIndex) { return themeOf(themeIndex).selector; }
 
 }  // namespace themes

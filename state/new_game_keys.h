@@ -5,8 +5,8 @@
 
 namespace newGameKeys {
 
-inline constexpr const char* kColor = "KEY_GAMEDATA_COLOR";            // bool: the player is White
-inline constexpr const char* kDifficulty = "KEY_GAMEDATA_DIFFICUTY";   // int: level 1 to 3
+inline constexpr const char* kColor = "KEY_GAMEDATA_COLOR";           // bool: the player is White
+inline constexpr const char* kDifficulty = "KEY_GAMEDATA_DIFFICUTY";  // int: level 1 to 3
 inline constexpr const char* kTimeLimit = "KEY_GAMEDATA_TIME_LIMIT";  // int: minutes, -1 none
 
 }  // namespace newGameKeys

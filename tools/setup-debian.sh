@@ -10,7 +10,7 @@ PACKAGES="
   libtinyxml2-dev libpng-dev libfreetype-dev libmp3lame-dev
   fonts-dejavu-core fonts-freefont-ttf fonts-noto-core fonts-symbola
   xvfb xauth xdg-utils
-  clang libclang-rt-14-dev
+  clang clang-format libclang-rt-14-dev
 "
 # The web page (tools/setup-debian.sh web): its compiler, the browser of its tests, node and npm.
 if [ "$1" = "web" ]; then

@@ -1,8 +1,7 @@
 // engine_bench: what one frame costs on a screen like the play screen (about a hundred nodes).
 // Pictures are made in memory, so the benchmark needs no resources.
-#include <benchmark/benchmark.h>
-
 #include <SDL.h>
+#include <benchmark/benchmark.h>
 #include <stdlib.h>
 
 #include <memory>
@@ -19,7 +18,8 @@ namespace {
 
 using namespace engine;
 
-// A host with a board of 64 squares and 32 pieces drawn from one 512 x 512 picture, 16 of them swinging.
+// A host with a board of 64 squares and 32 pieces drawn from one 512 x 512 picture, 16 of them
+// swinging.
 struct PlayLikeScreen {
     explicit PlayLikeScreen(int width, int height) : host(width, height) {
         host.setDesignResolution(768, 1024);
@@ -44,7 +44,8 @@ struct PlayLikeScreen {
             sprites.push_back(sp);
             layer->addChild(sp, i < 64 ? 1 : 4);
             if (i >= 80) {
-                sp->runAction(act::forever(act::sequence({act::rotateBy(0.1f, -20), act::rotateBy(0.1f, 20)})));
+                sp->runAction(act::forever(
+                    act::sequence({act::rotateBy(0.1f, -20), act::rotateBy(0.1f, 20)})));
             }
         }
         this->texture = texture;
@@ -64,7 +65,8 @@ BENCHMARK(BM_StepFrame);
 
 void BM_DrawFrame(benchmark::State& state) {
     setenv("PASSANT_DATA_DIR", "/tmp", 0);
-    PlayLikeScreen screen(static_cast<int>(state.range(0)), static_cast<int>(state.range(0) * 16 / 9));
+    PlayLikeScreen screen(static_cast<int>(state.range(0)),
+                          static_cast<int>(state.range(0) * 16 / 9));
     for (auto _ : state) benchmark::DoNotOptimize(screen.host.pixelAt(0, 0));
 }
 BENCHMARK(BM_DrawFrame)->Arg(540)->Arg(1080)->Unit(benchmark::kMillisecond);

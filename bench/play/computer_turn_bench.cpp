@@ -2,7 +2,6 @@
 // and the hint, at each level, on the headless host with the generated art. Both run on the
 // frame-loop thread, so their time is the time the screen stands still.
 #include <benchmark/benchmark.h>
-
 #include <stdlib.h>
 
 #include <cstdio>
@@ -41,7 +40,7 @@ const char* const kGames[] = {
 };
 
 class PlayBench {
-public:
+  public:
     PlayBench() : folder_(std::filesystem::temp_directory_path() / "passant-play-bench") {
         std::filesystem::create_directories(folder_);
         setenv("PASSANT_DATA_DIR", folder_.c_str(), 1);
@@ -66,15 +65,16 @@ public:
         std::istringstream in(moves);
         std::string text;
         while (in >> text) {
-            int from = (text[1] - '1') * 8 + (text[0] - 'A'), to = (text[3] - '1') * 8 + (text[2] - 'A');
+            int from = (text[1] - '1') * 8 + (text[0] - 'A'),
+                to = (text[3] - '1') * 8 + (text[2] - 'A');
             Move* move = newMove();
             move->piece = getPieceAt(game->getChessBroad(), from);
             move->fromRow = static_cast<int8_t>(from / 8);
             move->fromCol = static_cast<int8_t>(from % 8);
             move->toRow = static_cast<int8_t>(to / 8);
             move->toCol = static_cast<int8_t>(to % 8);
-            bool castling = (move->piece == KING || move->piece == KING + TEAM_2_OFFSET) && from % 8 == 4 &&
-                            (to % 8 == 6 || to % 8 == 2);
+            bool castling = (move->piece == KING || move->piece == KING + TEAM_2_OFFSET) &&
+                            from % 8 == 4 && (to % 8 == 6 || to % 8 == 2);
             if (castling) {
                 move->fromRow = move->fromCol = CASTLING_FROM_MARK;
                 move->toRow = move->toCol = to % 8 == 6 ? KING_SIDE_MARK : QUEEN_SIDE_MARK;
@@ -94,7 +94,7 @@ public:
         return dynamic_cast<AIPlayingScene*>(host_->getRunningScene()->getChildren()[0]);
     }
 
-private:
+  private:
     std::filesystem::path folder_;
     std::unique_ptr<engine::HeadlessHost> host_;
 };

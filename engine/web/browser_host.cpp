@@ -70,10 +70,18 @@ void BrowserHost::resize(int width, int height) {
 void BrowserHost::touch(int phase, int id, float x, float y) {
     Vec2 p = runtime().getView().screenToDesign(Vec2(x, y));
     switch (phase) {
-        case 0: runtime().touchBegan(id, p); break;
-        case 1: runtime().touchMoved(id, p); break;
-        case 2: runtime().touchEnded(id, p); break;
-        default: runtime().touchCancelled(id, p); break;
+        case 0:
+            runtime().touchBegan(id, p);
+            break;
+        case 1:
+            runtime().touchMoved(id, p);
+            break;
+        case 2:
+            runtime().touchEnded(id, p);
+            break;
+        default:
+            runtime().touchCancelled(id, p);
+            break;
     }
 }
 
@@ -152,5 +160,4 @@ EMSCRIPTEN_KEEPALIVE void passant_host_touch(int phase, int id, float x, float y
 EMSCRIPTEN_KEEPALIVE void passant_host_visibility(int hidden) {
     if (engine::browserHost()) engine::browserHost()->setHidden(hidden != 0);
 }
-
 }

@@ -10,7 +10,7 @@ namespace engine {
 class ApplicationDelegate;
 
 class BrowserHost : public HostServices {
-public:
+  public:
     explicit BrowserHost(ApplicationDelegate& delegate);
 
     // One animation frame: the frames that are due, then the picture.
@@ -26,7 +26,7 @@ public:
     std::string getClipboardText() override { return clipboard_; }
     bool share(const std::string& title, const std::string& text, const std::string& url) override;
 
-private:
+  private:
     ApplicationDelegate& delegate_;
     double next_ = -1;
     bool hidden_ = false;

@@ -7,11 +7,11 @@
 namespace engine {
 
 class CanvasDrawing : public DrawingBackend {
-public:
+  public:
     void clear() override;
     void setClip(const PixelRect* clip) override;
-    void drawPicture(Texture& texture, const PixelRect& source, const Rect& local, const Affine& toScreen, float alpha,
-                     Color tint) override;
+    void drawPicture(Texture& texture, const PixelRect& source, const Rect& local,
+                     const Affine& toScreen, float alpha, Color tint) override;
     void fillRect(const Rect& local, const Affine& toScreen, Color color, float alpha) override;
 };
 

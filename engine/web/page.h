@@ -10,10 +10,10 @@ int passant_page_hidden();
 void passant_canvas_clear();
 void passant_canvas_done();
 void passant_canvas_clip(int on, int x, int y, int w, int h);
-void passant_canvas_picture(int image, int sx, int sy, int sw, int sh, float a, float b, float c, float d, float e,
-                            float f, float w, float h, float alpha, int tint);
-void passant_canvas_fill(float a, float b, float c, float d, float e, float f, float x, float y, float w, float h,
-                         int rgb, float alpha);
+void passant_canvas_picture(int image, int sx, int sy, int sw, int sh, float a, float b, float c,
+                            float d, float e, float f, float w, float h, float alpha, int tint);
+void passant_canvas_fill(float a, float b, float c, float d, float e, float f, float x, float y,
+                         float w, float h, int rgb, float alpha);
 int passant_canvas_save(const char* path);
 
 int passant_image_open(const char* path, int* width, int* height);

@@ -6,14 +6,14 @@
 namespace engine {
 
 class PagePicture : public TexturePixels {
-public:
+  public:
     explicit PagePicture(int id) : id_(id) {}
     ~PagePicture() override;
     PagePicture(const PagePicture&) = delete;
     PagePicture& operator=(const PagePicture&) = delete;
     int id() const { return id_; }
 
-private:
+  private:
     int id_;
 };
 

@@ -14,10 +14,12 @@ float unit(float v) { return std::max(0.0f, std::min(1.0f, v)); }
 
 void PageSoundPlayer::preloadEffect(const std::string& path) {
     std::string full = Resources::shared().fullPathFor(path);
-    if (full.empty() || !passant_sound_preload(full.c_str())) log("engine: sound %s cannot be played (not found)", path.c_str());
+    if (full.empty() || !passant_sound_preload(full.c_str()))
+        log("engine: sound %s cannot be played (not found)", path.c_str());
 }
 
-unsigned PageSoundPlayer::playEffect(const std::string& path, bool loop, float pitch, float pan, float gain) {
+unsigned PageSoundPlayer::playEffect(const std::string& path, bool loop, float pitch, float pan,
+                                     float gain) {
     std::string full = Resources::shared().fullPathFor(path);
     if (full.empty()) return 0;
     return passant_sound_play(full.c_str(), loop ? 1 : 0, pitch, pan, effectsVolume_ * unit(gain));

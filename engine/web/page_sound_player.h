@@ -9,9 +9,10 @@
 namespace engine {
 
 class PageSoundPlayer : public SoundPlayer {
-public:
+  public:
     void preloadEffect(const std::string& path) override;
-    unsigned playEffect(const std::string& path, bool loop, float pitch, float pan, float gain) override;
+    unsigned playEffect(const std::string& path, bool loop, float pitch, float pan,
+                        float gain) override;
     void stopAllEffects() override;
     void setEffectsVolume(float volume) override;
     float effectsVolume() const override { return effectsVolume_; }
@@ -22,7 +23,7 @@ public:
     void setMusicVolume(float volume) override;
     float musicVolume() const override { return musicVolume_; }
 
-private:
+  private:
     float effectsVolume_ = 1, musicVolume_ = 1;
 };
 

@@ -35,7 +35,8 @@ void PersistentStore::reopenShared() { sharedStore().reset(); }
 PageStore::PageStore() {
     int count = passant_store_read();
     if (count < 0) {
-        log("engine: warning: the stored settings and games are damaged; starting empty, the old ones are kept aside");
+        log("engine: warning: the stored settings and games are damaged; starting empty, the old "
+            "ones are kept aside");
         return;
     }
     for (int i = 0; i < count; ++i) {
@@ -58,9 +59,11 @@ void PageStore::flush() {
         bool hex = kv.second.type == 's' && needsHex(kv.second.text);
         std::string key = needsHex(kv.first) ? std::string() : kv.first;
         if (key.empty()) continue;  // keys are the game's own names, always plain text
-        passant_store_put(key.c_str(), hex ? 'x' : kv.second.type, hex ? toHex(kv.second.text).c_str() : kv.second.text.c_str());
+        passant_store_put(key.c_str(), hex ? 'x' : kv.second.type,
+                          hex ? toHex(kv.second.text).c_str() : kv.second.text.c_str());
     }
-    if (!passant_store_commit()) log("engine: cannot write the stored settings and games (local storage is full or off)");
+    if (!passant_store_commit())
+        log("engine: cannot write the stored settings and games (local storage is full or off)");
 }
 
 }  // namespace engine

@@ -8,7 +8,7 @@
 namespace engine {
 
 class PageStore : public StoredValues {
-public:
+  public:
     PageStore();
 
     void flush() override;

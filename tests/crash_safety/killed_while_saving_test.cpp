@@ -81,9 +81,10 @@ void playRandomMoves(GameData* game, std::mt19937& random, int plies) {
 }
 
 class KilledWhileSavingTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "passant-crash-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "passant-crash-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         folder_ = pattern;
         checks_ = folder_ + "/checks";
@@ -126,7 +127,8 @@ protected:
             game->popBackUndo();
         }
         Board* start = buildNewBoard();
-        EXPECT_EQ(0, std::memcmp(start->squares, game->getChessBroad()->squares, 64)) << "mode " << mode;
+        EXPECT_EQ(0, std::memcmp(start->squares, game->getChessBroad()->squares, 64))
+            << "mode " << mode;
         destroyBoard(start);
         return true;
     }
@@ -180,8 +182,8 @@ TEST_F(KilledWhileSavingTest, StoreAndSavedGamesSurviveEveryKill) {
         if (HasFailure()) break;
     }
     std::cout << kills << " kills, " << lastFlushes << " flushes, " << unfinished
-              << " kills inside a flush; saved games offered and resumed " << offered << ", not offered "
-              << notOffered << "\n";
+              << " kills inside a flush; saved games offered and resumed " << offered
+              << ", not offered " << notOffered << "\n";
     // The run tested something: flushes were made and saved games were there to resume.
     EXPECT_GT(lastFlushes, 0);
     EXPECT_GT(offered, 0);

@@ -1,6 +1,7 @@
+#include "engine/actions.h"
+
 #include <cmath>
 
-#include "engine/actions.h"
 #include "engine/easing.h"
 #include "engine/scene.h"
 #include "test_support.h"
@@ -9,7 +10,7 @@ using namespace engine;
 using enginetest::Probe;
 
 class ActionsTest : public enginetest::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         scene_ = Scene::create();
@@ -47,8 +48,9 @@ TEST_F(ActionsTest, DelayedCallRunsOnTheFirstFrameAtOrAfterItsTime) {
 
 TEST_F(ActionsTest, SequenceRunsPartsInOrder) {
     std::string log;
-    node_->runAction(act::sequence({act::call([&] { log += "a"; }), act::delay(0.5f), act::call([&] { log += "b"; }),
-                                    act::moveBy(0.5f, Vec2(10, 0)), act::call([&] { log += "c"; })}));
+    node_->runAction(act::sequence({act::call([&] { log += "a"; }), act::delay(0.5f),
+                                    act::call([&] { log += "b"; }), act::moveBy(0.5f, Vec2(10, 0)),
+                                    act::call([&] { log += "c"; })}));
     host().advanceFrames(1);
     EXPECT_EQ(log, "a");
     host().advance(0.5);
@@ -62,7 +64,8 @@ TEST_F(ActionsTest, SwingRepeatedForeverReturnsToRestEveryCycle) {
     // -20, +20, +20, -20 degrees, 0.1 s each: back at rest every 0.4 s.
     auto* left = act::rotateBy(0.1f, -20);
     auto* right = act::rotateBy(0.1f, 20);
-    Action* swing = act::forever(act::sequence({left->clone(), right->clone(), right->clone(), left->clone()}));
+    Action* swing =
+        act::forever(act::sequence({left->clone(), right->clone(), right->clone(), left->clone()}));
     swing->setTag(100);
     node_->setRotation(-180);
     node_->runAction(swing);
@@ -93,7 +96,8 @@ TEST_F(ActionsTest, AnActionGivenToTwoNodesRunsOnEach) {
 
 TEST_F(ActionsTest, RepeatRunsTheGivenNumberOfTimes) {
     int calls = 0;
-    node_->runAction(act::repeat(act::sequence({act::delay(1.0f), act::call([&] { ++calls; })}), 4));
+    node_->runAction(
+        act::repeat(act::sequence({act::delay(1.0f), act::call([&] { ++calls; })}), 4));
     host().advance(3.5);
     EXPECT_EQ(calls, 3);
     host().advance(10);
@@ -112,8 +116,9 @@ TEST_F(ActionsTest, JumpInPlaceEndsWhereItStarted) {
 }
 
 TEST(Easing, EveryCurveStartsAtZeroAndEndsAtOne) {
-    for (Easing e : {Easing::Linear, Easing::QuadIn, Easing::QuadOut, Easing::QuadInOut, Easing::CubicIn, Easing::CubicOut,
-                     Easing::CubicInOut, Easing::SineIn, Easing::SineOut, Easing::SineInOut, Easing::BackOut}) {
+    for (Easing e : {Easing::Linear, Easing::QuadIn, Easing::QuadOut, Easing::QuadInOut,
+                     Easing::CubicIn, Easing::CubicOut, Easing::CubicInOut, Easing::SineIn,
+                     Easing::SineOut, Easing::SineInOut, Easing::BackOut}) {
         EXPECT_FLOAT_EQ(applyEasing(e, 0), 0);
         EXPECT_FLOAT_EQ(applyEasing(e, 1), 1);
         EXPECT_FLOAT_EQ(applyEasing(e, -0.5f), 0);
@@ -148,7 +153,8 @@ TEST_F(ActionsTest, ActionsAndTimersEndWithTheirNode) {
 
 TEST_F(ActionsTest, StopAllFromInsideAnActionIsSafe) {
     int after = 0;
-    node_->runAction(act::sequence({act::delay(0.1f), act::call([&] { node_->stopAllActions(); }), act::call([&] { ++after; })}));
+    node_->runAction(act::sequence({act::delay(0.1f), act::call([&] { node_->stopAllActions(); }),
+                                    act::call([&] { ++after; })}));
     node_->runAction(act::moveTo(1, Vec2(10, 10)));
     host().advance(1);
     EXPECT_EQ(after, 0);

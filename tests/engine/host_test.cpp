@@ -14,7 +14,7 @@ using namespace engine;
 namespace {
 
 class HostTest : public enginetest::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         host().runScene(Scene::create());
@@ -42,7 +42,8 @@ TEST_F(HostTest, ScreenCaptureIsWrittenAfterTheNextFrameAndReportsItsFullPath) {
     EXPECT_EQ(path, data_.path() + "/screen.jpg");
     struct stat st {};
     EXPECT_EQ(stat(path.c_str(), &st), 0);
-    runtime().captureScreen("/nonexistent-folder/x.png", [&](bool success, const std::string&) { ok = success; });
+    runtime().captureScreen("/nonexistent-folder/x.png",
+                            [&](bool success, const std::string&) { ok = success; });
     host().advanceFrames(1);
     EXPECT_FALSE(ok);
 }
@@ -118,7 +119,8 @@ TEST_F(HostTest, ScriptDrivesTouchesTimeAndTheApplicationCallbacks) {
 }
 
 TEST(HostOptions, CommonOptionsAreTakenAndTheRestLeftToTheProgram) {
-    const char* argv[] = {"passant", "--scene", "3", "--headless", "--size", "720x1280", "--script", "s.txt", "-x"};
+    const char* argv[] = {"passant",  "--scene",  "3",     "--headless", "--size",
+                          "720x1280", "--script", "s.txt", "-x"};
     HostOptions o;
     ASSERT_TRUE(parseHostOptions(9, const_cast<char**>(argv), o));
     EXPECT_TRUE(o.headless);
@@ -126,7 +128,8 @@ TEST(HostOptions, CommonOptionsAreTakenAndTheRestLeftToTheProgram) {
     EXPECT_EQ(o.width, 720);
     EXPECT_EQ(o.height, 1280);
     EXPECT_EQ(o.rest, (std::vector<std::string>{"--scene", "3", "-x"}));
-    for (const char* bad : {"720", "x1280", "720x", "0x100", "720x99999", "7e2x100", "720x1280x3"}) {
+    for (const char* bad :
+         {"720", "x1280", "720x", "0x100", "720x99999", "7e2x100", "720x1280x3"}) {
         const char* args[] = {"p", "--size", bad};
         HostOptions b;
         EXPECT_FALSE(parseHostOptions(3, const_cast<char**>(args), b)) << bad;

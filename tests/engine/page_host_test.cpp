@@ -1,5 +1,6 @@
 // The C++ side of the browser host against a stand-in page: the store's flush semantics and its
-// byte-exact texts, and the transforms the canvas receives for upright, turned and mirrored pictures.
+// byte-exact texts, and the transforms the canvas receives for upright, turned and mirrored
+// pictures.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -46,11 +47,12 @@ char* give(const std::string& s) {
 extern "C" {
 void passant_canvas_clear() {}
 void passant_canvas_clip(int, int, int, int, int) {}
-void passant_canvas_picture(int image, int, int, int, int, float a, float b, float c, float d, float e, float f,
-                            float w, float h, float, int) {
+void passant_canvas_picture(int image, int, int, int, int, float a, float b, float c, float d,
+                            float e, float f, float w, float h, float, int) {
     page().pictures.push_back({image, a, b, c, d, e, f, w, h});
 }
-void passant_canvas_fill(float, float, float, float, float, float, float, float, float, float, int, float) {}
+void passant_canvas_fill(float, float, float, float, float, float, float, float, float, float, int,
+                         float) {}
 int passant_image_open(const char*, int* width, int* height) {
     *width = 64;
     *height = 32;
@@ -94,7 +96,7 @@ namespace {
 using engine::PersistentStore;
 
 class PageStoreTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         page() = StandInPage();
         PersistentStore::reopenShared();
@@ -108,7 +110,8 @@ TEST_F(PageStoreTest, WritesReachThePageOnlyWhenFlushedAndAllAtOnce) {
     store.setBool("KEY_COORDINATES", true);
     EXPECT_EQ(page().commits, 0);
     PersistentStore::reopenShared();
-    EXPECT_EQ(PersistentStore::shared().getInt("KEY_THEME", 7), 7) << "unflushed writes are dropped";
+    EXPECT_EQ(PersistentStore::shared().getInt("KEY_THEME", 7), 7)
+        << "unflushed writes are dropped";
 
     PersistentStore::shared().setInt("KEY_THEME", 3);
     PersistentStore::shared().setBool("KEY_COORDINATES", true);
@@ -126,7 +129,8 @@ TEST_F(PageStoreTest, WritesReachThePageOnlyWhenFlushedAndAllAtOnce) {
 TEST_F(PageStoreTest, EveryByteOfATextSurvives) {
     std::string bytes;
     for (int c = 1; c < 256; ++c) bytes += static_cast<char>(c);
-    for (const std::string& text : {bytes, std::string(" padded "), std::string("line\r\nbreak"), std::string()}) {
+    for (const std::string& text :
+         {bytes, std::string(" padded "), std::string("line\r\nbreak"), std::string()}) {
         PersistentStore::shared().setString("KEY_SAVE", text);
         PersistentStore::shared().flush();
         PersistentStore::reopenShared();

@@ -18,7 +18,7 @@ namespace {
 constexpr std::uint32_t kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF;
 
 class RenderingTest : public enginetest::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         Resources::shared().setRoot(pictures_.path());
@@ -27,9 +27,12 @@ protected:
         mkdir(images.c_str(), 0700);
         enginetest::writePicture(images + "/red.png", 10, 10, {{0, 0, 10, 10, kRed}});
         // Left half green, right half blue.
-        enginetest::writePicture(images + "/pair.png", 40, 20, {{0, 0, 20, 20, kGreen}, {20, 0, 20, 20, kBlue}});
-        enginetest::writeFrameList(images + "/pair.plist", "pair.png", 40, 20,
-                                   {{"green.png", 0, 0, 20, 20}, {"blue.png", 20, 0, 20, 20}, {"both.png", 0, 0, 40, 20}}, 2);
+        enginetest::writePicture(images + "/pair.png", 40, 20,
+                                 {{0, 0, 20, 20, kGreen}, {20, 0, 20, 20, kBlue}});
+        enginetest::writeFrameList(
+            images + "/pair.plist", "pair.png", 40, 20,
+            {{"green.png", 0, 0, 20, 20}, {"blue.png", 20, 0, 20, 20}, {"both.png", 0, 0, 40, 20}},
+            2);
         enginetest::writeBlockFont(images);
         scene_ = Scene::create();
         host().runScene(scene_);
@@ -43,7 +46,9 @@ protected:
         EngineTest::TearDown();
     }
     // The pixel under design point (x, y) on the 768 x 1024 test screen.
-    std::uint32_t at(float x, float y) { return host().pixelAt(static_cast<int>(x), static_cast<int>(1024 - y)); }
+    std::uint32_t at(float x, float y) {
+        return host().pixelAt(static_cast<int>(x), static_cast<int>(1024 - y));
+    }
     enginetest::TempFolder pictures_;
     Scene* scene_ = nullptr;
     std::vector<std::string> logged_;
@@ -144,10 +149,16 @@ TEST_F(RenderingTest, DamagedFrameListsAreRefusedWithoutACrash) {
     std::string images = pictures_.path() + "/images/";
     const char* lists[] = {
         "<plist><dict><key>frames</key>",
-        "<plist version=\"1.0\"><dict><key>frames</key><dict><key>x.png</key><dict><key>frame</key><string>{{0,0},{900,900}}</string></dict></dict>"
-        "<key>metadata</key><dict><key>textureFileName</key><string>pair.png</string></dict></dict></plist>",
-        "<plist version=\"1.0\"><dict><key>frames</key><dict><key>y.png</key><dict><key>frame</key><string>{{a,b}}</string></dict></dict>"
-        "<key>metadata</key><dict><key>textureFileName</key><string>../../etc/passwd</string></dict></dict></plist>",
+        "<plist "
+        "version=\"1.0\"><dict><key>frames</key><dict><key>x.png</key><dict><key>frame</"
+        "key><string>{{0,0},{900,900}}</string></dict></dict>"
+        "<key>metadata</key><dict><key>textureFileName</key><string>pair.png</string></dict></"
+        "dict></plist>",
+        "<plist "
+        "version=\"1.0\"><dict><key>frames</key><dict><key>y.png</key><dict><key>frame</"
+        "key><string>{{a,b}}</string></dict></dict>"
+        "<key>metadata</key><dict><key>textureFileName</key><string>../../etc/passwd</string></"
+        "dict></dict></plist>",
     };
     int i = 0;
     for (const char* text : lists) {
@@ -163,7 +174,8 @@ TEST_F(RenderingTest, DamagedFrameListsAreRefusedWithoutACrash) {
 
 TEST_F(RenderingTest, RemovingAnAtlasRemovesItsFramesOnly) {
     std::string images = pictures_.path() + "/images/";
-    enginetest::writeFrameList(images + "other.plist", "pair.png", 40, 20, {{"green.png", 20, 0, 20, 20}, {"own.png", 0, 0, 5, 5}}, 1);
+    enginetest::writeFrameList(images + "other.plist", "pair.png", 40, 20,
+                               {{"green.png", 20, 0, 20, 20}, {"own.png", 0, 0, 5, 5}}, 1);
     AtlasCache::shared().addAtlas("pair.plist");
     AtlasCache::shared().addAtlas("other.plist");  // replaces green.png
     EXPECT_EQ(AtlasCache::shared().getFrame("green.png")->x, 20);
@@ -197,14 +209,15 @@ TEST_F(RenderingTest, LabelLaysOutGlyphsLeftToRightWithKerning) {
 
 TEST_F(RenderingTest, UnknownCharactersUseTheQuestionMarkAndAreReportedOnce) {
     Label* l = Label::createWithBMFont("blocks.fnt", "A\xC3\xA9");  // A, e-acute
-    EXPECT_EQ(l->getContentSize().width, 8);  // 10 + 6 pixels
+    EXPECT_EQ(l->getContentSize().width, 8);                        // 10 + 6 pixels
     Label::createWithBMFont("blocks.fnt", "\xC3\xA9\xC3\xA9");
     EXPECT_EQ(logged_.size(), 1u);
     host().advanceFrames(1);
 }
 
 TEST_F(RenderingTest, DamagedFontIsReportedAndLabelsStayEmpty) {
-    std::ofstream(pictures_.path() + "/images/broken.fnt") << "common lineHeight=abc\nchar id=-4 x=99999999999\n";
+    std::ofstream(pictures_.path() + "/images/broken.fnt")
+        << "common lineHeight=abc\nchar id=-4 x=99999999999\n";
     Label* l = Label::createWithBMFont("broken.fnt", "AB");
     EXPECT_EQ(l->getContentSize(), Size());
     EXPECT_EQ(logged_.size(), 1u);
@@ -231,7 +244,8 @@ TEST_F(RenderingTest, ScreenshotsOfTheSameSceneAreIdentical) {
     ASSERT_TRUE(host().saveScreenshot(a));
     ASSERT_TRUE(host().saveScreenshot(b));
     std::ifstream fa(a, std::ios::binary), fb(b, std::ios::binary);
-    std::string da((std::istreambuf_iterator<char>(fa)), {}), db((std::istreambuf_iterator<char>(fb)), {});
+    std::string da((std::istreambuf_iterator<char>(fa)), {}),
+        db((std::istreambuf_iterator<char>(fb)), {});
     EXPECT_FALSE(da.empty());
     EXPECT_EQ(da, db);
 }

@@ -1,5 +1,6 @@
-#include "engine/actions.h"
 #include "engine/scene.h"
+
+#include "engine/actions.h"
 #include "engine/tree_dump.h"
 #include "test_support.h"
 
@@ -51,7 +52,10 @@ TEST_F(SceneTest, DumpShowsOneNodeALineIndentedByDepth) {
     std::string d = host().dump();
     EXPECT_NE(d.find("Scene name=\"\" tag=-1"), std::string::npos) << d;
     EXPECT_NE(d.find("\n  Layer name=\"SCENE_PLAY\""), std::string::npos) << d;
-    EXPECT_NE(d.find("\n    Node name=\"\" tag=7 z=3 pos=(10.5,20) size=(0,0) visible=1 opacity=0 rotation=-180"), std::string::npos) << d;
+    EXPECT_NE(d.find("\n    Node name=\"\" tag=7 z=3 pos=(10.5,20) size=(0,0) visible=1 opacity=0 "
+                     "rotation=-180"),
+              std::string::npos)
+        << d;
     EXPECT_EQ(host().findByName("SCENE_PLAY"), layer);
     EXPECT_EQ(host().findByTag(7), n);
 }

@@ -17,7 +17,7 @@ using engine::PersistentStore;
 namespace {
 
 class StoreTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         setenv("PASSANT_DATA_DIR", folder_.path().c_str(), 1);
         PersistentStore::reopenShared();
@@ -69,13 +69,18 @@ TEST_F(StoreTest, FlushedValuesSurviveAReopenAndUnflushedOnesDoNot) {
 }
 
 TEST_F(StoreTest, EveryStringComesBackAsItWasWritten) {
-    const std::string values[] = {"  spaced  ", "x\r\ny", "\t", std::string("\x01\0z", 3), "", "\xC3\xA9\xE2\x82\xAC", "]]>", "a\rb"};
+    const std::string values[] = {
+        "  spaced  ",           "x\r\ny", "\t",  std::string("\x01\0z", 3), "",
+        "\xC3\xA9\xE2\x82\xAC", "]]>",    "a\rb"};
     auto& s = PersistentStore::shared();
-    for (std::size_t i = 0; i < std::size(values); ++i) s.setString("K" + std::to_string(i), values[i]);
+    for (std::size_t i = 0; i < std::size(values); ++i)
+        s.setString("K" + std::to_string(i), values[i]);
     s.flush();
     PersistentStore::reopenShared();
     for (std::size_t i = 0; i < std::size(values); ++i)
-        EXPECT_EQ(PersistentStore::shared().getString("K" + std::to_string(i), "missing"), values[i]) << i;
+        EXPECT_EQ(PersistentStore::shared().getString("K" + std::to_string(i), "missing"),
+                  values[i])
+            << i;
 }
 
 TEST_F(StoreTest, AValueOfAnotherKindReadsAsTheDefault) {
@@ -103,7 +108,8 @@ TEST_F(StoreTest, DamagedFileGivesOneWarningAnEmptyStoreAndIsKeptAside) {
         ASSERT_EQ(files.size(), 1u);
         EXPECT_EQ(files[0].rfind("store.xml.damaged-", 0), 0u) << files[0];
         std::ifstream kept(folder_.path() + "/" + files[0]);
-        std::string contents((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
+        std::string contents((std::istreambuf_iterator<char>(kept)),
+                             std::istreambuf_iterator<char>());
         EXPECT_EQ(contents, text);
         // A flush afterwards writes a new file and leaves the damaged one alone.
         s.setInt("A", 1);

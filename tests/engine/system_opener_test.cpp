@@ -1,3 +1,5 @@
+#include "engine/system_opener.h"
+
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -5,7 +7,6 @@
 #include <fstream>
 #include <iterator>
 
-#include "engine/system_opener.h"
 #include "test_support.h"
 
 namespace {
@@ -14,12 +15,14 @@ namespace {
 TEST(SystemOpener, TheAddressIsOneArgumentAndNoShellSeesIt) {
     enginetest::TempFolder folder;
     std::string fake = folder.path() + "/xdg-open", record = folder.path() + "/args.txt";
-    std::ofstream(fake) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" << record << "'; done\n";
+    std::ofstream(fake) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" << record
+                        << "'; done\n";
     chmod(fake.c_str(), 0700);
     const char* oldPath = std::getenv("PATH");
     std::string saved = oldPath ? oldPath : "";
     setenv("PATH", (folder.path() + ":" + saved).c_str(), 1);
-    const std::string url = "https://example.org/?a=1&b=$(touch " + folder.path() + "/pwned);c=`id` d";
+    const std::string url =
+        "https://example.org/?a=1&b=$(touch " + folder.path() + "/pwned);c=`id` d";
     pid_t pid = engine::startSystemOpener(url);
     setenv("PATH", saved.c_str(), 1);
     ASSERT_GT(pid, 0);

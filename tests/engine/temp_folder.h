@@ -12,7 +12,7 @@
 namespace testsupport {
 
 class TempFolder {
-public:
+  public:
     // The folder is "/tmp/<prefix>-XXXXXX" with the X's made unique.
     explicit TempFolder(const std::string& prefix = "passant-test") {
         std::string pattern = "/tmp/" + prefix + "-XXXXXX";
@@ -30,7 +30,7 @@ public:
 
     const std::string& path() const { return path_; }
 
-private:
+  private:
     std::string path_;
 };
 

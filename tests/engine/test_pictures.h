@@ -38,20 +38,26 @@ struct AtlasFrame {
 inline void writeFrameList(const std::string& path, const std::string& texture, int tw, int th,
                            const std::vector<AtlasFrame>& frames, float scale) {
     std::ofstream out(path);
-    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>frames</key><dict>\n";
+    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist "
+           "version=\"1.0\"><dict><key>frames</key><dict>\n";
     for (const auto& f : frames) {
-        out << "<key>" << f.name << "</key><dict><key>frame</key><string>{{" << f.x << "," << f.y << "},{" << f.w << ","
-            << f.h << "}}</string><key>offset</key><string>{0,0}</string><key>rotated</key><false/><key>sourceSize</key><string>{"
+        out << "<key>" << f.name << "</key><dict><key>frame</key><string>{{" << f.x << "," << f.y
+            << "},{" << f.w << "," << f.h
+            << "}}</string><key>offset</key><string>{0,0}</string><key>rotated</key><false/"
+               "><key>sourceSize</key><string>{"
             << f.w << "," << f.h << "}</string></dict>\n";
     }
-    out << "</dict><key>metadata</key><dict><key>format</key><integer>2</integer><key>textureFileName</key><string>" << texture
-        << "</string><key>size</key><string>{" << tw << "," << th << "}</string><key>scale</key><real>" << scale
-        << "</real></dict></dict></plist>\n";
+    out << "</dict><key>metadata</key><dict><key>format</key><integer>2</"
+           "integer><key>textureFileName</key><string>"
+        << texture << "</string><key>size</key><string>{" << tw << "," << th
+        << "}</string><key>scale</key><real>" << scale << "</real></dict></dict></plist>\n";
 }
 
 // A font whose glyphs are solid blocks: 'A' 8 px wide, 'B' 6 px, '?' 4 px, line height 12, scale 2.
 inline void writeBlockFont(const std::string& folder) {
-    writePicture(folder + "/blocks.png", 32, 16, {{0, 0, 8, 10, 0xFFFFFFFF}, {8, 0, 6, 10, 0xFFFFFFFF}, {14, 0, 4, 10, 0xFFFFFFFF}});
+    writePicture(
+        folder + "/blocks.png", 32, 16,
+        {{0, 0, 8, 10, 0xFFFFFFFF}, {8, 0, 6, 10, 0xFFFFFFFF}, {14, 0, 4, 10, 0xFFFFFFFF}});
     std::ofstream out(folder + "/blocks.fnt");
     out << "info face=\"Blocks\" size=12 bold=1 unknown=thing\n"
            "common lineHeight=12 base=10 scaleW=32 scaleH=16 pages=1 packed=0 scale=2\n"

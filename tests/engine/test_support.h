@@ -15,13 +15,13 @@ namespace enginetest {
 
 // A fresh folder for $PASSANT_DATA_DIR, removed afterwards.
 class TempFolder : public testsupport::TempFolder {
-public:
+  public:
     TempFolder() : testsupport::TempFolder("passant-engine-test") {}
 };
 
 // A node that reports its destruction.
 class Probe : public engine::Node {
-public:
+  public:
     explicit Probe(bool* destroyed = nullptr) : destroyed_(destroyed) {}
     ~Probe() override {
         if (destroyed_) *destroyed_ = true;
@@ -32,12 +32,12 @@ public:
         return p;
     }
 
-private:
+  private:
     bool* destroyed_;
 };
 
 class EngineTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         setenv("PASSANT_DATA_DIR", data_.path().c_str(), 1);
         host_ = std::make_unique<engine::HeadlessHost>(768, 1024);

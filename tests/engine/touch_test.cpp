@@ -5,14 +5,15 @@ using namespace engine;
 using enginetest::Probe;
 
 class TouchTest : public enginetest::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         scene_ = Scene::create();
         host().runScene(scene_);
     }
     // A node with a listener that claims touches inside its box (or all) and logs phases.
-    Node* listener(Node* parent, const std::string& name, int z, bool claimAll, bool swallow = true) {
+    Node* listener(Node* parent, const std::string& name, int z, bool claimAll,
+                   bool swallow = true) {
         Node* n = Node::create();
         n->setName(name);
         n->setContentSize(Size(100, 100));
@@ -22,7 +23,8 @@ protected:
         l.swallowTouches = swallow;
         l.onBegan = [this, n, name, claimAll](Touch* t, TouchEvent*) {
             log_ += name + ":began ";
-            return claimAll || n->getBoundingBox().containsPoint(n->getParent()->convertToNodeSpace(t->getLocation()));
+            return claimAll || n->getBoundingBox().containsPoint(
+                                   n->getParent()->convertToNodeSpace(t->getLocation()));
         };
         l.onEnded = [this, name](Touch*, TouchEvent*) { log_ += name + ":ended "; };
         l.onMoved = [this, name](Touch*, TouchEvent*) { log_ += name + ":moved "; };

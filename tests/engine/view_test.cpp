@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "engine/view.h"
+
+#include <gtest/gtest.h>
 
 using engine::ResolutionPolicy;
 using engine::Size;
@@ -11,11 +11,11 @@ TEST(View, FixedWidthKeepsTheWidthAndRoundsTheHeightUp) {
         float w, h, factor, designHeight;
     };
     const Case cases[] = {
-        {768, 1024, 1, 1024},        // 3:4
-        {1080, 1920, 1.40625f, 1366}, // 1365.33 up
+        {768, 1024, 1, 1024},          // 3:4
+        {1080, 1920, 1.40625f, 1366},  // 1365.33 up
         {540, 960, 0.703125f, 1366},
         {1536, 2048, 2, 1024},
-        {720, 1440, 0.9375f, 1536},   // twice as high as wide
+        {720, 1440, 0.9375f, 1536},  // twice as high as wide
         {1000, 1000, 1000.0f / 768, 768},
     };
     for (const auto& c : cases) {

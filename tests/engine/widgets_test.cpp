@@ -1,10 +1,11 @@
+#include "engine/widgets.h"
+
 #include <sys/stat.h>
 
 #include "engine/atlas_cache.h"
 #include "engine/resources.h"
 #include "engine/scene.h"
 #include "engine/tree_dump.h"
-#include "engine/widgets.h"
 #include "test_pictures.h"
 #include "test_support.h"
 
@@ -13,17 +14,23 @@ using namespace engine;
 namespace {
 
 class WidgetsTest : public enginetest::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         Resources::shared().setRoot(pictures_.path());
         // 100 x 50 button pictures, a 200 x 20 bar and a 20 x 30 ball.
         enginetest::writePicture(pictures_.path() + "/ui.png", 300, 100,
-                                 {{0, 0, 100, 50, 0xFF00FF00}, {100, 0, 100, 50, 0xFF008800}, {200, 0, 100, 50, 0xFF888888},
-                                  {0, 50, 200, 20, 0xFFFFFFFF}, {200, 50, 20, 30, 0xFFFF0000}});
+                                 {{0, 0, 100, 50, 0xFF00FF00},
+                                  {100, 0, 100, 50, 0xFF008800},
+                                  {200, 0, 100, 50, 0xFF888888},
+                                  {0, 50, 200, 20, 0xFFFFFFFF},
+                                  {200, 50, 20, 30, 0xFFFF0000}});
         enginetest::writeFrameList(pictures_.path() + "/ui.plist", "ui.png", 300, 100,
-                                   {{"b_normal.png", 0, 0, 100, 50}, {"b_pressed.png", 100, 0, 100, 50},
-                                    {"b_disabled.png", 200, 0, 100, 50}, {"bar.png", 0, 50, 200, 20}, {"ball.png", 200, 50, 20, 30}},
+                                   {{"b_normal.png", 0, 0, 100, 50},
+                                    {"b_pressed.png", 100, 0, 100, 50},
+                                    {"b_disabled.png", 200, 0, 100, 50},
+                                    {"bar.png", 0, 50, 200, 20},
+                                    {"ball.png", 200, 50, 20, 30}},
                                    1);
         ASSERT_TRUE(AtlasCache::shared().addAtlas("ui.plist"));
         scene_ = Scene::create();
@@ -251,7 +258,8 @@ TEST_F(WidgetsTest, AListDrawsItsItemsOnlyInsideItsView) {
     list->scrollToItem(1, Vec2(0, 0), Vec2(0, 0), 0);
     EXPECT_EQ(at(260, 125), 0x000000u);
     EXPECT_EQ(at(240, 125), 0x00FF00u);
-    EXPECT_FLOAT_EQ(list->getInnerContainerPosition().x, -50);  // clamped: the end of the last item at the view's end
+    EXPECT_FLOAT_EQ(list->getInnerContainerPosition().x,
+                    -50);  // clamped: the end of the last item at the view's end
 }
 
 TEST_F(WidgetsTest, DraggingAListTakesTheTouchFromTheButtonUnderTheFinger) {

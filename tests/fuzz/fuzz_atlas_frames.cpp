@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    writeFuzzFile(fuzzFolder() + "/atlas.plist", std::string(reinterpret_cast<const char*>(data), size));
+    writeFuzzFile(fuzzFolder() + "/atlas.plist",
+                  std::string(reinterpret_cast<const char*>(data), size));
     engine::AtlasCache& cache = engine::AtlasCache::shared();
     bool added = cache.addAtlas("atlas.plist");
     fuzzCheck(added == cache.hasAtlas("atlas.plist"), "an atlas is kept only when it was added");

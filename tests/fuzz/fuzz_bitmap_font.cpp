@@ -20,17 +20,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     std::string bytes(reinterpret_cast<const char*>(data), size);
     std::size_t split = bytes.find('\0');
     std::string fontText = bytes.substr(0, split);
-    std::string labelText = split == std::string::npos ? "Passant 05:00\nE2 to E4 \xC3\xA9\xE2\x82\xAC"
-                                                       : bytes.substr(split + 1);
+    std::string labelText = split == std::string::npos
+                                ? "Passant 05:00\nE2 to E4 \xC3\xA9\xE2\x82\xAC"
+                                : bytes.substr(split + 1);
     writeFuzzFile(fuzzFolder() + "/font.fnt", fontText);
 
     auto font = engine::BitmapFont::load("font.fnt");
     if (font) {
-        fuzzCheck(font->getLineHeight() > 0 && font->getPage() != nullptr, "a font has lines and a page");
+        fuzzCheck(font->getLineHeight() > 0 && font->getPage() != nullptr,
+                  "a font has lines and a page");
         for (std::uint32_t codePoint : engine::decodeUtf8(labelText)) {
             const engine::Glyph* glyph = font->glyph(codePoint);
             if (glyph == nullptr || glyph->width == 0 || glyph->height == 0) continue;
-            fuzzCheck(glyph->x >= 0 && glyph->y >= 0 && glyph->x + glyph->width <= font->getPage()->getWidth() &&
+            fuzzCheck(glyph->x >= 0 && glyph->y >= 0 &&
+                          glyph->x + glyph->width <= font->getPage()->getWidth() &&
                           glyph->y + glyph->height <= font->getPage()->getHeight(),
                       "a glyph lies inside its page");
         }

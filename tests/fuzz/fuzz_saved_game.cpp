@@ -77,7 +77,8 @@ void playEveryMove(GameData* game) {
     for (int i = 0; i < moves->count; ++i) {
         Board after = *game->getChessBroad();
         executeMove(&after, getMove(moves, i), game->getPrevMove());
-        fuzzCheck(!kingInCheck(&after, static_cast<int8_t>(team)), "a legal move keeps the king safe");
+        fuzzCheck(!kingInCheck(&after, static_cast<int8_t>(team)),
+                  "a legal move keeps the king safe");
         restoreCastlingRights(rights);
     }
     destroyMoveSet(moves);
@@ -125,8 +126,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         fuzzCheck(reread.getString(key("SAVE_CHESS_BROAD", input.mode), "") == input.board &&
                       reread.getString(key("SAVE_MOVE_UNDO", input.mode), "") == undo,
                   "the saved game survives a restart");
-        fuzzCheck(game->getVectorMoveUndo().size() == undo.size() / 6 && game->getTurn() == input.turn,
-                  "the game saved again is resumed after a restart");
+        fuzzCheck(
+            game->getVectorMoveUndo().size() == undo.size() / 6 && game->getTurn() == input.turn,
+            "the game saved again is resumed after a restart");
     }
 
     // Take back every move as the play screen does; the game ends at the starting position.
@@ -144,8 +146,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     fuzzCheck(isStartingPosition(game->getChessBroad()), "taking back every move gives the start");
     fuzzCheck(!game->getTurn(), "taking back every move gives Team 1 the move");
     CastlingRights rights = saveCastlingRights();
-    fuzzCheck(!rights.team1KingSideLost && !rights.team1QueenSideLost && !rights.team2KingSideLost &&
-                  !rights.team2QueenSideLost,
+    fuzzCheck(!rights.team1KingSideLost && !rights.team1QueenSideLost &&
+                  !rights.team2KingSideLost && !rights.team2QueenSideLost,
               "taking back every move gives back every castling");
     game->deleteData();
     return 0;

@@ -45,9 +45,7 @@ void prepareFuzzScreen() {
     host()->advanceFrames(1);
 }
 
-engine::HeadlessHost& fuzzHost() {
-    return *host();
-}
+engine::HeadlessHost& fuzzHost() { return *host(); }
 
 void drawOnce(engine::Node* node) {
     scene()->addChild(node);

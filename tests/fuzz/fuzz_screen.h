@@ -7,7 +7,7 @@
 namespace engine {
 class HeadlessHost;
 class Node;
-}
+}  // namespace engine
 
 // Made on first use: the host (96 x 128 pixels, 768 design units wide), its running scene and
 // the picture "page.png" (64 x 32 pixels) in fuzzFolder(), which is also the resource root.

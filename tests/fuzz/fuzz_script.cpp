@@ -25,7 +25,7 @@ namespace {
 constexpr double kSecondsPerScript = 20;
 
 class BoundedTarget : public engine::ScriptTarget {
-public:
+  public:
     explicit BoundedTarget(engine::HeadlessHost& host) : host_(host) {}
     void touch(engine::TouchPhase phase, float x, float y) override { host_.touch(phase, x, y); }
     void wait(double seconds) override {
@@ -39,7 +39,7 @@ public:
     void foreground() override { host_.foreground(); }
     bool ended() override { return host_.ended(); }
 
-private:
+  private:
     engine::HeadlessHost& host_;
     double waited_ = 0;
 };
@@ -50,23 +50,28 @@ engine::Scene* buildScene() {
     list->setContentSize(engine::Size(300, 400));
     list->setPosition(engine::Vec2(50, 300));
     for (int i = 0; i < 12; ++i) {
-        engine::Button* item = engine::Button::create("page.png", "", "", engine::PictureSource::File);
+        engine::Button* item =
+            engine::Button::create("page.png", "", "", engine::PictureSource::File);
         item->setTag(i);
         list->pushBackItem(item);
     }
     scene->addChild(list);
 
-    engine::Slider* slider = engine::Slider::create("page.png", "page.png", engine::PictureSource::File);
+    engine::Slider* slider =
+        engine::Slider::create("page.png", "page.png", engine::PictureSource::File);
     slider->setPosition(engine::Vec2(400, 200));
     scene->addChild(slider);
 
-    engine::Button* button = engine::Button::create("page.png", "", "", engine::PictureSource::File);
+    engine::Button* button =
+        engine::Button::create("page.png", "", "", engine::PictureSource::File);
     button->setPosition(engine::Vec2(500, 600));
     button->addTouchEventListener([list](engine::Node*, engine::WidgetEvent event) {
         if (event != engine::WidgetEvent::Ended) return;
         if (list->getItemCount() > 20) list->removeAllItems();
-        list->insertItem(engine::Button::create("page.png", "", "", engine::PictureSource::File), 0);
-        list->scrollToItem(list->getItemCount() - 1, engine::Vec2(0.5f, 0.5f), engine::Vec2(0.5f, 0.5f), 0.5f);
+        list->insertItem(engine::Button::create("page.png", "", "", engine::PictureSource::File),
+                         0);
+        list->scrollToItem(list->getItemCount() - 1, engine::Vec2(0.5f, 0.5f),
+                           engine::Vec2(0.5f, 0.5f), 0.5f);
     });
     scene->addChild(button);
     return scene;
@@ -96,6 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
     host.runScene(engine::Scene::create());
     host.advanceFrames(2);
-    for (const auto& entry : std::filesystem::directory_iterator(".")) std::filesystem::remove_all(entry.path());
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+        std::filesystem::remove_all(entry.path());
     return 0;
 }

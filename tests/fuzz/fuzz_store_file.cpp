@@ -90,7 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         fuzzCheck(again.has(key), "a stored key survives a restart");
         fuzzCheck(again.getString(key, "") == value, "a value survives a restart");
         fuzzCheck(again.getInt(key, 7) == store.getInt(key, 7), "a number survives a restart");
-        fuzzCheck(again.getBool(key, true) == store.getBool(key, true), "a switch survives a restart");
+        fuzzCheck(again.getBool(key, true) == store.getBool(key, true),
+                  "a switch survives a restart");
     }
     return 0;
 }

@@ -27,7 +27,8 @@ TEST(PASSANT_FUZZ_SUITE, EverySeedRunsClean) {
     for (const auto& seed : seeds) {
         SCOPED_TRACE(seed.filename().string());
         std::ifstream in(seed, std::ios::binary);
-        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                   std::istreambuf_iterator<char>());
         // An empty vector still needs a valid pointer.
         uint8_t none = 0;
         EXPECT_EQ(0, LLVMFuzzerTestOneInput(bytes.empty() ? &none : bytes.data(), bytes.size()));

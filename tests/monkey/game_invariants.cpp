@@ -78,9 +78,11 @@ void GameInvariants::checkThemeAtlases(std::vector<std::string>& faults) const {
     for (int number = 1; number <= 7; ++number) {
         for (const char* kind : {"Chess_Theme_", "Table_Theme_"}) {
             std::string atlas = kind + std::to_string(number) + ".plist";
-            bool wanted = atlas == themes::pieceAtlasOf(theme) || atlas == themes::boardAtlasOf(theme);
+            bool wanted =
+                atlas == themes::pieceAtlasOf(theme) || atlas == themes::boardAtlasOf(theme);
             if (cache.hasAtlas(atlas) != wanted) {
-                faults.push_back(atlas + (wanted ? " is missing" : " is loaded") + " with theme " + std::to_string(theme));
+                faults.push_back(atlas + (wanted ? " is missing" : " is loaded") + " with theme " +
+                                 std::to_string(theme));
             }
         }
     }
@@ -92,27 +94,32 @@ void GameInvariants::checkBoardFollowsTheMoves(std::vector<std::string>& faults)
     std::vector<MoveUndo*> records = game->getVectorMoveUndo();
     Board replayed;
     if (!replayUndoRecords(records, &replayed)) {
-        faults.push_back("the undo records are not legal moves from the start (" + std::to_string(records.size()) +
-                         " records)");
+        faults.push_back("the undo records are not legal moves from the start (" +
+                         std::to_string(records.size()) + " records)");
         return;
     }
-    if (std::memcmp(replayed.squares, game->getChessBroad()->squares, sizeof replayed.squares) != 0) {
+    if (std::memcmp(replayed.squares, game->getChessBroad()->squares, sizeof replayed.squares) !=
+        0) {
         faults.push_back("the undo records do not replay to the board");
     }
     // A draw by repetition ends the game without passing the turn; an ended game is never saved.
     PlayingScene* screen = runningPlayScreen(host_);
-    if (screen != nullptr && screen->getGameRunning() && game->getTurn() != (records.size() % 2 == 1)) {
-        faults.push_back("the turn does not follow the moves: " + std::to_string(records.size()) + " records, Team " +
-                         (game->getTurn() ? "2" : "1") + " to move, game mode " + std::to_string(game->getGameMode()));
+    if (screen != nullptr && screen->getGameRunning() &&
+        game->getTurn() != (records.size() % 2 == 1)) {
+        faults.push_back("the turn does not follow the moves: " + std::to_string(records.size()) +
+                         " records, Team " + (game->getTurn() ? "2" : "1") +
+                         " to move, game mode " + std::to_string(game->getGameMode()));
     }
 }
 
 // Once nothing moves (no pause pending, the side to move may act or the game is over), every
 // piece has one sprite, on its square, with its code.
-void GameInvariants::checkSpritesMatchBoard(PlayingScene* screen, std::vector<std::string>& faults) {
+void GameInvariants::checkSpritesMatchBoard(PlayingScene* screen,
+                                            std::vector<std::string>& faults) {
     GameData* game = GameData::getInstance();
     maxMoves_ = std::max(maxMoves_, static_cast<int>(game->getVectorMoveUndo().size()));
-    bool idle = screen->getNumberOfRunningActions() == 0 && (screen->getPlayerMayAct() || !screen->getGameRunning());
+    bool idle = screen->getNumberOfRunningActions() == 0 &&
+                (screen->getPlayerMayAct() || !screen->getGameRunning());
     if (!idle) return;
     ++idleChecks_;
     const Board* board = game->getChessBroad();
@@ -128,7 +135,8 @@ void GameInvariants::checkSpritesMatchBoard(PlayingScene* screen, std::vector<st
                 faults.push_back("a piece sprite stands off the board");
                 continue;
             }
-            if (++seenOn[index] > 1) faults.push_back("two piece sprites on square " + squareText(index));
+            if (++seenOn[index] > 1)
+                faults.push_back("two piece sprites on square " + squareText(index));
             if (man->getValue() != getPieceAt(board, index)) {
                 faults.push_back("the sprite on square " + squareText(index) + " shows code " +
                                  std::to_string(man->getValue()) + ", the board holds " +
@@ -143,27 +151,33 @@ void GameInvariants::checkSpritesMatchBoard(PlayingScene* screen, std::vector<st
                 engine::Vec2 at = man->getPosition();
                 if (std::abs(at.x - centre.x) > 0.5f || std::abs(at.y - centre.y) > 0.5f) {
                     faults.push_back("the sprite of square " + squareText(index) + " (code " +
-                                     std::to_string(man->getValue()) + ") stands at " + std::to_string(at.x) + ", " +
-                                     std::to_string(at.y) + ", not at " + std::to_string(centre.x) + ", " +
-                                     std::to_string(centre.y) + "; rotation " + std::to_string(man->getRotation()) +
-                                     ", scale " + std::to_string(man->getScaleX()));
+                                     std::to_string(man->getValue()) + ") stands at " +
+                                     std::to_string(at.x) + ", " + std::to_string(at.y) +
+                                     ", not at " + std::to_string(centre.x) + ", " +
+                                     std::to_string(centre.y) + "; rotation " +
+                                     std::to_string(man->getRotation()) + ", scale " +
+                                     std::to_string(man->getScaleX()));
                 }
             }
         }
     }
     if (sprites != pieces) {
-        faults.push_back(std::to_string(sprites) + " piece sprites for " + std::to_string(pieces) + " pieces");
+        faults.push_back(std::to_string(sprites) + " piece sprites for " + std::to_string(pieces) +
+                         " pieces");
     }
 }
 
 // Once a game is over its clocks and their labels do not change.
-void GameInvariants::checkClocksStopAtTheEnd(PlayingScene* screen, std::vector<std::string>& faults) {
+void GameInvariants::checkClocksStopAtTheEnd(PlayingScene* screen,
+                                             std::vector<std::string>& faults) {
     engine::Scene* scene = host_.getRunningScene();
     if (scene != endedScene_) endedScene_ = nullptr;
     if (screen->getGameRunning()) return;
     GameData* game = GameData::getInstance();
-    std::string label1 = screen->getTeam1ClockLabel() ? screen->getTeam1ClockLabel()->getText() : "";
-    std::string label2 = screen->getTeam2ClockLabel() ? screen->getTeam2ClockLabel()->getText() : "";
+    std::string label1 =
+        screen->getTeam1ClockLabel() ? screen->getTeam1ClockLabel()->getText() : "";
+    std::string label2 =
+        screen->getTeam2ClockLabel() ? screen->getTeam2ClockLabel()->getText() : "";
     if (endedScene_ == nullptr) {
         endedScene_ = scene;
         endedScreens_.insert(screen);
@@ -173,8 +187,8 @@ void GameInvariants::checkClocksStopAtTheEnd(PlayingScene* screen, std::vector<s
         endedLabel2_ = label2;
         return;
     }
-    if (game->getTimePlayer1() != endedTime1_ || game->getTimePlayer2() != endedTime2_ || label1 != endedLabel1_ ||
-        label2 != endedLabel2_) {
+    if (game->getTimePlayer1() != endedTime1_ || game->getTimePlayer2() != endedTime2_ ||
+        label1 != endedLabel1_ || label2 != endedLabel2_) {
         faults.push_back("a clock ran after the end of the game");
     }
 }

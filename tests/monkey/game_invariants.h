@@ -8,14 +8,14 @@
 namespace engine {
 class HeadlessHost;
 class Scene;
-}
+}  // namespace engine
 class PlayingScene;
 
 // The screen and popups on a scene, by class, as "MainScene+SettingsPopup".
 std::string screenNamesOf(engine::Scene* scene);
 
 class GameInvariants {
-public:
+  public:
     explicit GameInvariants(engine::HeadlessHost& host) : host_(host) {}
 
     // Checks the running screen; returns the faults found (empty when all holds).
@@ -27,7 +27,7 @@ public:
     int movesSeen() const { return maxMoves_; }
     int themeChanges() const { return themeChanges_; }
 
-private:
+  private:
     void noteScreens(engine::Scene* scene);
     void checkThemeAtlases(std::vector<std::string>& faults) const;
     void checkBoardFollowsTheMoves(std::vector<std::string>& faults) const;

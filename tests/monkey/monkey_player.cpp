@@ -75,7 +75,8 @@ std::string MonkeyPlayer::tapWidget() {
     // The menu button ends a game: only now and then.
     PlayingScene* screen = runningPlayScreen(host_);
     if (screen != nullptr && below(10) != 0) {
-        widgets.erase(std::remove(widgets.begin(), widgets.end(), screen->getMenuButton()), widgets.end());
+        widgets.erase(std::remove(widgets.begin(), widgets.end(), screen->getMenuButton()),
+                      widgets.end());
     }
     if (widgets.empty()) return tapAnywhere();
     engine::Vec2 p = centreOnScreen(widgets[below(static_cast<int>(widgets.size()))]);

@@ -8,16 +8,16 @@
 namespace engine {
 class HeadlessHost;
 class Node;
-}
+}  // namespace engine
 
 class MonkeyPlayer {
-public:
+  public:
     MonkeyPlayer(engine::HeadlessHost& host, unsigned seed) : host_(host), random_(seed) {}
 
     // Plays one event; returns a short description of it for failure messages.
     std::string playOne();
 
-private:
+  private:
     std::string tapWidget();
     std::string playPieceMove();
     std::string tapAnywhere();

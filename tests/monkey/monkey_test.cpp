@@ -37,14 +37,15 @@ int traceFrom() {
 std::string stateLine(engine::HeadlessHost& host) {
     GameData* game = GameData::getInstance();
     PlayingScene* screen = runningPlayScreen(host);
-    std::string line = screenNamesOf(host.getRunningScene()) + ", theme " + std::to_string(game->getThemeIndex()) +
-                       " (stored " + std::to_string(engine::PersistentStore::shared().getInt("KEY_THEME", 0)) + ")" +
-                       ", mode " + std::to_string(game->getGameMode()) + ", " +
+    std::string line = screenNamesOf(host.getRunningScene()) + ", theme " +
+                       std::to_string(game->getThemeIndex()) + " (stored " +
+                       std::to_string(engine::PersistentStore::shared().getInt("KEY_THEME", 0)) +
+                       ")" + ", mode " + std::to_string(game->getGameMode()) + ", " +
                        std::to_string(game->getVectorMoveUndo().size()) + " records, Team " +
                        (game->getTurn() ? "2" : "1") + " to move";
     if (screen != nullptr) {
-        line += std::string(", may act ") + (screen->getPlayerMayAct() ? "yes" : "no") + ", running " +
-                (screen->getGameRunning() ? "yes" : "no");
+        line += std::string(", may act ") + (screen->getPlayerMayAct() ? "yes" : "no") +
+                ", running " + (screen->getGameRunning() ? "yes" : "no");
     }
     return line;
 }
@@ -57,14 +58,15 @@ int eventsPerSeed() {
 
 // Log lines that mean something the game asked for is missing or broken.
 bool isFaultLine(const std::string& line) {
-    return line.find("not found") != std::string::npos || line.find("damaged") != std::string::npos ||
-           line.find("warning") != std::string::npos;
+    return line.find("not found") != std::string::npos ||
+           line.find("damaged") != std::string::npos || line.find("warning") != std::string::npos;
 }
 
 class MonkeyTest : public ::testing::TestWithParam<unsigned> {
-protected:
+  protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "passant-monkey-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "passant-monkey-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         folder_ = pattern;
         setenv("PASSANT_DATA_DIR", folder_.c_str(), 1);
@@ -103,15 +105,16 @@ TEST_P(MonkeyTest, TheGameHoldsTogetherUnderRandomEvents) {
     int trace = traceFrom();
     for (int event = 0; event < events; ++event) {
         recent.push_back(player.playOne());
-        if (trace >= 0 && event >= trace) std::cout << event << ": " << recent.back() << " -> " << stateLine(*host_) << "\n";
+        if (trace >= 0 && event >= trace)
+            std::cout << event << ": " << recent.back() << " -> " << stateLine(*host_) << "\n";
         if (recent.size() > 12) recent.erase(recent.begin());
         std::vector<std::string> faults = invariants.check();
         if (!faultLines_.empty()) faults.push_back("log: " + faultLines_.front());
         if (!faults.empty()) {
             std::string story;
             for (const std::string& line : recent) story += "  " + line + "\n";
-            ADD_FAILURE() << "after event " << event << " of seed " << GetParam() << ": " << faults.front()
-                          << "\nthe last events:\n"
+            ADD_FAILURE() << "after event " << event << " of seed " << GetParam() << ": "
+                          << faults.front() << "\nthe last events:\n"
                           << story;
             return;
         }
@@ -122,14 +125,16 @@ TEST_P(MonkeyTest, TheGameHoldsTogetherUnderRandomEvents) {
               << " idle board checks, longest game " << invariants.movesSeen() << " half-moves, "
               << invariants.gamesEnded() << " games ended, " << invariants.themeChanges()
               << " theme changes; screens:" << screens << "\n";
-    EXPECT_TRUE(invariants.screensSeen().count("PlayingScene") || invariants.screensSeen().count("AIPlayingScene"));
+    EXPECT_TRUE(invariants.screensSeen().count("PlayingScene") ||
+                invariants.screensSeen().count("AIPlayingScene"));
 }
 
 std::vector<unsigned> seeds() {
     const char* text = std::getenv("PASSANT_MONKEY_SEEDS");
     int count = text != nullptr ? std::atoi(text) : 0;
     std::vector<unsigned> list;
-    for (int seed = 1; seed <= (count > 0 ? count : 6); ++seed) list.push_back(static_cast<unsigned>(seed));
+    for (int seed = 1; seed <= (count > 0 ? count : 6); ++seed)
+        list.push_back(static_cast<unsigned>(seed));
     return list;
 }
 

@@ -11,7 +11,7 @@ namespace {
 using Strings = std::vector<std::string>;
 
 class ComputerScreenTest : public GameTest {
-protected:
+  protected:
     static bool contains(const Strings& texts, const std::string& text) {
         return std::find(texts.begin(), texts.end(), text) != texts.end();
     }
@@ -87,7 +87,8 @@ TEST_F(ComputerScreenTest, ARestoredGameWithTheComputerToMoveGoesOnWithItsMove) 
     EXPECT_TRUE(contains(resultTexts(), "Black wins"));
     EXPECT_EQ(effects(), Strings{"Lose.mp3"});
     EXPECT_EQ(game()->getTotalMatchsWon_AIMode(1), 0);
-    EXPECT_EQ(historyLines(), (std::vector<Strings>{{"1.", "F2xF3", "E7xE5"}, {"2.", "G2xG4", "D8xH4"}}));
+    EXPECT_EQ(historyLines(),
+              (std::vector<Strings>{{"1.", "F2xF3", "E7xE5"}, {"2.", "G2xG4", "D8xH4"}}));
 }
 
 TEST_F(ComputerScreenTest, TheComputersMessageWhenItHasNoMoveLeft) {
@@ -131,8 +132,9 @@ TEST_F(ComputerScreenTest, TheComputersCastlingMovesKingAndRookAndIsTakenBack) {
     // A position in which the computer at level 2 castles whatever its random choice among
     // near-best moves: after 12. h3 its knight is attacked and castling is its best move.
     storeInt("KEY_GAMEDATA_DIFFICUTY", 2);
-    saveGameOf(3, "G2G3 C7C6 A2A4 D8B6 A4A5 B6D4 G3G4 E7E6 C2C3 D4F4 E2E3 F8C5 D1B3 F4F2 E1F2 G8H6 "
-                  "B3E6 F7E6 F2G2 H6G4 E3E4 C5D6");
+    saveGameOf(3,
+               "G2G3 C7C6 A2A4 D8B6 A4A5 B6D4 G3G4 E7E6 C2C3 D4F4 E2E3 F8C5 D1B3 F4F2 E1F2 G8H6 "
+               "B3E6 F7E6 F2G2 H6G4 E3E4 C5D6");
     openComputerScreen();
     Snapshot before = snapshot();
     tapSquare("H2");
@@ -186,7 +188,8 @@ TEST_P(WholeGameTest, ASeededPlayerPlaysToTheEnd) {
 
     Strings ends = {"White wins", "Black wins", "No Win.", "White win."};
     Strings result = resultTexts();
-    bool known = std::any_of(ends.begin(), ends.end(), [&](const std::string& end) { return contains(result, end); });
+    bool known = std::any_of(ends.begin(), ends.end(),
+                             [&](const std::string& end) { return contains(result, end); });
     EXPECT_TRUE(known);
     bool personWon = contains(result, "White wins") || contains(result, "White win.");
     EXPECT_EQ(game()->getTotalMatchsPlayed_AIMode(c.level), 1);
@@ -198,7 +201,9 @@ TEST_P(WholeGameTest, ASeededPlayerPlaysToTheEnd) {
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, WholeGameTest,
                          ::testing::Values(Level{"Easy", 1}, Level{"Normal", 2}, Level{"Hard", 3}),
-                         [](const ::testing::TestParamInfo<Level>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Level>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace playtest

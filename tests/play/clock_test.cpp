@@ -10,7 +10,7 @@ namespace {
 using Strings = std::vector<std::string>;
 
 class ClockTest : public GameTest {
-protected:
+  protected:
     std::string team1Text() const { return screen()->getTeam1ClockLabel()->getText(); }
     std::string team2Text() const { return screen()->getTeam2ClockLabel()->getText(); }
 
@@ -71,11 +71,13 @@ TEST_F(ClockTest, TheClocksStandBesideKingsOfTheirTeamsColours) {
 
     std::vector<std::string> kings;
     for (engine::Node* child : clock->getChildren()) {
-        if (auto* sprite = dynamic_cast<engine::Sprite*>(child)) kings.push_back(sprite->getFrameName());
+        if (auto* sprite = dynamic_cast<engine::Sprite*>(child))
+            kings.push_back(sprite->getFrameName());
     }
     // Team 1 plays black here: its king is the upper picture.
     EXPECT_EQ(kings, (Strings{"item_chess_king_black.png", "item_chess_king_white.png"}));
-    EXPECT_GT(screen()->getTeam1ClockLabel()->getPositionY(), screen()->getTeam2ClockLabel()->getPositionY());
+    EXPECT_GT(screen()->getTeam1ClockLabel()->getPositionY(),
+              screen()->getTeam2ClockLabel()->getPositionY());
 }
 
 struct FlagFall {

@@ -19,7 +19,7 @@
 namespace playtest {
 
 class GameTest : public PlayScreenTest {
-protected:
+  protected:
     static void storeInt(const char* key, int value) {
         engine::PersistentStore::shared().setInt(key, value);
         engine::PersistentStore::shared().flush();
@@ -68,7 +68,8 @@ protected:
                 move->fromRow = move->fromCol = CASTLING_FROM_MARK;
                 move->toRow = move->toCol = text == "O-O" ? KING_SIDE_MARK : QUEEN_SIDE_MARK;
             } else {
-                int from = square(text.substr(0, 2).c_str()), to = square(text.substr(2, 2).c_str());
+                int from = square(text.substr(0, 2).c_str()),
+                    to = square(text.substr(2, 2).c_str());
                 move->piece = getPieceAt(state->getChessBroad(), from);
                 move->fromRow = static_cast<int8_t>(from / 8);
                 move->fromCol = static_cast<int8_t>(from % 8);
@@ -121,12 +122,14 @@ protected:
     // False when the side has no move.
     bool playRandomMove(std::mt19937& random) {
         bool team2 = game()->getTurn();
-        MoveSet* moves = getLegalMoves(game()->getChessBroad(), team2 ? TEAM_2 : TEAM_1, game()->getPrevMove(), 1);
+        MoveSet* moves = getLegalMoves(game()->getChessBroad(), team2 ? TEAM_2 : TEAM_1,
+                                       game()->getPrevMove(), 1);
         if (moves->count == 0) {
             destroyMoveSet(moves);
             return false;
         }
-        const Move* move = getMove(moves, static_cast<int>(random() % static_cast<unsigned>(moves->count)));
+        const Move* move =
+            getMove(moves, static_cast<int>(random() % static_cast<unsigned>(moves->count)));
         const castlingSquares::TapSquares squares = castlingSquares::tapSquaresOf(*move, team2);
         destroyMoveSet(moves);
         tapSquare(squares.from);

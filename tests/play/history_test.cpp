@@ -1,7 +1,6 @@
 // The history lines, the captured rows, the page buttons and a restored game.
-#include "play_fixture.h"
-
 #include "engine/widgets.h"
+#include "play_fixture.h"
 #include "state/move_undo.h"
 
 namespace playtest {
@@ -10,12 +9,13 @@ namespace {
 using Strings = std::vector<std::string>;
 
 class HistoryTest : public PlayScreenTest {
-protected:
+  protected:
     void tapButton(int tag) {
         engine::Node* button = host_->findByTag(tag);
         ASSERT_NE(button, nullptr);
         engine::Size size = button->getContentSize();
-        engine::Vec2 centre = button->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+        engine::Vec2 centre =
+            button->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
         host_->tap(centre.x, centre.y);
     }
     void settle() { host_->advance(1.0); }

@@ -12,14 +12,24 @@
 namespace playtest {
 namespace {
 
-enum PopupTag { kBack = 5, kLegalMoves = 6, kLastMove = 7, kCoordinates = 8, kPrevious = 21, kNext = 22 };
+enum PopupTag {
+    kBack = 5,
+    kLegalMoves = 6,
+    kLastMove = 7,
+    kCoordinates = 8,
+    kPrevious = 21,
+    kNext = 22
+};
 
 bool endsWith(const std::string& text, const std::string& end) {
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
 // "Chess_Theme_3.plist" -> "Chess_Theme_3.png": the texture of a theme atlas.
-std::string textureOf(const std::string& atlas) { return atlas.substr(0, atlas.size() - 6) + ".png"; }
+std::string textureOf(const std::string& atlas) {
+    return atlas.substr(0, atlas.size() - 6) + ".png";
+}
 
 // What a theme change must keep of a node.
 struct Placement {
@@ -28,14 +38,14 @@ struct Placement {
     int opacity;
     std::string frame;
     bool operator==(const Placement& o) const {
-        return x == o.x && y == o.y && rotation == o.rotation && scaleX == o.scaleX && scaleY == o.scaleY &&
-               anchorX == o.anchorX && anchorY == o.anchorY && visible == o.visible && opacity == o.opacity &&
-               frame == o.frame;
+        return x == o.x && y == o.y && rotation == o.rotation && scaleX == o.scaleX &&
+               scaleY == o.scaleY && anchorX == o.anchorX && anchorY == o.anchorY &&
+               visible == o.visible && opacity == o.opacity && frame == o.frame;
     }
 };
 
 class InGameSettingsTest : public GameTest {
-protected:
+  protected:
     SettingsPopup* popup() const {
         for (engine::Node* child : screen()->getChildren()) {
             if (auto* found = dynamic_cast<SettingsPopup*>(child)) return found;
@@ -102,10 +112,12 @@ protected:
     void collect(const engine::Node* node, std::map<const engine::Node*, Placement>& all) const {
         if (dynamic_cast<const SettingsPopup*>(node) != nullptr) return;
         auto* sprite = dynamic_cast<const engine::Sprite*>(node);
-        all[node] = Placement{node->getPositionX(),  node->getPositionY(),  node->getRotation(),
-                              node->getScaleX(),     node->getScaleY(),     node->getAnchorPoint().x,
-                              node->getAnchorPoint().y, node->isVisible(), node->getOpacity(),
-                              sprite != nullptr ? sprite->getFrameName() : ""};
+        all[node] =
+            Placement{node->getPositionX(),     node->getPositionY(),
+                      node->getRotation(),      node->getScaleX(),
+                      node->getScaleY(),        node->getAnchorPoint().x,
+                      node->getAnchorPoint().y, node->isVisible(),
+                      node->getOpacity(),       sprite != nullptr ? sprite->getFrameName() : ""};
         for (const engine::Node* child : node->getChildren()) collect(child, all);
     }
 
@@ -151,10 +163,12 @@ protected:
         if (auto* button = dynamic_cast<const engine::Button*>(node)) {
             std::string description = button->describe();
             for (const char* name : assets::kBoardFrames) {
-                if (description.find(std::string(" normal=\"") + name + "\"") != std::string::npos) {
+                if (description.find(std::string(" normal=\"") + name + "\"") !=
+                    std::string::npos) {
                     expectFromTheme(button->getNormalFrame(), name, theme, "button");
                 }
-                if (description.find(std::string(" pressed=\"") + name + "\"") != std::string::npos) {
+                if (description.find(std::string(" pressed=\"") + name + "\"") !=
+                    std::string::npos) {
                     expectFromTheme(button->getPressedFrame(), name, theme, "button");
                 }
             }
@@ -167,7 +181,8 @@ protected:
         std::map<const engine::Node*, Placement> before = placements();
         chooseTheme(theme);
         EXPECT_EQ(game()->getThemeIndex(), theme);
-        EXPECT_TRUE(placements() == before) << "a node moved, turned, scaled or changed its picture";
+        EXPECT_TRUE(placements() == before)
+            << "a node moved, turned, scaled or changed its picture";
         expectEveryPictureFromTheme(theme);
 
         chooseTheme(theme);  // the same theme again: its atlases are loaded afresh
@@ -237,10 +252,12 @@ TEST_F(InGameSettingsTest, EachDisplayOptionFollowsItsToggleBothWays) {
         return true;
     };
     auto markersVisible = [this] {
-        return screen()->getTeam1LastMoveMarker()->isVisible() && screen()->getTeam2LastMoveMarker()->isVisible();
+        return screen()->getTeam1LastMoveMarker()->isVisible() &&
+               screen()->getTeam2LastMoveMarker()->isVisible();
     };
     auto markersHidden = [this] {
-        return !screen()->getTeam1LastMoveMarker()->isVisible() && !screen()->getTeam2LastMoveMarker()->isVisible();
+        return !screen()->getTeam1LastMoveMarker()->isVisible() &&
+               !screen()->getTeam2LastMoveMarker()->isVisible();
     };
     engine::Sprite* coordinates = coordinatesOnScreen();
     ASSERT_NE(coordinates, nullptr);
@@ -252,7 +269,8 @@ TEST_F(InGameSettingsTest, EachDisplayOptionFollowsItsToggleBothWays) {
     const Case cases[] = {
         {kLegalMoves, blocksVisible, blocksHidden},
         {kLastMove, markersVisible, markersHidden},
-        {kCoordinates, [&] { return coordinates->isVisible(); }, [&] { return !coordinates->isVisible(); }},
+        {kCoordinates, [&] { return coordinates->isVisible(); },
+         [&] { return !coordinates->isVisible(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);

@@ -1,8 +1,7 @@
 // Selecting pieces, move blocks, the slide and its timing, en passant, promotion and castling.
-#include "play_fixture.h"
-
 #include <algorithm>
 
+#include "play_fixture.h"
 #include "state/move_undo.h"
 
 namespace playtest {
@@ -11,7 +10,7 @@ namespace {
 using Strings = std::vector<std::string>;
 
 class MoveInputTest : public PlayScreenTest {
-protected:
+  protected:
     std::vector<int> blockSquares() const {
         std::vector<int> squares;
         for (ChessMan* block : screen()->getMoveBlocks()) squares.push_back(block->getIndex());
@@ -167,8 +166,11 @@ TEST_F(MoveInputTest, PromotedPawnBecomesAQueenAtTheCaptureStep) {
     host_->advance(1);
     expectSpritesMatchBoard();
     // The history shows the pawn that moved and the rook it took.
-    engine::Node* entry = screen()->getHistoryList()->getItem(4)->getChildByTag(PlayingScene::kTagTeam1Entry);
-    EXPECT_EQ(static_cast<ChessMan*>(entry->getChildByTag(PlayingScene::kTagMovedPicture))->getValue(), PAWN);
+    engine::Node* entry =
+        screen()->getHistoryList()->getItem(4)->getChildByTag(PlayingScene::kTagTeam1Entry);
+    EXPECT_EQ(
+        static_cast<ChessMan*>(entry->getChildByTag(PlayingScene::kTagMovedPicture))->getValue(),
+        PAWN);
     EXPECT_EQ(historyLines().back(), (Strings{"5.", "G7xH8"}));
 }
 
@@ -185,9 +187,7 @@ struct CastlingCase {
     Strings lastLine;
 };
 
-void PrintTo(const CastlingCase& c, std::ostream* out) {
-    *out << c.name;
-}
+void PrintTo(const CastlingCase& c, std::ostream* out) { *out << c.name; }
 
 class CastlingTest : public MoveInputTest, public ::testing::WithParamInterface<CastlingCase> {};
 
@@ -222,18 +222,43 @@ TEST_P(CastlingTest, KingAndRookMoveAndTheRecordCarriesTheMarkers) {
     EXPECT_EQ(record->toCol, c.wing);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    BothWingsBothTeams, CastlingTest,
-    ::testing::Values(
-        CastlingCase{"Team1KingSide", "E2E4 E7E5 G1F3 B8C6 F1C4 F8C5", "E1", "G1", "H1", "F1", KING_SIDE_MARK,
-                     {"4.", "E1xG1"}},
-        CastlingCase{"Team1QueenSide", "D2D4 D7D5 B1C3 B8C6 C1F4 C8F5 D1D2 D8D7", "E1", "C1", "A1", "D1",
-                     QUEEN_SIDE_MARK, {"5.", "E1xC1"}},
-        CastlingCase{"Team2KingSide", "E2E4 E7E5 G1F3 G8F6 F1C4 F8C5 A2A3", "E8", "G8", "H8", "F8",
-                     KING_SIDE_MARK, {"4.", "A2xA3", "E8xG8"}},
-        CastlingCase{"Team2QueenSide", "D2D4 D7D5 B1C3 B8C6 C1F4 C8F5 D1D2 D8D7 A2A3", "E8", "C8", "A8", "D8",
-                     QUEEN_SIDE_MARK, {"5.", "A2xA3", "E8xC8"}}),
-    [](const ::testing::TestParamInfo<CastlingCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(BothWingsBothTeams, CastlingTest,
+                         ::testing::Values(CastlingCase{"Team1KingSide",
+                                                        "E2E4 E7E5 G1F3 B8C6 F1C4 F8C5",
+                                                        "E1",
+                                                        "G1",
+                                                        "H1",
+                                                        "F1",
+                                                        KING_SIDE_MARK,
+                                                        {"4.", "E1xG1"}},
+                                           CastlingCase{"Team1QueenSide",
+                                                        "D2D4 D7D5 B1C3 B8C6 C1F4 C8F5 D1D2 D8D7",
+                                                        "E1",
+                                                        "C1",
+                                                        "A1",
+                                                        "D1",
+                                                        QUEEN_SIDE_MARK,
+                                                        {"5.", "E1xC1"}},
+                                           CastlingCase{"Team2KingSide",
+                                                        "E2E4 E7E5 G1F3 G8F6 F1C4 F8C5 A2A3",
+                                                        "E8",
+                                                        "G8",
+                                                        "H8",
+                                                        "F8",
+                                                        KING_SIDE_MARK,
+                                                        {"4.", "A2xA3", "E8xG8"}},
+                                           CastlingCase{
+                                               "Team2QueenSide",
+                                               "D2D4 D7D5 B1C3 B8C6 C1F4 C8F5 D1D2 D8D7 A2A3",
+                                               "E8",
+                                               "C8",
+                                               "A8",
+                                               "D8",
+                                               QUEEN_SIDE_MARK,
+                                               {"5.", "A2xA3", "E8xC8"}}),
+                         [](const ::testing::TestParamInfo<CastlingCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(MoveInputTest, NoCastlingBlockOnceTheKingHasMoved) {
     openScreen();

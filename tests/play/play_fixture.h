@@ -27,14 +27,12 @@ namespace playtest {
 
 // A fresh folder for $PASSANT_DATA_DIR, removed afterwards.
 class TempFolder : public testsupport::TempFolder {
-public:
+  public:
     TempFolder() : testsupport::TempFolder("passant-play-test") {}
 };
 
 // "E2" -> 12.
-inline int square(const char* name) {
-    return (name[1] - '1') * 8 + (name[0] - 'A');
-}
+inline int square(const char* name) { return (name[1] - '1') * 8 + (name[0] - 'A'); }
 
 // The texts of every label under a node, depth first.
 inline void collectTexts(const engine::Node* node, std::vector<std::string>& texts) {
@@ -49,7 +47,7 @@ inline std::vector<std::string> textsOf(const engine::Node* node) {
 }
 
 class PlayScreenTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         setenv("PASSANT_DATA_DIR", data_.path().c_str(), 1);
         engine::PersistentStore::reopenShared();
@@ -94,7 +92,9 @@ protected:
         }
     }
 
-    int8_t codeAt(const char* name) const { return getPieceAt(game()->getChessBroad(), square(name)); }
+    int8_t codeAt(const char* name) const {
+        return getPieceAt(game()->getChessBroad(), square(name));
+    }
 
     // The sprite of a team list on a square, or null.
     ChessMan* spriteOn(const ChessManList& list, int index) const {
@@ -115,10 +115,12 @@ protected:
             if (getPieceAt(board, index) != 0) ++onBoard;
         }
         int sprites = 0;
-        for (const ChessManList* list : {&screen()->getTeam1Pieces(), &screen()->getTeam2Pieces()}) {
+        for (const ChessManList* list :
+             {&screen()->getTeam1Pieces(), &screen()->getTeam2Pieces()}) {
             for (ChessMan* man : *list) {
                 ++sprites;
-                EXPECT_EQ(man->getValue(), getPieceAt(board, man->getIndex())) << "sprite on " << man->getIndex();
+                EXPECT_EQ(man->getValue(), getPieceAt(board, man->getIndex()))
+                    << "sprite on " << man->getIndex();
                 engine::Vec2 centre = centreOf(man->getIndex());
                 EXPECT_NEAR(man->getPositionX(), centre.x, 0.01) << "sprite on " << man->getIndex();
                 EXPECT_NEAR(man->getPositionY(), centre.y, 0.01) << "sprite on " << man->getIndex();
@@ -131,7 +133,8 @@ protected:
     // The move texts of the history, line by line ("1.", "E2xE4", "E7xE5").
     std::vector<std::vector<std::string>> historyLines() const {
         std::vector<std::vector<std::string>> lines;
-        for (engine::Widget* line : screen()->getHistoryList()->getItems()) lines.push_back(textsOf(line));
+        for (engine::Widget* line : screen()->getHistoryList()->getItems())
+            lines.push_back(textsOf(line));
         return lines;
     }
 

@@ -8,7 +8,7 @@ namespace {
 using Strings = std::vector<std::string>;
 
 class TopButtonsTest : public GameTest {
-protected:
+  protected:
     // A stand-in for the main menu, so that the menu button has a screen to switch to.
     static engine::Scene* menuStandIn() {
         engine::Scene* scene = engine::Scene::create();
@@ -40,7 +40,8 @@ TEST_F(TopButtonsTest, StandInARowAtTheTopWithTheirTags) {
     EXPECT_EQ(undo->getTag(), 0);
     EXPECT_EQ(settings->getTag(), 3);
     // The clocks do not reach the buttons.
-    EXPECT_LT(settings->getBoundingBox().maxX(), screen()->getClockBackground()->getBoundingBox().minX());
+    EXPECT_LT(settings->getBoundingBox().maxX(),
+              screen()->getClockBackground()->getBoundingBox().minX());
 }
 
 TEST_F(TopButtonsTest, EveryButtonSoundsAlsoWhenItsActionIsRefused) {
@@ -48,7 +49,8 @@ TEST_F(TopButtonsTest, EveryButtonSoundsAlsoWhenItsActionIsRefused) {
     tapSquare("E2");
     tapSquare("E4");
     clearSounds();
-    for (engine::Button* button : {screen()->getHintButton(), screen()->getUndoButton(), screen()->getSettingsButton()}) {
+    for (engine::Button* button :
+         {screen()->getHintButton(), screen()->getUndoButton(), screen()->getSettingsButton()}) {
         tapButton(button);
     }
     EXPECT_EQ(effects(), (Strings{"button.mp3", "button.mp3", "button.mp3"}));
@@ -103,7 +105,7 @@ TEST_F(TopButtonsTest, TheMenuButtonSavesNothingAfterTheEndAndReplayStartsAgain)
 }
 
 class InterruptionTest : public GameTest {
-protected:
+  protected:
     void SetUp() override {
         GameTest::SetUp();
         host_->setDelegate(&application_);

@@ -51,8 +51,7 @@ TEST_P(UndoOfOneMoveTest, GivesBackTheScreenAsItWasBeforeTheMove) {
 INSTANTIATE_TEST_SUITE_P(
     EveryKindOfMove, UndoOfOneMoveTest,
     ::testing::Values(
-        UndoCase{"FirstMove", "", "E2E4"},
-        UndoCase{"Team2Move", "E2E4", "E7E5"},
+        UndoCase{"FirstMove", "", "E2E4"}, UndoCase{"Team2Move", "E2E4", "E7E5"},
         UndoCase{"Capture", "E2E4 D7D5", "E4D5"},
         UndoCase{"Team2Capture", "E2E4 D7D5 G1F3", "D5E4"},
         UndoCase{"Promotion", "A2A4 B7B5 A4B5 A7A6 B5A6 C8B7 A6B7 B8C6", "B7B8"},
@@ -87,10 +86,12 @@ TEST_F(UndoTest, InARestoredGameAnEnPassantCaptureIsInItsRowAndIsTakenBackFromIt
     // Team 2 lost a knight before the en passant; both are in the row after the restore.
     saveGameOf(2, "E2E4 G8F6 B1C3 F6E4 C3E4 A7A6 D2D4 B7B6 D4D5 E7E5 D5E6");
     openScreen();
-    EXPECT_EQ(rowCodes(screen()->getCapturedTeam2Row()), (std::vector<int>{KNIGHT + TEAM_2_OFFSET, PAWN + TEAM_2_OFFSET}));
+    EXPECT_EQ(rowCodes(screen()->getCapturedTeam2Row()),
+              (std::vector<int>{KNIGHT + TEAM_2_OFFSET, PAWN + TEAM_2_OFFSET}));
     EXPECT_EQ(rowCodes(screen()->getCapturedTeam1Row()), (std::vector<int>{PAWN}));
     tapUndo();
-    EXPECT_EQ(rowCodes(screen()->getCapturedTeam2Row()), (std::vector<int>{KNIGHT + TEAM_2_OFFSET}));
+    EXPECT_EQ(rowCodes(screen()->getCapturedTeam2Row()),
+              (std::vector<int>{KNIGHT + TEAM_2_OFFSET}));
     EXPECT_EQ(codeAt("E5"), PAWN + TEAM_2_OFFSET);
     EXPECT_EQ(codeAt("D5"), PAWN);
     expectSpritesMatchBoard();
@@ -184,7 +185,8 @@ TEST_F(UndoTest, AgainstTheComputerACaptureAndItsAnswerAreTakenBack) {
                         rowCodes(screen()->getCapturedTeam2Row()) != before.capturedTeam2;
         if (!captured) continue;
         // The capture's history entry shows the captured piece.
-        engine::Widget* line = screen()->getHistoryList()->getItem(screen()->getNextMoveNumber() - 2);
+        engine::Widget* line =
+            screen()->getHistoryList()->getItem(screen()->getNextMoveNumber() - 2);
         bool picture = false;
         for (engine::Node* entry : line->getChildren()) {
             picture = picture || entry->getChildByTag(PlayingScene::kTagCapturedPicture) != nullptr;
@@ -199,12 +201,13 @@ TEST_F(UndoTest, AgainstTheComputerACaptureAndItsAnswerAreTakenBack) {
 }
 
 class HintTest : public GameTest {
-protected:
+  protected:
     void SetUp() override {
         GameTest::SetUp();
         storeBool("KEY_HIGHLIGHT_LEGAL_MOVES", false);
     }
-    // The hint is one visible block on a legal destination of the selected piece of the side to move.
+    // The hint is one visible block on a legal destination of the selected piece of the side to
+    // move.
     void expectReadySelection() {
         ChessMan* piece = screen()->getSelectedPiece();
         ASSERT_NE(piece, nullptr);
@@ -215,8 +218,9 @@ protected:
         ASSERT_NE(screen()->getChoiceBlock(), nullptr);
         EXPECT_EQ(screen()->getChoiceBlock()->getIndex(), piece->getIndex());
 
-        MoveSet* moves = getSimpleLegaMoves(game()->getChessBroad(), game()->getTurn() ? TEAM_2 : TEAM_1,
-                                            game()->getPrevMove(), piece->getIndex());
+        MoveSet* moves =
+            getSimpleLegaMoves(game()->getChessBroad(), game()->getTurn() ? TEAM_2 : TEAM_1,
+                               game()->getPrevMove(), piece->getIndex());
         bool legal = false;
         for (int i = 0; i < moves->count; ++i) {
             const Move* move = getMove(moves, i);
@@ -244,7 +248,8 @@ TEST_F(HintTest, BothSidesGetAMoveReadyToPlayWithTheHighlightOff) {
     tapSquare(to);
     EXPECT_EQ(effects(), Strings{"move.wav"});
     ASSERT_EQ(game()->getVectorMoveUndo().size(), 1u);
-    EXPECT_EQ(game()->getVectorMoveUndo()[0]->fromRow * 8 + game()->getVectorMoveUndo()[0]->fromCol, from);
+    EXPECT_EQ(game()->getVectorMoveUndo()[0]->fromRow * 8 + game()->getVectorMoveUndo()[0]->fromCol,
+              from);
     host_->advance(1.2);
     EXPECT_EQ(historyLines().size(), 1u);
 
@@ -268,8 +273,9 @@ TEST_F(HintTest, IsRefusedDuringAMove) {
 
 TEST_F(HintTest, AHintedCastlingSelectsTheKingWithOneBlockOnItsNewSquare) {
     // White to move; the hint castles here whatever its random choice among near-best moves.
-    saveGameOf(2, "A2A4 A7A5 B2B4 A5B4 G1H3 D7D5 H3G5 F7F5 G5H7 H8H7 D2D4 B7B6 E2E4 D5E4 F1E2 D8D4 "
-                  "E2B5 E8F7 D1H5 H7H5 B5E8 F7E8 C1D2 D4A1");
+    saveGameOf(2,
+               "A2A4 A7A5 B2B4 A5B4 G1H3 D7D5 H3G5 F7F5 G5H7 H8H7 D2D4 B7B6 E2E4 D5E4 F1E2 D8D4 "
+               "E2B5 E8F7 D1H5 H7H5 B5E8 F7E8 C1D2 D4A1");
     openScreen();
     do_srand48(1);
     tapHint();

@@ -1,7 +1,6 @@
 // Whole games played by taps on the two-player screen: both mates, a stalemate, a repetition.
-#include "play_fixture.h"
-
 #include "engine/actions.h"
+#include "play_fixture.h"
 #include "rules/attacks.h"
 
 namespace playtest {
@@ -44,11 +43,15 @@ TEST_F(WholeGameTest, ScholarsMateEndsWithWhiteWins) {
                                                     {"3.", "D1xH5", "G8xF6"},
                                                     {"4.", "H5xF7"}}));
     // The capture is drawn with the mover's and the captured piece's pictures.
-    engine::Node* entry = screen()->getHistoryList()->getItem(3)->getChildByTag(PlayingScene::kTagTeam1Entry);
+    engine::Node* entry =
+        screen()->getHistoryList()->getItem(3)->getChildByTag(PlayingScene::kTagTeam1Entry);
     ASSERT_NE(entry, nullptr);
-    EXPECT_EQ(static_cast<ChessMan*>(entry->getChildByTag(PlayingScene::kTagMovedPicture))->getValue(), QUEEN);
-    EXPECT_EQ(static_cast<ChessMan*>(entry->getChildByTag(PlayingScene::kTagCapturedPicture))->getValue(),
-              PAWN + TEAM_2_OFFSET);
+    EXPECT_EQ(
+        static_cast<ChessMan*>(entry->getChildByTag(PlayingScene::kTagMovedPicture))->getValue(),
+        QUEEN);
+    EXPECT_EQ(
+        static_cast<ChessMan*>(entry->getChildByTag(PlayingScene::kTagCapturedPicture))->getValue(),
+        PAWN + TEAM_2_OFFSET);
 
     // The board ignores every tap from now on.
     clearSounds();
@@ -94,7 +97,9 @@ TEST_F(WholeGameTest, MatedSideNamedByColourWhenTeam1IsBlack) {
 TEST_F(WholeGameTest, StalemateIsNoWinWithoutSoundOrJumps) {
     openScreen();
     // Sam Loyd's ten-move stalemate.
-    playAll("E2E3 A7A5 D1H5 A8A6 H5A5 H7H5 H2H4 A6H6 A5C7 F7F6 C7D7 E8F7 D7B7 D8D3 B7B8 D3H7 B8C8 F7G6");
+    playAll(
+        "E2E3 A7A5 D1H5 A8A6 H5A5 H7H5 H2H4 A6H6 A5C7 F7F6 C7D7 E8F7 D7B7 D8D3 B7B8 D3H7 B8C8 "
+        "F7G6");
     clearSounds();
     tapSquare("C8");
     tapSquare("E6");

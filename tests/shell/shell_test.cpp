@@ -32,12 +32,12 @@
 namespace {
 
 class TempFolder : public testsupport::TempFolder {
-public:
+  public:
     TempFolder() : testsupport::TempFolder("passant-shell-test") {}
 };
 
 class ShellTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         setenv("PASSANT_DATA_DIR", data_.path().c_str(), 1);
         engine::PersistentStore::reopenShared();
@@ -59,7 +59,8 @@ TEST_F(ShellTest, LoadingScreenHoldsOneSecondThenLoadsAndSwitches) {
     engine::Node* logo = host_->findByName("loading");
     ASSERT_NE(logo, nullptr);
     EXPECT_NEAR(logo->getPositionX(), host_->getVisibleSize().width / 2, 0.01);
-    EXPECT_NEAR(logo->getContentSize().width * logo->getScaleX(), 0.6f * host_->getVisibleSize().width, 0.5);
+    EXPECT_NEAR(logo->getContentSize().width * logo->getScaleX(),
+                0.6f * host_->getVisibleSize().width, 0.5);
     EXPECT_TRUE(host_->sounds().calls().empty());
 
     host_->advance(0.8);
@@ -77,7 +78,8 @@ TEST_F(ShellTest, LoadingScreenHoldsOneSecondThenLoadsAndSwitches) {
     for (const engine::SoundCall& call : host_->sounds().calls()) {
         if (call.operation == "preloadEffect") preloaded.push_back(call.path);
     }
-    EXPECT_EQ(preloaded, (std::vector<std::string>{"button.mp3", "move.wav", "touch.wav", "Win.mp3", "Lose.mp3"}));
+    EXPECT_EQ(preloaded, (std::vector<std::string>{"button.mp3", "move.wav", "touch.wav", "Win.mp3",
+                                                   "Lose.mp3"}));
     engine::AtlasCache& cache = engine::AtlasCache::shared();
     EXPECT_TRUE(cache.hasAtlas("Chess_Theme_7.plist"));
     EXPECT_TRUE(cache.hasAtlas("Table_Theme_1.plist"));
@@ -112,7 +114,10 @@ TEST_F(ShellTest, ThemeChangeReleasesTheOldAtlasesBeforeAddingTheNew) {
         std::vector<std::string> present, absent;
     };
     const Case cases[] = {
-        {6, 7, {"Chess_Theme_7.plist", "Table_Theme_1.plist"}, {"Chess_Theme_3.plist", "Table_Theme_4.plist"}},
+        {6,
+         7,
+         {"Chess_Theme_7.plist", "Table_Theme_1.plist"},
+         {"Chess_Theme_3.plist", "Table_Theme_4.plist"}},
         {3, 4, {"Chess_Theme_3.plist", "Table_Theme_2.plist"}, {"Table_Theme_1.plist"}},
         {5, 5, {"Chess_Theme_3.plist", "Table_Theme_3.plist"}, {}},
     };
@@ -121,8 +126,10 @@ TEST_F(ShellTest, ThemeChangeReleasesTheOldAtlasesBeforeAddingTheNew) {
         preLoadTheme(c.from);
         unLoadTheme(c.from);
         preLoadTheme(c.to);
-        for (const std::string& atlas : c.present) EXPECT_TRUE(cache.hasAtlas(atlas)) << c.from << "->" << c.to << " " << atlas;
-        for (const std::string& atlas : c.absent) EXPECT_FALSE(cache.hasAtlas(atlas)) << c.from << "->" << c.to << " " << atlas;
+        for (const std::string& atlas : c.present)
+            EXPECT_TRUE(cache.hasAtlas(atlas)) << c.from << "->" << c.to << " " << atlas;
+        for (const std::string& atlas : c.absent)
+            EXPECT_FALSE(cache.hasAtlas(atlas)) << c.from << "->" << c.to << " " << atlas;
     }
     EXPECT_EQ(themes::selectorOf(7), "themes_selector_gold.png");
     // A damaged index never reaches the table: it reads as the default theme.
@@ -149,7 +156,8 @@ TEST_F(ShellTest, StartSceneOption) {
     };
     for (const Case& c : cases) {
         std::string message;
-        EXPECT_EQ(startSceneFromArguments(c.arguments, message), c.scene) << ::testing::PrintToString(c.arguments);
+        EXPECT_EQ(startSceneFromArguments(c.arguments, message), c.scene)
+            << ::testing::PrintToString(c.arguments);
         EXPECT_EQ(!message.empty(), c.message) << message;
     }
 }
@@ -157,7 +165,8 @@ TEST_F(ShellTest, StartSceneOption) {
 // Runs the game executable in a private folder and returns its exit status and standard output.
 int runGame(const std::string& arguments, const std::string& folder, std::string& output) {
     std::string command = "cd '" + folder + "' && PASSANT_DATA_DIR='" + folder + "' '" +
-                          std::string(getenv("PASSANT_BIN")) + "/passant' " + arguments + " 2>/dev/null";
+                          std::string(getenv("PASSANT_BIN")) + "/passant' " + arguments +
+                          " 2>/dev/null";
     testsupport::CommandRun run = testsupport::runCommand(command);
     output += run.out;
     return run.status;

@@ -222,8 +222,8 @@ void writeMp3(const std::string& path, const std::vector<float>& samples) {
     int n = lame_encode_buffer_ieee_float(lame, samples.data(), samples.data(),
                                           static_cast<int>(samples.size()), out.data(),
                                           static_cast<int>(out.size()));
-    int tail = n >= 0 ? lame_encode_flush(lame, out.data() + n, static_cast<int>(out.size()) - n)
-                      : -1;
+    int tail =
+        n >= 0 ? lame_encode_flush(lame, out.data() + n, static_cast<int>(out.size()) - n) : -1;
     std::vector<unsigned char> tag(4096);
     size_t tagSize = n >= 0 && tail >= 0 ? lame_get_lametag_frame(lame, tag.data(), tag.size()) : 0;
     lame_close(lame);

@@ -13,13 +13,16 @@ using namespace engine;
 namespace {
 
 // Piece atlas and board atlas of themes 1 to 11.
-const int kThemeAtlases[11][2] = {{1, 1}, {2, 2}, {3, 1}, {3, 2}, {3, 3}, {3, 4}, {7, 1}, {4, 7}, {6, 5}, {5, 5}, {3, 6}};
-const char* kKinds[6] = {"item_chess_pawns", "item_chess_rooks", "item_chess_knights",
+const int kThemeAtlases[11][2] = {{1, 1}, {2, 2}, {3, 1}, {3, 2}, {3, 3}, {3, 4},
+                                  {7, 1}, {4, 7}, {6, 5}, {5, 5}, {3, 6}};
+const char* kKinds[6] = {"item_chess_pawns",   "item_chess_rooks", "item_chess_knights",
                          "item_chess_bishops", "item_chess_queen", "item_chess_king"};
 // The back rank from the left: rook, knight, bishop, queen, king, bishop, knight, rook.
 const int kBackRank[8] = {1, 2, 3, 4, 5, 3, 2, 1};
 
-std::string pieceFrame(int kind, bool white) { return std::string(kKinds[kind]) + (white ? "_white.png" : "_black.png"); }
+std::string pieceFrame(int kind, bool white) {
+    return std::string(kKinds[kind]) + (white ? "_white.png" : "_black.png");
+}
 
 std::string atlasName(const char* format, int number) {
     char buf[64];
@@ -28,7 +31,8 @@ std::string atlasName(const char* format, int number) {
 }
 
 Vec2 squareCentre(int row, int column, float height) {
-    return Vec2(384 + (static_cast<float>(column) - 3.5f) * 90, 0.55f * height + (static_cast<float>(row) - 3.5f) * 90);
+    return Vec2(384 + (static_cast<float>(column) - 3.5f) * 90,
+                0.55f * height + (static_cast<float>(row) - 3.5f) * 90);
 }
 
 }  // namespace
@@ -62,8 +66,10 @@ void DemoLayer::loadTheme(int theme) {
 }
 
 void DemoLayer::unloadTheme(int theme) {
-    AtlasCache::shared().removeAtlas(atlasName("Chess_Theme_%i.plist", kThemeAtlases[theme - 1][0]));
-    AtlasCache::shared().removeAtlas(atlasName("Table_Theme_%i.plist", kThemeAtlases[theme - 1][1]));
+    AtlasCache::shared().removeAtlas(
+        atlasName("Chess_Theme_%i.plist", kThemeAtlases[theme - 1][0]));
+    AtlasCache::shared().removeAtlas(
+        atlasName("Table_Theme_%i.plist", kThemeAtlases[theme - 1][1]));
 }
 
 void DemoLayer::drawBoard() {
@@ -119,7 +125,8 @@ void DemoLayer::drawButtons() {
         b->setAnchorPoint(Vec2(i == 0 ? 0.0f : 1.0f, 0.5f));
         b->setPosition(i == 0 ? 25 : 743, 0.93f * height_);
         b->setTag(21 + i);
-        b->addTouchEventListener([this](Node* sender, WidgetEvent e) { buttonTouchEventListener(sender, e); });
+        b->addTouchEventListener(
+            [this](Node* sender, WidgetEvent e) { buttonTouchEventListener(sender, e); });
         addChild(b, 5);
         buttons_.push_back(b);
     }
@@ -152,7 +159,8 @@ void DemoLayer::drawStrip() {
 void DemoLayer::buttonTouchEventListener(Node* sender, WidgetEvent event) {
     if (event != WidgetEvent::Ended) return;
     SoundPlayer::shared().playEffect("button.mp3");
-    int next = sender->getTag() == 21 ? (theme_ == 1 ? 11 : theme_ - 1) : (theme_ == 11 ? 1 : theme_ + 1);
+    int next =
+        sender->getTag() == 21 ? (theme_ == 1 ? 11 : theme_ - 1) : (theme_ == 11 ? 1 : theme_ + 1);
     changeTheme(next);
 }
 

@@ -10,12 +10,12 @@
 #include "engine/widgets.h"
 
 class DemoLayer : public engine::Layer {
-public:
+  public:
     explicit DemoLayer(int theme) : theme_(theme) {}
     static engine::Scene* createScene(int theme);
     bool init() override;
 
-private:
+  private:
     void drawBoard();
     void drawPieces();
     void drawCaption();

@@ -14,7 +14,7 @@
 namespace {
 
 class DemoApplication : public engine::ApplicationDelegate {
-public:
+  public:
     bool onLaunch() override {
         int theme = 1;
         const auto& args = arguments();
@@ -29,7 +29,9 @@ public:
                 theme = static_cast<int>(t);
                 ++i;
             } else {
-                std::fprintf(stderr, "unknown argument %s (engine-demo [--headless] [--script FILE] [--size WxH] [--theme N])\n",
+                std::fprintf(stderr,
+                             "unknown argument %s (engine-demo [--headless] [--script FILE] "
+                             "[--size WxH] [--theme N])\n",
                              args[i].c_str());
                 return false;
             }
@@ -38,7 +40,8 @@ public:
         rt.setFrameInterval(1.0 / 60);
         rt.getView().setDesignResolution(768, 1024, engine::ResolutionPolicy::FixedWidth);
         engine::Resources::shared().setSearchPaths({"images", "fonts", "audios"});
-        for (const char* effect : {"button.mp3", "touch.wav"}) engine::SoundPlayer::shared().preloadEffect(effect);
+        for (const char* effect : {"button.mp3", "touch.wav"})
+            engine::SoundPlayer::shared().preloadEffect(effect);
         rt.runWithScene(DemoLayer::createScene(theme));
         return true;
     }
