@@ -1,4 +1,4 @@
-// The console tool's FEN reader: any text is refused with a reason or gives a position that
+// The FEN reader: any text is refused with a reason or gives a position that
 // the chess core can play from (legal moves listed and applied without fault).
 #include <cstddef>
 #include <cstdint>
@@ -7,8 +7,8 @@
 
 #include "rules/attacks.h"
 #include "rules/execute.h"
+#include "rules/fen.h"
 #include "rules/movegen.h"
-#include "tools/chess_console/fen.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tools/chess_console/fen.h"
+#include "rules/fen.h"
 
 #include <cstring>
 
@@ -92,6 +92,54 @@ TEST(Fen, MalformedTextIsRefusedAndChangesNothing) {
         EXPECT_EQ(error.find('\n'), std::string::npos) << fen;
         EXPECT_EQ(p.team, 77) << fen;
     }
+}
+
+TEST(Fen, WrittenTextReadsBackToTheSameText) {
+    const char* fens[] = {
+        "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+        "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+        "r3k2r/8/8/8/8/8/8/R3K2R b Kq - 12 40",
+        "4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 2",
+        "4k3/8/8/8/3pP3/8/8/4K3 b - e3 0 1",
+        "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 99 123456789",
+    };
+    for (const char* fen : fens) EXPECT_EQ(toFen(fromFen(fen)), fen);
+    // Absent counters are written as a fresh game's.
+    EXPECT_EQ(toFen(fromFen("4k3/8/8/8/8/8/8/R3K3 w Q -")), "4k3/8/8/8/8/8/8/R3K3 w Q - 0 1");
+    EXPECT_EQ(toFen(startingPosition()), fens[0]);
+}
+
+// Along random games the writer and the reader agree on board, side, castling and en passant.
+TEST(Fen, PositionsOfRandomGamesSurviveARoundTrip) {
+    unsigned state = 2024;
+    for (int game = 0; game < 20; ++game) {
+        resetCastlingRights();
+        FenPosition position = startingPosition();
+        for (int ply = 0; ply < 120; ++ply) {
+            position.castling = saveCastlingRights();
+            std::string fen = toFen(position);
+            FenPosition back = fromFen(fen);
+            ASSERT_EQ(std::memcmp(back.board.squares, position.board.squares, 64), 0) << fen;
+            EXPECT_EQ(back.team, position.team) << fen;
+            EXPECT_TRUE(sameRights(back.castling, position.castling)) << fen;
+            EXPECT_EQ(toFen(back), fen);
+            restoreCastlingRights(back.castling);
+            MoveSet* moves =
+                getLegalMoves(&position.board, position.team, &position.previousMove, 1);
+            if (moves->count == 0) {
+                destroyMoveSet(moves);
+                break;
+            }
+            state = state * 1103515245u + 12345u;
+            Move chosen = *getMove(moves, static_cast<int>((state >> 16) % moves->count));
+            destroyMoveSet(moves);
+            restoreCastlingRights(position.castling);
+            executeMove(&position.board, &chosen, &position.previousMove);
+            position.previousMove = chosen;
+            position.team = position.team == TEAM_1 ? TEAM_2 : TEAM_1;
+        }
+    }
+    resetCastlingRights();
 }
 
 // Damaged FEN text is either refused or gives a position the core can play from.

@@ -8,7 +8,7 @@
 
 #include "rules/board.h"
 #include "rules/execute.h"
-#include "tools/chess_console/fen.h"
+#include "rules/fen.h"
 
 struct Placed {
     int row;

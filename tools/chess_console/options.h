@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/chess_console/fen.h"
+#include "rules/fen.h"
 
 struct ConsoleOptions {
     FenPosition position = startingPosition();

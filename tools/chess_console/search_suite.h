@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "tools/chess_console/fen.h"
+#include "rules/fen.h"
 
 struct SuitePosition {
     const char* name;

@@ -1,4 +1,4 @@
-// Reads a position in Forsyth-Edwards notation into the chess core's records.
+// Positions in Forsyth-Edwards notation: read into the chess core's records, and written back.
 #pragma once
 
 #include <string>
@@ -11,6 +11,8 @@ struct FenPosition {
     int team;           // TEAM_1 ("w") or TEAM_2 ("b")
     Move previousMove;  // the double step behind the en-passant square, else the empty move
     CastlingRights castling;
+    int halfmoveClock;   // the fifth field, 0 when absent
+    int fullmoveNumber;  // the sixth field, 1 when absent
 };
 
 // The starting position, Team 1 to move, the empty previous move, every castling allowed.
@@ -19,3 +21,7 @@ FenPosition startingPosition();
 // Fills position and returns true for a valid FEN; otherwise returns false with a one-line
 // reason in error and leaves position untouched. White is Team 1, rank 1 is row 0.
 bool parseFen(const std::string& text, FenPosition* position, std::string* error);
+
+// The six-field FEN of the position. The en-passant square is written when the previous move is
+// a double step of the side not to move, so parseFen(toFen(p)) gives p back.
+std::string toFen(const FenPosition& position);

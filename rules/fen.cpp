@@ -1,4 +1,4 @@
-#include "tools/chess_console/fen.h"
+#include "rules/fen.h"
 
 #include <cctype>
 #include <cstring>
@@ -9,12 +9,13 @@
 
 namespace {
 
+const char kLetters[] = "PRNBQK";
+
 // Piece code for a FEN letter, or 0 for anything else.
 int8_t codeForLetter(char letter) {
-    const char* const letters = "PRNBQK";
-    const char* found = std::strchr(letters, std::toupper(static_cast<unsigned char>(letter)));
+    const char* found = std::strchr(kLetters, std::toupper(static_cast<unsigned char>(letter)));
     if (letter == '\0' || found == nullptr) return 0;
-    int8_t code = static_cast<int8_t>(PAWN + (found - letters));
+    int8_t code = static_cast<int8_t>(PAWN + (found - kLetters));
     return std::islower(static_cast<unsigned char>(letter)) ? code + TEAM_2_OFFSET : code;
 }
 
@@ -150,6 +151,8 @@ FenPosition startingPosition() {
     position.team = TEAM_1;
     position.previousMove = Move{0, -1, -1, -1, -1, 0};
     position.castling = CastlingRights{false, false, false, false};
+    position.halfmoveClock = 0;
+    position.fullmoveNumber = 1;
     return position;
 }
 
@@ -179,6 +182,52 @@ bool parseFen(const std::string& text, FenPosition* position, std::string* error
         if (!isCounter(fields[i]))
             return fail(error, "move counter \"" + fields[i] + "\" is not a number");
     }
+    parsed.halfmoveClock = fields.size() > 4 ? std::stoi(fields[4]) : 0;
+    parsed.fullmoveNumber = fields.size() > 5 ? std::stoi(fields[5]) : 1;
     *position = parsed;
     return true;
+}
+
+std::string toFen(const FenPosition& position) {
+    std::string fen;
+    for (int row = 7; row >= 0; --row) {
+        int empty = 0;
+        for (int column = 0; column < 8; ++column) {
+            int8_t code = getPieceAt(&position.board, row, column);
+            int kind = isTeam_2(code) ? code - TEAM_2_OFFSET : code;
+            if (kind < PAWN || kind > KING) {
+                ++empty;
+                continue;
+            }
+            if (empty > 0) fen += static_cast<char>('0' + empty);
+            empty = 0;
+            char letter = kLetters[kind - PAWN];
+            fen += isTeam_2(code) ? static_cast<char>(std::tolower(letter)) : letter;
+        }
+        if (empty > 0) fen += static_cast<char>('0' + empty);
+        if (row > 0) fen += '/';
+    }
+    bool whiteToMove = position.team == TEAM_1;
+    fen += whiteToMove ? " w " : " b ";
+
+    std::string castling;
+    if (!position.castling.team1KingSideLost) castling += 'K';
+    if (!position.castling.team1QueenSideLost) castling += 'Q';
+    if (!position.castling.team2KingSideLost) castling += 'k';
+    if (!position.castling.team2QueenSideLost) castling += 'q';
+    fen += castling.empty() ? "-" : castling;
+
+    const Move& last = position.previousMove;
+    int8_t pawn = whiteToMove ? PAWN + TEAM_2_OFFSET : PAWN;
+    bool doubleStep = last.piece == pawn && last.fromCol == last.toCol &&
+                      last.fromRow == (whiteToMove ? 6 : 1) && last.toRow == (whiteToMove ? 4 : 3);
+    if (doubleStep && last.toCol >= 0 && last.toCol < 8) {
+        fen += ' ';
+        fen += static_cast<char>('a' + last.toCol);
+        fen += whiteToMove ? '6' : '3';
+    } else {
+        fen += " -";
+    }
+    return fen + " " + std::to_string(position.halfmoveClock) + " " +
+           std::to_string(position.fullmoveNumber);
 }
