@@ -2,8 +2,8 @@
 
 #include "engine/actions.h"
 #include "engine/scene.h"
-#include "play/castling_squares.h"
 #include "rules/attacks.h"
+#include "rules/castling.h"
 #include "rules/execute.h"
 #include "state/game_data.h"
 

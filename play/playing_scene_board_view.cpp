@@ -70,8 +70,8 @@ std::string PlayingScene::getNameByValue(const int& code) const {
     int8_t value = static_cast<int8_t>(code);
     bool team2 = isTeam_2(value);
     bool white = gameData_->getHumanColor() != team2;
-    int kind = team2 ? value - TEAM_2_OFFSET : value;
-    std::string name = kind >= PAWN && kind <= KING ? kKindNames[kind - 1] : "";
+    int kind = pieceKind(value);
+    std::string name = kind != 0 ? kKindNames[kind - 1] : "";
     return name + (white ? "_white.png" : "_black.png");
 }
 

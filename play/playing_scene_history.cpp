@@ -5,9 +5,8 @@
 #include "engine/label.h"
 #include "engine/sprite.h"
 #include "play/board_geometry.h"
-#include "play/castling_squares.h"
 #include "play/playing_scene.h"
-#include "play/undo_squares.h"
+#include "rules/castling.h"
 #include "state/game_data.h"
 #include "state/move_undo.h"
 
@@ -207,7 +206,7 @@ void PlayingScene::drawGameContinue() {
     std::vector<MoveUndo*> records = gameData_->getVectorMoveUndo();
     for (const MoveUndo* record : records) {
         // An en-passant record holds no captured piece, yet the passed pawn left the board.
-        int8_t captured = undoSquares::capturedPieceOf(*record);
+        int8_t captured = capturedPieceOf(*record);
         if (captured == 0) continue;
         ChessMan* picture = createChessManWithValue(captured);
         allPieces_.pushBack(picture);

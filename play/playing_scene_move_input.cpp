@@ -3,8 +3,8 @@
 
 #include "engine/actions.h"
 #include "engine/touch.h"
-#include "play/castling_squares.h"
 #include "play/playing_scene.h"
+#include "rules/castling.h"
 #include "rules/evaluate.h"
 #include "rules/movegen.h"
 #include "services/audio.h"
@@ -20,15 +20,13 @@ constexpr int kShown = 255;
 constexpr int kHidden = 0;
 const char* const kHighlightFrame = "item_chess_selected.png";
 
-int teamSelector(bool turn) { return turn ? TEAM_2 : TEAM_1; }
-
 // The square a move block stands on: the destination, or for a castling the king's new square.
 int blockSquareOf(const Move& move) {
     if (isCastlingMove(&move)) {
         bool team2 = isTeam_2(move.piece);
         return castlingSquares::kingTo(team2, move.toRow == KING_SIDE_MARK);
     }
-    if (move.toRow < 0 || move.toRow > 7 || move.toCol < 0 || move.toCol > 7) return -1;
+    if (!onBoard(move.toRow, move.toCol)) return -1;
     return move.toRow * 8 + move.toCol;
 }
 

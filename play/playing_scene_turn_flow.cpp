@@ -37,7 +37,7 @@ void PlayingScene::newTurn() {
         gameData_->setTurn(!gameData_->getTurn());
         if (gameData_->matchDone()) {
             bool team2ToMove = gameData_->getTurn();
-            if (kingInCheck(gameData_->getChessBroad(), team2ToMove ? TEAM_2 : TEAM_1)) {
+            if (kingInCheck(gameData_->getChessBroad(), teamSelector(team2ToMove))) {
                 // The side to move is mated: the other side has won.
                 bool whiteWon = gameData_->getHumanColor() == team2ToMove;
                 GameOver(whiteWon ? "White wins" : "Black wins",

@@ -3,10 +3,9 @@
 #include <vector>
 
 #include "engine/widgets.h"
-#include "play/castling_squares.h"
 #include "play/playing_scene.h"
-#include "play/undo_squares.h"
 #include "rules/attacks.h"
+#include "rules/castling.h"
 #include "state/game_data.h"
 #include "state/move_undo.h"
 
@@ -61,11 +60,11 @@ void PlayingScene::onUndoCallback(int count) {
 void PlayingScene::doUndo(const MoveUndo* record) {
     // The side that played the newest move is the one not to move now.
     bool team2Moved = !gameData_->getTurn();
-    undoMoveOnBoard(gameData_->getChessBroad(), *record, team2Moved ? TEAM_2 : TEAM_1);
+    int mover = teamSelector(team2Moved);
+    undoMoveOnBoard(gameData_->getChessBroad(), *record, mover);
 
-    std::vector<undoSquares::SquareBefore> squares =
-        undoSquares::squaresBefore(*record, team2Moved);
-    for (const undoSquares::SquareBefore& square : squares) {
+    std::vector<SquareBefore> squares = squaresBefore(*record, mover);
+    for (const SquareBefore& square : squares) {
         for (ChessManList* list : {&team2Pieces_, &team1Pieces_}) {
             for (ChessMan* man : list->members()) {
                 if (man->getIndex() != square.index) continue;
@@ -77,13 +76,13 @@ void PlayingScene::doUndo(const MoveUndo* record) {
     }
     HideCurrentBlock(team1LastMoveMarker_);
     HideCurrentBlock(team2LastMoveMarker_);
-    for (const undoSquares::SquareBefore& square : squares) {
+    for (const SquareBefore& square : squares) {
         if (square.code != 0) addChild(createChessManWithData(square.index, square.code), 4);
     }
 }
 
 void PlayingScene::doUndoDeadChessMan(const MoveUndo* record) {
-    int8_t captured = undoSquares::capturedPieceOf(*record);
+    int8_t captured = capturedPieceOf(*record);
     if (captured == 0) return;
     (isTeam_1(captured) ? capturedTeam1Row_ : capturedTeam2Row_)->removeLastItem();
 }
@@ -116,11 +115,11 @@ void PlayingScene::doHint() {
         selectedPiece_ = nullptr;
     }
     bool team2 = gameData_->getTurn();
-    Move* move = gameData_->getHint(team2 ? TEAM_2 : TEAM_1, kHintDepth, kHintLevel);
+    Move* move = gameData_->getHint(teamSelector(team2), kHintDepth, kHintLevel);
     if (move == nullptr) return;
 
     // A castling is shown as the king's step; tapping it castles.
-    const castlingSquares::TapSquares squares = castlingSquares::tapSquaresOf(*move, team2);
+    const castlingSquares::MoveSquares squares = castlingSquares::moveSquaresOf(*move, team2);
     destroyMove(move);
 
     ChessMan* piece = team2 ? findInTeam2(squares.from) : findInTeam1(squares.from);

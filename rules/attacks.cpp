@@ -12,8 +12,6 @@ const Step STRAIGHT_RAYS[4] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}};
 const Step KNIGHT_STEPS[8] = {{2, -1}, {2, 1},   {-2, -1}, {-2, 1},
                               {1, -2}, {-1, -2}, {1, 2},   {-1, 2}};
 
-bool onBoard(int row, int column) { return row >= 0 && row < 8 && column >= 0 && column < 8; }
-
 int8_t at(const Board* board, int row, int column) { return board->squares[row * 8 + column]; }
 
 // True when a slider of one of the two codes, or the king on the first step, attacks along the ray.

@@ -30,8 +30,6 @@ const char* const INVALID_LOCATION = "INVALID LOCATION";
 
 const int32_t FIRST_CAPACITY = 100;
 
-bool onBoard(int row, int column) { return row >= 0 && row < 8 && column >= 0 && column < 8; }
-
 }  // namespace
 
 Board* buildNewBoard() {

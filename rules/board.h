@@ -19,6 +19,23 @@ enum PieceCode : int8_t {
 constexpr int TEAM_1 = 0;
 constexpr int TEAM_2 = 20;
 
+// The selector of the side a turn flag names (the game state's false: Team 1 to move).
+constexpr int teamSelector(bool team2) { return team2 ? TEAM_2 : TEAM_1; }
+constexpr int opponentOf(int team) { return team == TEAM_1 ? TEAM_2 : TEAM_1; }
+
+// A row and column inside 0..7.
+constexpr bool onBoard(int row, int column) {
+    return row >= 0 && row < 8 && column >= 0 && column < 8;
+}
+// The piece of either team a code stands for: PAWN..KING, or 0 for an empty square and anything
+// that is not a piece (the off-board -1, codes 7 to 20, above 26).
+constexpr int pieceKind(int code) {
+    if (code >= PAWN && code <= KING) return code;
+    if (code >= PAWN + TEAM_2_OFFSET && code <= KING + TEAM_2_OFFSET) return code - TEAM_2_OFFSET;
+    return 0;
+}
+constexpr bool isPieceCode(int code) { return pieceKind(code) != 0; }
+
 // Coordinates that mark the special moves.
 constexpr int8_t EMPTY_MOVE_MARK = -1;
 constexpr int8_t CASTLING_FROM_MARK = -2;

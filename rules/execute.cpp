@@ -1,5 +1,7 @@
 #include "rules/execute.h"
 
+#include "rules/castling.h"
+
 bool team1KingSideCastlingLost = false;
 bool team1QueenSideCastlingLost = false;
 bool team2KingSideCastlingLost = false;
@@ -19,29 +21,24 @@ void loseBothCastlings(bool team2) {
 
 // The flag that belongs to a rook's corner square, or null for any other square.
 bool* cornerFlag(int row, int column) {
-    if (row == 0 && column == 0) return &team1QueenSideCastlingLost;
-    if (row == 0 && column == 7) return &team1KingSideCastlingLost;
-    if (row == 7 && column == 0) return &team2QueenSideCastlingLost;
-    if (row == 7 && column == 7) return &team2KingSideCastlingLost;
+    using namespace castlingSquares;
+    int index = row * 8 + column;
+    if (!onBoard(row, column)) return nullptr;
+    if (index == rookFrom(false, false)) return &team1QueenSideCastlingLost;
+    if (index == rookFrom(false, true)) return &team1KingSideCastlingLost;
+    if (index == rookFrom(true, false)) return &team2QueenSideCastlingLost;
+    if (index == rookFrom(true, true)) return &team2KingSideCastlingLost;
     return nullptr;
 }
 
 void castle(Board* board, const Move* move) {
+    using namespace castlingSquares;
     bool team2 = isTeam_2(move->piece);
-    int backRank = team2 ? 7 : 0;
-    int8_t king = team2 ? KING + TEAM_2_OFFSET : KING;
-    int8_t rook = team2 ? ROOK + TEAM_2_OFFSET : ROOK;
-    if (move->toRow == KING_SIDE_MARK) {
-        setPieceAt(board, backRank, 4, 0);
-        setPieceAt(board, backRank, 7, 0);
-        setPieceAt(board, backRank, 6, king);
-        setPieceAt(board, backRank, 5, rook);
-    } else {
-        setPieceAt(board, backRank, 0, 0);
-        setPieceAt(board, backRank, 4, 0);
-        setPieceAt(board, backRank, 2, king);
-        setPieceAt(board, backRank, 3, rook);
-    }
+    bool kingSide = move->toRow == KING_SIDE_MARK;
+    board->squares[kingFrom(team2)] = 0;
+    board->squares[rookFrom(team2, kingSide)] = 0;
+    board->squares[kingTo(team2, kingSide)] = team2 ? KING + TEAM_2_OFFSET : KING;
+    board->squares[rookTo(team2, kingSide)] = team2 ? ROOK + TEAM_2_OFFSET : ROOK;
     loseBothCastlings(team2);
 }
 

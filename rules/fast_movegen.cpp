@@ -1,5 +1,7 @@
 #include "rules/fast_movegen.h"
 
+#include "rules/castling.h"
+
 namespace {
 
 void push(FastMoveList* list, int from, int to, FastMoveType type, int kind, int captured) {
@@ -68,28 +70,34 @@ void generatePawnMoves(const FastPosition& position, FastMoveList* list) {
 }
 
 void generateCastling(const FastPosition& position, FastMoveList* list) {
+    using namespace castlingSquares;
     int side = position.side;
     int enemy = 1 - side;
-    int backRank = side == FAST_TEAM_1 ? 0 : 7;
-    int base = backRank * 8;
+    bool team2 = side != FAST_TEAM_1;
     int8_t king = codeOf(side, KING);
     int8_t rook = codeOf(side, ROOK);
-    if (position.squares[base + 4] != king) return;
-    uint8_t kingSideBit = side == FAST_TEAM_1 ? LOST_TEAM_1_KING_SIDE : LOST_TEAM_2_KING_SIDE;
-    uint8_t queenSideBit = side == FAST_TEAM_1 ? LOST_TEAM_1_QUEEN_SIDE : LOST_TEAM_2_QUEEN_SIDE;
+    int kingSquare = kingFrom(team2);
+    if (position.squares[kingSquare] != king) return;
+    uint8_t kingSideBit = team2 ? LOST_TEAM_2_KING_SIDE : LOST_TEAM_1_KING_SIDE;
+    uint8_t queenSideBit = team2 ? LOST_TEAM_2_QUEEN_SIDE : LOST_TEAM_1_QUEEN_SIDE;
     const PieceSets& s = position.sets;
-    bool kingSide = !(position.castlingLost & kingSideBit) && position.squares[base + 7] == rook &&
-                    !(s.occupied & (squareBit(base + 5) | squareBit(base + 6)));
-    bool queenSide =
-        !(position.castlingLost & queenSideBit) && position.squares[base] == rook &&
-        !(s.occupied & (squareBit(base + 1) | squareBit(base + 2) | squareBit(base + 3)));
+    Bitboard kingSideGap = squareBit(rookTo(team2, true)) | squareBit(kingTo(team2, true));
+    Bitboard queenSideGap = squareBit(rookPasses(team2)) | squareBit(kingTo(team2, false)) |
+                            squareBit(rookTo(team2, false));
+    bool kingSide = !(position.castlingLost & kingSideBit) &&
+                    position.squares[rookFrom(team2, true)] == rook && !(s.occupied & kingSideGap);
+    bool queenSide = !(position.castlingLost & queenSideBit) &&
+                     position.squares[rookFrom(team2, false)] == rook &&
+                     !(s.occupied & queenSideGap);
     if (!kingSide && !queenSide) return;
-    if (squareAttacked(s, base + 4, enemy)) return;
-    if (kingSide && !squareAttacked(s, base + 5, enemy) && !squareAttacked(s, base + 6, enemy)) {
-        push(list, base + 4, base + 6, KING_SIDE_CASTLING, KING, 0);
+    if (squareAttacked(s, kingSquare, enemy)) return;
+    if (kingSide && !squareAttacked(s, rookTo(team2, true), enemy) &&
+        !squareAttacked(s, kingTo(team2, true), enemy)) {
+        push(list, kingSquare, kingTo(team2, true), KING_SIDE_CASTLING, KING, 0);
     }
-    if (queenSide && !squareAttacked(s, base + 2, enemy) && !squareAttacked(s, base + 3, enemy)) {
-        push(list, base + 4, base + 2, QUEEN_SIDE_CASTLING, KING, 0);
+    if (queenSide && !squareAttacked(s, kingTo(team2, false), enemy) &&
+        !squareAttacked(s, rookTo(team2, false), enemy)) {
+        push(list, kingSquare, kingTo(team2, false), QUEEN_SIDE_CASTLING, KING, 0);
     }
 }
 
@@ -105,23 +113,23 @@ void removePiece(PieceSets* s, int team, int kind, int square) {
 }
 
 void castleRook(PieceSets* s, int side, const FastMove& move) {
-    int base = move.from & ~7;
-    if (move.type == KING_SIDE_CASTLING) {
-        movePiece(s, side, ROOK, base + 7, base + 5);
-    } else {
-        movePiece(s, side, ROOK, base, base + 3);
-    }
+    bool team2 = side != FAST_TEAM_1;
+    bool kingSide = move.type == KING_SIDE_CASTLING;
+    movePiece(s, side, ROOK, castlingSquares::rookFrom(team2, kingSide),
+              castlingSquares::rookTo(team2, kingSide));
 }
 
+// The castling that a rook on this corner square still allows.
 uint8_t cornerBit(int square) {
+    using namespace castlingSquares;
     switch (square) {
-        case 0:
+        case rookFrom(false, false):
             return LOST_TEAM_1_QUEEN_SIDE;
-        case 7:
+        case rookFrom(false, true):
             return LOST_TEAM_1_KING_SIDE;
-        case 56:
+        case rookFrom(true, false):
             return LOST_TEAM_2_QUEEN_SIDE;
-        case 63:
+        case rookFrom(true, true):
             return LOST_TEAM_2_KING_SIDE;
         default:
             return 0;
@@ -201,19 +209,14 @@ void applyMove(const FastPosition& position, const FastMove& move, FastPosition*
     int8_t* squares = after->squares;
     int8_t piece = squares[move.from];
     if (move.type == KING_SIDE_CASTLING || move.type == QUEEN_SIDE_CASTLING) {
-        int base = move.from & ~7;
-        int8_t rook = codeOf(side, ROOK);
+        bool team2 = side != FAST_TEAM_1;
+        bool kingSide = move.type == KING_SIDE_CASTLING;
         movePiece(s, side, KING, move.from, move.to);
         castleRook(s, side, move);
-        squares[base + 4] = 0;
+        squares[move.from] = 0;
         squares[move.to] = piece;
-        if (move.type == KING_SIDE_CASTLING) {
-            squares[base + 7] = 0;
-            squares[base + 5] = rook;
-        } else {
-            squares[base] = 0;
-            squares[base + 3] = rook;
-        }
+        squares[castlingSquares::rookFrom(team2, kingSide)] = 0;
+        squares[castlingSquares::rookTo(team2, kingSide)] = codeOf(side, ROOK);
         after->castlingLost |= side == FAST_TEAM_1
                                    ? (LOST_TEAM_1_KING_SIDE | LOST_TEAM_1_QUEEN_SIDE)
                                    : (LOST_TEAM_2_KING_SIDE | LOST_TEAM_2_QUEEN_SIDE);

@@ -7,12 +7,10 @@
 #include "rules/fast_evaluate.h"
 #include "rules/fast_movegen.h"
 #include "rules/fast_table.h"
+#include "rules/search.h"
 
 namespace {
 
-constexpr int32_t TEAM_1_START = -2100000000;
-constexpr int32_t TEAM_2_START = 2100000000;
-constexpr int32_t MATE_SCORE = 50000;
 constexpr int TABLE_SIZE_LOG2 = 16;  // 3.5 MB per searching thread
 constexpr uint8_t NO_SQUARE = 64;
 
@@ -116,8 +114,8 @@ class Searcher {
         }
         if (bestIndex < 0) return noMoveScore(position.sets, position.side);
 
-        int32_t lower = best >= beta ? best : TEAM_1_START;
-        int32_t upper = best <= alpha ? best : TEAM_2_START;
+        int32_t lower = best >= beta ? best : WORST_FOR_TEAM_1;
+        int32_t upper = best <= alpha ? best : WORST_FOR_TEAM_2;
         bool unbeaten = best == (position.side == FAST_TEAM_1 ? MATE_SCORE : -MATE_SCORE) &&
                         unbeatable_[position.side];
         if ((best > alpha && best < beta) || unbeaten) lower = upper = best;
@@ -133,7 +131,7 @@ class Searcher {
         int side = position.side;
         int enemy = 1 - side;
         bool maximise = side == FAST_TEAM_1;
-        int32_t best = maximise ? TEAM_1_START : TEAM_2_START;
+        int32_t best = maximise ? WORST_FOR_TEAM_1 : WORST_FOR_TEAM_2;
         int32_t limit = replyScoreLimit(position.sets, side, weights_);
         // When no reply can get past the window, one legal move settles the bound.
         bool limitDecides = maximise ? limit <= alpha : limit >= beta;
@@ -174,7 +172,7 @@ class Searcher {
                           int32_t alpha, int32_t beta, int* bestIndex) {
         int side = position.side;
         bool maximise = side == FAST_TEAM_1;
-        int32_t best = maximise ? TEAM_1_START : TEAM_2_START;
+        int32_t best = maximise ? WORST_FOR_TEAM_1 : WORST_FOR_TEAM_2;
         for (int i = 0; i < list.count; ++i) {
             pickNext(&list, i);
             const FastMove& m = list.moves[i];
@@ -285,7 +283,7 @@ FastSearchResult fastSearchMoves(const Board* board, int team, int depth, const 
     int childDepth = depth - 1;
 
     CastlingRights saved = saveCastlingRights();
-    FastSearchResult result{0, maximise ? TEAM_1_START : TEAM_2_START, 0};
+    FastSearchResult result{0, maximise ? WORST_FOR_TEAM_1 : WORST_FOR_TEAM_2, 0};
     for (int i = 0; i < moves->count; ++i) {
         // A later move can only replace the choice by a strictly better score.
         if (unbeatable[side] && result.score == (maximise ? MATE_SCORE : -MATE_SCORE)) break;
@@ -299,13 +297,13 @@ FastSearchResult fastSearchMoves(const Board* board, int team, int depth, const 
         loadFastPosition(&child, &trial, opponent, lost, m);
         int32_t score;
         if (maximise) {
-            score = searcher->search(child, childDepth, result.score, TEAM_2_START);
+            score = searcher->search(child, childDepth, result.score, WORST_FOR_TEAM_2);
             if (score > result.score) {
                 result.score = score;
                 result.index = i;
             }
         } else {
-            score = searcher->search(child, childDepth, TEAM_1_START, result.score);
+            score = searcher->search(child, childDepth, WORST_FOR_TEAM_1, result.score);
             if (score < result.score) {
                 result.score = score;
                 result.index = i;

@@ -171,7 +171,7 @@ bool parseFen(const std::string& text, FenPosition* position, std::string* error
     } else {
         return fail(error, "side to move \"" + fields[1] + "\" is not \"w\" or \"b\"");
     }
-    if (kingInCheck(&parsed.board, parsed.team == TEAM_1 ? TEAM_2 : TEAM_1)) {
+    if (kingInCheck(&parsed.board, opponentOf(parsed.team))) {
         return fail(error, "the side not to move is in check");
     }
     if (!parseCastling(fields[2], &parsed.castling, error)) return false;
@@ -194,8 +194,8 @@ std::string toFen(const FenPosition& position) {
         int empty = 0;
         for (int column = 0; column < 8; ++column) {
             int8_t code = getPieceAt(&position.board, row, column);
-            int kind = isTeam_2(code) ? code - TEAM_2_OFFSET : code;
-            if (kind < PAWN || kind > KING) {
+            int kind = pieceKind(code);
+            if (kind == 0) {
                 ++empty;
                 continue;
             }

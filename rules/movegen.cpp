@@ -1,6 +1,9 @@
 #include "rules/movegen.h"
 
+#include <initializer_list>
+
 #include "rules/attacks.h"
+#include "rules/castling.h"
 #include "rules/evaluate.h"
 #include "rules/execute.h"
 
@@ -17,8 +20,6 @@ const Step ROOK_RAYS[4] = {{1, 0}, {-1, 0}, {0, -1}, {0, 1}};
 const Step BISHOP_RAYS[4] = {{1, -1}, {1, 1}, {-1, -1}, {-1, 1}};
 const Step QUEEN_RAYS[8] = {{1, 0}, {-1, 0}, {0, -1}, {0, 1}, {1, -1}, {1, 1}, {-1, -1}, {-1, 1}};
 const Step KING_STEPS[8] = {{1, 0}, {-1, 0}, {0, -1}, {0, 1}, {1, -1}, {1, 1}, {-1, -1}, {-1, 1}};
-
-bool onBoard(int row, int column) { return row >= 0 && row < 8 && column >= 0 && column < 8; }
 
 // One generator run: the position, the mover, and where candidates are tried and kept.
 struct Generator {
@@ -136,35 +137,35 @@ struct Generator {
 
     // Both castlings are tested on a copy of the current position, king side first.
     void castlings() {
-        int b = mine() ? 0 : 7;
+        using namespace castlingSquares;
+        bool team2 = !mine();
         int8_t king = mine() ? KING : KING + TEAM_2_OFFSET;
         int8_t rook = mine() ? ROOK : ROOK + TEAM_2_OFFSET;
         bool kingSideLost = mine() ? team1KingSideCastlingLost : team2KingSideCastlingLost;
         bool queenSideLost = mine() ? team1QueenSideCastlingLost : team2QueenSideCastlingLost;
-        if (at(b, 4) != king) return;
+        if (board->squares[kingFrom(team2)] != king) return;
         cloneBoard(board, &scratch);
         // No castling out of check.
-        if (!pieceSafe(&scratch, b, 4)) return;
+        if (!pieceSafe(&scratch, kingFrom(team2) / 8, kingFrom(team2) % 8)) return;
 
-        if (!kingSideLost && at(b, 7) == rook && spaceSafe(&scratch, team, b, 5) &&
-            spaceSafe(&scratch, team, b, 6)) {
-            setPieceAt(&scratch, b, 4, 0);
-            setPieceAt(&scratch, b, 7, 0);
-            setPieceAt(&scratch, b, 6, king);
-            setPieceAt(&scratch, b, 5, rook);
-            keepIf(true, king, CASTLING_FROM_MARK, CASTLING_FROM_MARK, KING_SIDE_MARK,
-                   KING_SIDE_MARK);
+        for (bool kingSide : {true, false}) {
+            if (kingSide ? kingSideLost : queenSideLost) continue;
+            if (board->squares[rookFrom(team2, kingSide)] != rook) continue;
+            // The square next to the rook only has to be empty: the king never crosses it.
+            if (!kingSide && board->squares[rookPasses(team2)] != 0) continue;
+            // The king crosses the rook's new square and lands beside it.
+            int crossed = rookTo(team2, kingSide), landing = kingTo(team2, kingSide);
+            if (!spaceSafe(&scratch, team, crossed / 8, crossed % 8) ||
+                !spaceSafe(&scratch, team, landing / 8, landing % 8)) {
+                continue;
+            }
+            scratch.squares[kingFrom(team2)] = 0;
+            scratch.squares[rookFrom(team2, kingSide)] = 0;
+            scratch.squares[kingTo(team2, kingSide)] = king;
+            scratch.squares[rookTo(team2, kingSide)] = rook;
+            int8_t mark = kingSide ? KING_SIDE_MARK : QUEEN_SIDE_MARK;
+            keepIf(true, king, CASTLING_FROM_MARK, CASTLING_FROM_MARK, mark, mark);
             cloneBoard(board, &scratch);
-        }
-        // The square next to the rook only has to be empty: the king never crosses it.
-        if (!queenSideLost && at(b, 0) == rook && at(b, 1) == 0 &&
-            spaceSafe(&scratch, team, b, 2) && spaceSafe(&scratch, team, b, 3)) {
-            setPieceAt(&scratch, b, 0, 0);
-            setPieceAt(&scratch, b, 4, 0);
-            setPieceAt(&scratch, b, 2, king);
-            setPieceAt(&scratch, b, 3, rook);
-            keepIf(true, king, CASTLING_FROM_MARK, CASTLING_FROM_MARK, QUEEN_SIDE_MARK,
-                   QUEEN_SIDE_MARK);
         }
     }
 

@@ -12,7 +12,7 @@ uint64_t perft(const Board* board, int team, const Move* previousMove, int depth
         leaves = static_cast<uint64_t>(moves->count);
     } else {
         CastlingRights saved = saveCastlingRights();
-        int opponent = team == 0 ? TEAM_2 : TEAM_1;
+        int opponent = opponentOf(team);
         Board next;
         for (int i = 0; i < moves->count; ++i) {
             const Move* move = getMove(moves, i);

@@ -10,13 +10,6 @@ const char* const TEAM_2_NAMES[6] = {"TEAM 2 PAWN",   "TEAM 2 ROOK",  "TEAM 2 KN
                                      "TEAM 2 BISHOP", "TEAM 2 QUEEN", "TEAM 2 KING"};
 const char PIECE_LETTERS[6] = {'P', 'R', 'N', 'B', 'Q', 'K'};
 
-// 1..6 for a known piece code of either team, 0 otherwise.
-int pieceKind(int8_t code) {
-    if (code >= 1 && code <= 6) return code;
-    if (code >= 21 && code <= 26) return code - 20;
-    return 0;
-}
-
 }  // namespace
 
 const char* toString(int8_t code) {

@@ -23,7 +23,7 @@ SearchResult* referenceBestMoveHelper(const Board* board, int team, int depth, c
 
     CastlingRights saved = saveCastlingRights();
     Board* scratch = buildNewBoard();
-    int opponent = team == 0 ? 20 : 0;
+    int opponent = opponentOf(team);
     SearchResult* result = new SearchResult{0, team == 0 ? WORST_FOR_TEAM_1 : WORST_FOR_TEAM_2};
     for (int i = 0; i < moves->count; ++i) {
         const Move* move = getMove(moves, i);

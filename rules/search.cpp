@@ -8,6 +8,13 @@
 #include "rules/movegen.h"
 #include "rules/reference_search.h"
 
+int searchDepthUsed(int depthArgument, const Board* board) {
+    int pieces = totalPieces(board);
+    if (pieces <= 7) return depthArgument + 2;
+    if (pieces <= 10) return depthArgument + 1;
+    return depthArgument;
+}
+
 Move* bestMove(const Board* board, int team, const Move* previousMove, int depth, int level) {
     return pickSearchedMove(getLegalMoves(board, team, previousMove, level), board, team,
                             previousMove, depth, level, bestMoveHelper);

@@ -6,10 +6,17 @@
 
 #include "rules/board.h"
 
+// Scores: Team 1 maximises, Team 2 minimises; a mate scores MATE_SCORE for the winner.
 constexpr int32_t WORST_FOR_TEAM_1 = -2100000000;
 constexpr int32_t WORST_FOR_TEAM_2 = 2100000000;
 constexpr int32_t MATE_SCORE = 50000;
 constexpr int32_t NEAR_BEST_WINDOW = 20;
+
+// The depth the computer searches at a difficulty level: 1 at level 1, 2 above.
+constexpr int searchDepthOfLevel(int level) { return level == 1 ? 1 : 2; }
+// The depth a search asked for depthArgument runs at: one deeper with 8 to 10 pieces on the
+// board, two deeper with 7 or fewer.
+int searchDepthUsed(int depthArgument, const Board* board);
 
 // What bestMoveHelper chose: the index in the searched list and its backed-up score.
 struct SearchResult {

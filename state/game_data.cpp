@@ -87,7 +87,7 @@ void GameData::init() {
 
     turn_ = false;
     prevMove_ = newMove();
-    searchDepth_ = level_ == 1 ? 1 : 2;
+    searchDepth_ = searchDepthOfLevel(level_);
     chessBroad_ = buildNewBoard();
     resetCastlingRights();
     queueIndex_ = 0;

@@ -25,10 +25,7 @@ char toText(int8_t value) { return static_cast<char>(value + kTextOffset); }
 
 int8_t fromText(char c) { return static_cast<int8_t>(static_cast<unsigned char>(c) - kTextOffset); }
 
-bool isSquareCode(int8_t code) {
-    return code == EMPTY_SQUARE || (code >= PAWN && code <= KING) ||
-           (code >= PAWN + TEAM_2_OFFSET && code <= KING + TEAM_2_OFFSET);
-}
+bool isSquareCode(int8_t code) { return code == EMPTY_SQUARE || isPieceCode(code); }
 
 // The board of a saved game: exactly 64 characters, each an empty square or a piece.
 bool readBoardText(const std::string& text, Board* board) {

@@ -77,21 +77,14 @@ bool GameData::moveLoopDetected() const {
 }
 
 bool GameData::matchDone() const {
-    MoveSet* moves = getLegalMoves(chessBroad_, turn_ ? TEAM_2 : TEAM_1, prevMove_, 1);
+    MoveSet* moves = getLegalMoves(chessBroad_, teamSelector(turn_), prevMove_, 1);
     bool none = moves->count == 0;
     destroyMoveSet(moves);
     return none;
 }
 
 Move* GameData::getHint(const int& team, const int& depth, const int& level) const {
-    int pieces = totalPieces(chessBroad_);
-    int used = depth;
-    if (pieces <= 7) {
-        used = depth + 2;
-    } else if (pieces <= 10) {
-        used = depth + 1;
-    }
-    return bestMove(chessBroad_, team, prevMove_, used, level);
+    return bestMove(chessBroad_, team, prevMove_, searchDepthUsed(depth, chessBroad_), level);
 }
 
 Move* GameData::getComputeMove(const int& team) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "rules/castling.h"
 #include "rules/movegen.h"
 
 namespace {
@@ -18,7 +19,7 @@ bool recordFits(const Board* board, const MoveUndo& record, int team, const Move
     if (!isWellFormedRecord(record)) return false;
     int originIndex;
     if (isCastlingRecord(record)) {
-        originIndex = (team == TEAM_1 ? 0 : 7) * 8 + 4;
+        originIndex = castlingSquares::kingFrom(team != TEAM_1);
     } else {
         if (getPieceAt(board, record.fromRow, record.fromCol) != record.movedPiece) return false;
         if (!belongsTo(team, record.movedPiece)) return false;
@@ -42,10 +43,13 @@ void loseBoth(CastlingRights& rights, int team) {
 }
 
 void loseCorner(CastlingRights& rights, int row, int column) {
-    if (row == 0 && column == 0) rights.team1QueenSideLost = true;
-    if (row == 0 && column == 7) rights.team1KingSideLost = true;
-    if (row == 7 && column == 0) rights.team2QueenSideLost = true;
-    if (row == 7 && column == 7) rights.team2KingSideLost = true;
+    using namespace castlingSquares;
+    if (!onBoard(row, column)) return;
+    int index = row * 8 + column;
+    if (index == rookFrom(false, false)) rights.team1QueenSideLost = true;
+    if (index == rookFrom(false, true)) rights.team1KingSideLost = true;
+    if (index == rookFrom(true, false)) rights.team2QueenSideLost = true;
+    if (index == rookFrom(true, true)) rights.team2KingSideLost = true;
 }
 
 }  // namespace

@@ -1,16 +1,16 @@
 #include "state/move_undo.h"
 
+#include "rules/castling.h"
+
 namespace {
-
-bool onBoard(int coordinate) { return coordinate >= 0 && coordinate <= 7; }
-
-bool isPieceCode(int code) {
-    return (code >= PAWN && code <= KING) ||
-           (code >= PAWN + TEAM_2_OFFSET && code <= KING + TEAM_2_OFFSET);
-}
 
 int8_t teamCode(int team, int8_t code) {
     return static_cast<int8_t>(team == TEAM_1 ? code : code + TEAM_2_OFFSET);
+}
+
+int8_t passedPawnOf(int8_t capturingPawn) {
+    return capturingPawn == PAWN ? static_cast<int8_t>(PAWN + TEAM_2_OFFSET)
+                                 : static_cast<int8_t>(PAWN);
 }
 
 }  // namespace
@@ -23,8 +23,8 @@ bool isCastlingRecord(const MoveUndo& record) {
 
 bool isWellFormedRecord(const MoveUndo& record) {
     if (isCastlingRecord(record)) return true;
-    return onBoard(record.fromRow) && onBoard(record.fromCol) && onBoard(record.toRow) &&
-           onBoard(record.toCol) && isPieceCode(record.movedPiece) &&
+    return onBoard(record.fromRow, record.fromCol) && onBoard(record.toRow, record.toCol) &&
+           isPieceCode(record.movedPiece) &&
            (record.capturedPiece == 0 || isPieceCode(record.capturedPiece));
 }
 
@@ -35,23 +35,39 @@ Move moveOfRecord(const MoveUndo& record, int team) {
     return Move{piece, record.fromRow, record.fromCol, record.toRow, record.toCol, 0};
 }
 
-void undoMoveOnBoard(Board* board, const MoveUndo& record, int team) {
-    if (!isWellFormedRecord(record)) return;
+bool isEnPassantRecord(const MoveUndo& record) {
+    return isWellFormedRecord(record) && !isCastlingRecord(record) &&
+           pieceKind(record.movedPiece) == PAWN && record.fromCol != record.toCol &&
+           record.capturedPiece == 0;
+}
+
+int8_t capturedPieceOf(const MoveUndo& record) {
+    if (!isWellFormedRecord(record) || isCastlingRecord(record)) return 0;
+    if (isEnPassantRecord(record)) return passedPawnOf(record.movedPiece);
+    return record.capturedPiece;
+}
+
+std::vector<SquareBefore> squaresBefore(const MoveUndo& record, int team) {
+    if (!isWellFormedRecord(record)) return {};
     if (isCastlingRecord(record)) {
-        int backRank = team == TEAM_1 ? 0 : 7;
+        using namespace castlingSquares;
+        bool team2 = team != TEAM_1;
         bool kingSide = record.toRow == KING_SIDE_MARK;
-        setPieceAt(board, backRank, kingSide ? 6 : 2, 0);
-        setPieceAt(board, backRank, kingSide ? 5 : 3, 0);
-        setPieceAt(board, backRank, 4, teamCode(team, KING));
-        setPieceAt(board, backRank, kingSide ? 7 : 0, teamCode(team, ROOK));
-        return;
+        return {{kingTo(team2, kingSide), 0},
+                {rookTo(team2, kingSide), 0},
+                {kingFrom(team2), teamCode(team, KING)},
+                {rookFrom(team2, kingSide), teamCode(team, ROOK)}};
     }
-    setPieceAt(board, record.fromRow, record.fromCol, record.movedPiece);
-    setPieceAt(board, record.toRow, record.toCol, record.capturedPiece);
-    // A pawn that moved diagonally onto an empty square took the passed pawn beside it.
-    bool pawn = record.movedPiece == PAWN || record.movedPiece == PAWN + TEAM_2_OFFSET;
-    if (pawn && record.fromCol != record.toCol && record.capturedPiece == 0) {
-        int8_t passedPawn = record.movedPiece == PAWN ? PAWN + TEAM_2_OFFSET : PAWN;
-        setPieceAt(board, record.fromRow, record.toCol, passedPawn);
+    std::vector<SquareBefore> squares = {{record.fromRow * 8 + record.fromCol, record.movedPiece},
+                                         {record.toRow * 8 + record.toCol, record.capturedPiece}};
+    if (isEnPassantRecord(record)) {
+        squares.push_back({record.fromRow * 8 + record.toCol, passedPawnOf(record.movedPiece)});
+    }
+    return squares;
+}
+
+void undoMoveOnBoard(Board* board, const MoveUndo& record, int team) {
+    for (const SquareBefore& square : squaresBefore(record, team)) {
+        board->squares[square.index] = square.code;
     }
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "rules/board.h"
 
@@ -22,6 +23,22 @@ bool isWellFormedRecord(const MoveUndo& record);
 int teamOfPly(int ply);
 // The move that the record describes; a castling record becomes the castling move of team.
 Move moveOfRecord(const MoveUndo& record, int team);
+
+// A record names only the two squares of its move; an en-passant capture also took the passed
+// pawn beside them, and a castling record carries markers, so its four squares come from the
+// castling squares.
+struct SquareBefore {
+    int index;    // board index
+    int8_t code;  // what stood there before the move, 0 for empty
+};
+// A pawn that moved diagonally onto an empty square: it took the passed pawn beside it.
+bool isEnPassantRecord(const MoveUndo& record);
+// The piece that the record's move took off the board, 0 when none (also for a castling).
+int8_t capturedPieceOf(const MoveUndo& record);
+// Every square that the move changed, with its code before the move; team is the side that
+// played it (a castling record holds no piece codes). Empty for a record not well formed.
+std::vector<SquareBefore> squaresBefore(const MoveUndo& record, int team);
+
 // Puts back what the record's move changed on the board: both squares, the rook of a castling
 // and the pawn taken en passant. team is the side that played the move. A record that is not
 // well formed changes nothing.

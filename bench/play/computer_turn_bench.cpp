@@ -15,6 +15,7 @@
 #include "engine/persistent_store.h"
 #include "engine/scene.h"
 #include "play/ai_playing_scene.h"
+#include "rules/castling.h"
 #include "rules/search.h"
 #include "shell/game_lifecycle.h"
 #include "shell/loading_scene.h"
@@ -73,11 +74,10 @@ class PlayBench {
             move->fromCol = static_cast<int8_t>(from % 8);
             move->toRow = static_cast<int8_t>(to / 8);
             move->toCol = static_cast<int8_t>(to % 8);
-            bool castling = (move->piece == KING || move->piece == KING + TEAM_2_OFFSET) &&
-                            from % 8 == 4 && (to % 8 == 6 || to % 8 == 2);
-            if (castling) {
+            int8_t wing = castlingSquares::wingOfKingStep(move->piece, from, to);
+            if (wing != 0) {
                 move->fromRow = move->fromCol = CASTLING_FROM_MARK;
-                move->toRow = move->toCol = to % 8 == 6 ? KING_SIDE_MARK : QUEEN_SIDE_MARK;
+                move->toRow = move->toCol = wing;
             }
             game->makeUndoPoint(move->fromRow, move->fromCol, move->toRow, move->toCol);
             game->excuteHumanMove(move);

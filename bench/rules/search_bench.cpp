@@ -12,7 +12,7 @@
 #include "rules/perft.h"
 #include "rules/reference_search.h"
 #include "rules/search.h"
-#include "tools/chess_console/search_suite.h"
+#include "rules/search_suite.h"
 
 namespace {
 

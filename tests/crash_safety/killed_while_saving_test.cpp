@@ -35,7 +35,7 @@ int killCount() {
 // Plays up to `plies` random legal moves as the play screens do.
 void playRandomMoves(GameData* game, std::mt19937& random, int plies) {
     for (int ply = 0; ply < plies; ++ply) {
-        int team = game->getTurn() ? TEAM_2 : TEAM_1;
+        int team = teamSelector(game->getTurn());
         MoveSet* moves = getLegalMoves(game->getChessBroad(), team, game->getPrevMove(), 1);
         if (moves->count == 0) {
             destroyMoveSet(moves);

@@ -71,7 +71,7 @@ bool isStartingPosition(const Board* board) {
 
 // The side to move can list and play its moves without fault.
 void playEveryMove(GameData* game) {
-    int team = game->getTurn() ? TEAM_2 : TEAM_1;
+    int team = teamSelector(game->getTurn());
     MoveSet* moves = getLegalMoves(game->getChessBroad(), team, game->getPrevMove(), 1);
     CastlingRights rights = saveCastlingRights();
     for (int i = 0; i < moves->count; ++i) {

@@ -10,8 +10,8 @@
 #include "engine/scene.h"
 #include "engine/widgets.h"
 #include "play/ai_playing_scene.h"
-#include "play/castling_squares.h"
 #include "play_fixture.h"
+#include "rules/castling.h"
 #include "rules/movegen.h"
 #include "rules/search.h"
 #include "state/game_data.h"
@@ -122,15 +122,15 @@ class GameTest : public PlayScreenTest {
     // False when the side has no move.
     bool playRandomMove(std::mt19937& random) {
         bool team2 = game()->getTurn();
-        MoveSet* moves = getLegalMoves(game()->getChessBroad(), team2 ? TEAM_2 : TEAM_1,
-                                       game()->getPrevMove(), 1);
+        MoveSet* moves =
+            getLegalMoves(game()->getChessBroad(), teamSelector(team2), game()->getPrevMove(), 1);
         if (moves->count == 0) {
             destroyMoveSet(moves);
             return false;
         }
         const Move* move =
             getMove(moves, static_cast<int>(random() % static_cast<unsigned>(moves->count)));
-        const castlingSquares::TapSquares squares = castlingSquares::tapSquaresOf(*move, team2);
+        const castlingSquares::MoveSquares squares = castlingSquares::moveSquaresOf(*move, team2);
         destroyMoveSet(moves);
         tapSquare(squares.from);
         tapSquare(squares.to);

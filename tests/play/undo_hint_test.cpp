@@ -219,7 +219,7 @@ class HintTest : public GameTest {
         EXPECT_EQ(screen()->getChoiceBlock()->getIndex(), piece->getIndex());
 
         MoveSet* moves =
-            getSimpleLegaMoves(game()->getChessBroad(), game()->getTurn() ? TEAM_2 : TEAM_1,
+            getSimpleLegaMoves(game()->getChessBroad(), teamSelector(game()->getTurn()),
                                game()->getPrevMove(), piece->getIndex());
         bool legal = false;
         for (int i = 0; i < moves->count; ++i) {

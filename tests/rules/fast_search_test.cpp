@@ -17,8 +17,8 @@
 #include "rules/perft.h"
 #include "rules/reference_search.h"
 #include "rules/search.h"
+#include "rules/search_suite.h"
 #include "rules_helpers.h"
-#include "tools/chess_console/search_suite.h"
 
 namespace {
 
@@ -108,18 +108,11 @@ std::vector<Played> randomPlay(uint32_t seed, int games, int captureBias, int pe
             destroyMoveSet(moves);
             executeMove(&p.board, &chosen, &p.previous);
             p.previous = chosen;
-            p.team = p.team == TEAM_1 ? TEAM_2 : TEAM_1;
+            p.team = opponentOf(p.team);
         }
     }
     resetCastlingRights();
     return kept;
-}
-
-// The depth the game state passes for a depth argument: deeper with fewer pieces.
-int depthUsed(int depthArgument, const Board& board) {
-    int pieces = totalPieces(&board);
-    if (pieces > 10) return depthArgument;
-    return pieces >= 8 ? depthArgument + 1 : depthArgument + 2;
 }
 
 struct GameSearch {
@@ -163,7 +156,7 @@ void expectSameChoice(const Played& p, int depth, int level, const char* caller,
 void expectSameChoices(const std::vector<Played>& positions, Tally* tally) {
     for (const Played& p : positions) {
         for (const GameSearch& search : GAME_SEARCHES) {
-            expectSameChoice(p, depthUsed(search.depthArgument, p.board), search.level,
+            expectSameChoice(p, searchDepthUsed(search.depthArgument, &p.board), search.level,
                              search.caller, tally);
         }
     }
@@ -260,7 +253,7 @@ TEST_F(FastSearch, PerftCountsMatchTheCore) {
 
 // True when one of the moves leaves the other side without a legal move (mate or stalemate).
 bool endsTheGameInOne(const Played& p, const MoveSet* moves) {
-    int opponent = p.team == TEAM_1 ? TEAM_2 : TEAM_1;
+    int opponent = opponentOf(p.team);
     bool found = false;
     for (int i = 0; i < moves->count && !found; ++i) {
         Board after = p.board;

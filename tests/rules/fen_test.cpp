@@ -136,7 +136,7 @@ TEST(Fen, PositionsOfRandomGamesSurviveARoundTrip) {
             restoreCastlingRights(position.castling);
             executeMove(&position.board, &chosen, &position.previousMove);
             position.previousMove = chosen;
-            position.team = position.team == TEAM_1 ? TEAM_2 : TEAM_1;
+            position.team = opponentOf(position.team);
         }
     }
     resetCastlingRights();

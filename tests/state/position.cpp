@@ -26,7 +26,7 @@ void placePosition(Board* board, const char* const rows[8]) {
 }
 
 void playMove(GameData* game, const std::string& from, const std::string& to) {
-    int team = game->getTurn() ? TEAM_2 : TEAM_1;
+    int team = teamSelector(game->getTurn());
     Move* move = newMove();
     if (from == "O-O" || from == "O-O-O") {
         int8_t mark = from == "O-O" ? KING_SIDE_MARK : QUEEN_SIDE_MARK;
@@ -56,7 +56,7 @@ void playMove(GameData* game, const std::string& from, const std::string& to) {
 void undoMove(GameData* game) {
     std::vector<MoveUndo*> records = game->getVectorMoveUndo();
     if (records.empty()) return;
-    int mover = game->getTurn() ? TEAM_1 : TEAM_2;
+    int mover = teamSelector(!game->getTurn());
     undoMoveOnBoard(game->getChessBroad(), *records.back(), mover);
     game->popBackUndo();
     game->setTurn(!game->getTurn());

@@ -42,7 +42,7 @@ class RandomGamesTest : public GameDataTest {
         std::srand(seed);
         std::vector<Snapshot> states{snapshot(game)};
         for (int ply = 0; ply < plies; ++ply) {
-            int team = game->getTurn() ? TEAM_2 : TEAM_1;
+            int team = teamSelector(game->getTurn());
             MoveSet* moves = getLegalMoves(game->getChessBroad(), team, game->getPrevMove(), 1);
             if (moves->count == 0) {
                 destroyMoveSet(moves);

@@ -68,6 +68,7 @@ TEST(UndoMoveOnBoardTest, PutsBackCastlingEnPassantAndPromotion) {
         MoveUndo record;
         int team;
         const char* after[8];
+        int8_t captured;  // what the move took off the board
     };
     const Case cases[] = {
         // Team 1 castled king side.
@@ -76,34 +77,39 @@ TEST(UndoMoveOnBoardTest, PutsBackCastlingEnPassantAndPromotion) {
          {-1, -2, -2, -1, -3, -3},
          TEAM_1,
          {"r...k..r", "........", "........", "........", "........", "........", "........",
-          "R...K..R"}},
+          "R...K..R"},
+         0},
         // Team 2 castled queen side.
         {{"..kr...r", "........", "........", "........", "........", "........", "........",
           "R...K..R"},
          {-1, -2, -2, -1, -4, -4},
          TEAM_2,
          {"r...k..r", "........", "........", "........", "........", "........", "........",
-          "R...K..R"}},
+          "R...K..R"},
+         0},
         // Team 1 pawn E5 took D5 en passant.
         {{"....k...", "........", "...P....", "........", "........", "........", "........",
           "....K..."},
          {1, 4, 4, 0, 5, 3},
          TEAM_1,
          {"....k...", "........", "........", "...pP...", "........", "........", "........",
-          "....K..."}},
+          "....K..."},
+         PAWN + TEAM_2_OFFSET},
         // Team 2 pawn B2 promoted on A1 taking a rook.
         {{"....k...", "........", "........", "........", "........", "........", "........",
           "q...K..."},
          {21, 1, 1, 2, 0, 0},
          TEAM_2,
          {"....k...", "........", "........", "........", "........", "........", ".p......",
-          "R...K..."}},
+          "R...K..."},
+         ROOK},
     };
     for (const Case& c : cases) {
         Board* board = buildNewBoard();
         Board* expected = buildNewBoard();
         placePosition(board, c.before);
         placePosition(expected, c.after);
+        EXPECT_EQ(capturedPieceOf(c.record), c.captured);
         undoMoveOnBoard(board, c.record, c.team);
         for (int i = 0; i < 64; ++i) EXPECT_EQ(expected->squares[i], board->squares[i]) << i;
         destroyBoard(board);

@@ -13,7 +13,8 @@
 #include "rules/fast_perft.h"
 #include "rules/movegen.h"
 #include "rules/perft.h"
-#include "tools/chess_console/search_suite.h"
+#include "rules/search.h"
+#include "rules/search_suite.h"
 
 namespace {
 

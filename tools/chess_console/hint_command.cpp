@@ -47,7 +47,7 @@ int runHint(const ConsoleOptions& options) {
     game->setTurn(p.team != TEAM_1);
 
     // The play screen asks for (side to move, depth 2, level 3); the depth grows as pieces go.
-    int team = game->getTurn() ? TEAM_2 : TEAM_1;
+    int team = teamSelector(game->getTurn());
     Move* move = game->getHint(team, 2, 3);
     if (move == nullptr) {
         std::printf("none\n");

@@ -10,15 +10,6 @@
 
 namespace {
 
-// The computer's depth: 1 at level 1, 2 above, one or two more as the board empties.
-int searchDepth(int level, const Board* board) {
-    int depth = level == 1 ? 1 : 2;
-    int pieces = totalPieces(board);
-    if (pieces <= 7) return depth + 2;
-    if (pieces <= 10) return depth + 1;
-    return depth;
-}
-
 bool hasLegalMove(const Board* board, int team, const Move* previousMove) {
     MoveSet* moves = getLegalMoves(board, team, previousMove, 1);
     bool any = moves->count > 0;
@@ -41,7 +32,7 @@ int runSelfplay(const ConsoleOptions& options) {
         if (!hasLegalMove(board, team, previous)) {
             if (kingInCheck(board, static_cast<int8_t>(team))) {
                 std::printf("Checkmate after %d plies: %s wins.\n", ply,
-                            teamName(team == TEAM_1 ? TEAM_2 : TEAM_1));
+                            teamName(opponentOf(team)));
             } else {
                 std::printf("Stalemate after %d plies.\n", ply);
             }
@@ -51,7 +42,7 @@ int runSelfplay(const ConsoleOptions& options) {
             std::printf("Ply limit of %d reached.\n", options.maxPlies);
             break;
         }
-        int depth = searchDepth(options.level, board);
+        int depth = searchDepthUsed(searchDepthOfLevel(options.level), board);
         Move* move = bestMove(board, team, previous, depth, options.level);
         std::printf("\nPly %d, %s, depth %d:\n", ply + 1, teamName(team), depth);
         printMove(move);
@@ -59,7 +50,7 @@ int runSelfplay(const ConsoleOptions& options) {
         printBoard(board);
         destroyMove(previous);
         previous = move;
-        team = team == TEAM_1 ? TEAM_2 : TEAM_1;
+        team = opponentOf(team);
     }
     std::fflush(stdout);
     destroyMove(previous);

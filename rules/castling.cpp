@@ -1,12 +1,6 @@
-#include "play/castling_squares.h"
+#include "rules/castling.h"
 
 namespace castlingSquares {
-
-namespace {
-
-int square(bool team2, int column) { return (team2 ? 7 : 0) * 8 + column; }
-
-}  // namespace
 
 int8_t wingOfKingStep(int8_t piece, int from, int to) {
     if (piece != KING && piece != KING + TEAM_2_OFFSET) return 0;
@@ -17,15 +11,7 @@ int8_t wingOfKingStep(int8_t piece, int from, int to) {
     return 0;
 }
 
-int kingFrom(bool team2) { return square(team2, 4); }
-
-int kingTo(bool team2, bool kingSide) { return square(team2, kingSide ? 6 : 2); }
-
-int rookFrom(bool team2, bool kingSide) { return square(team2, kingSide ? 7 : 0); }
-
-int rookTo(bool team2, bool kingSide) { return square(team2, kingSide ? 5 : 3); }
-
-TapSquares tapSquaresOf(const Move& move, bool team2) {
+MoveSquares moveSquaresOf(const Move& move, bool team2) {
     if (isCastlingMove(&move)) {
         return {kingFrom(team2), kingTo(team2, move.toRow == KING_SIDE_MARK)};
     }

@@ -27,9 +27,6 @@ struct GameSearch {
 // Computer levels 1, 2, 3 and the hint.
 const std::vector<GameSearch>& gameSearches();
 
-// The depth the game state passes to bestMove: one deeper with 8 to 10 pieces, two with 7 or fewer.
-int searchDepthUsed(int depthArgument, const Board* board);
-
 struct SearchRun {
     int32_t index;  // chosen move in getLegalMoves order, -1 when there is none
     int32_t score;

@@ -1,4 +1,4 @@
-#include "tools/chess_console/search_suite.h"
+#include "rules/search_suite.h"
 
 #include <algorithm>
 #include <chrono>
@@ -98,13 +98,6 @@ const std::vector<GameSearch>& gameSearches() {
         {"hint", 2, 3},
     };
     return searches;
-}
-
-int searchDepthUsed(int depthArgument, const Board* board) {
-    int pieces = totalPieces(board);
-    if (pieces <= 7) return depthArgument + 2;
-    if (pieces <= 10) return depthArgument + 1;
-    return depthArgument;
 }
 
 SearchRun runFastSearch(const FenPosition& position, int depth, int level, int runs) {
