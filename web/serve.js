@@ -1,5 +1,6 @@
 // Serves the built page (build-web/site, or the folder given) on 127.0.0.1 at a free port
-// (or $PORT) and prints its address. Static files only; nothing outside the folder is served.
+// (or $PORT) and prints its address. Static files only; nothing outside the folder is served,
+// also not through a symbolic link. A request that fails gets an error status; the server goes on.
 'use strict';
 
 const http = require('http');
@@ -16,41 +17,160 @@ const TYPES = {
   '.webmanifest': 'application/manifest+json',
 };
 
-function startServer(root, port) {
-  const base = path.resolve(root);
-  const server = http.createServer((request, response) => {
-    let pathname;
-    try {
-      pathname = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
-    } catch (err) {
-      response.writeHead(400).end();
+// The page loads only its own files; WebAssembly needs 'wasm-unsafe-eval' to compile.
+const CONTENT_SECURITY_POLICY = [
+  "default-src 'none'",
+  "script-src 'self' 'wasm-unsafe-eval'",
+  "connect-src 'self'",
+  "img-src 'self' data: blob:",
+  "style-src 'self'",
+  "manifest-src 'self'",
+  "base-uri 'none'",
+  "form-action 'none'",
+  "frame-ancestors 'none'",
+].join('; ');
+
+const SECURITY_HEADERS = {
+  'X-Content-Type-Options': 'nosniff',
+  'Content-Security-Policy': CONTENT_SECURITY_POLICY,
+  'Referrer-Policy': 'no-referrer',
+};
+
+function sendStatus(response, status, extra) {
+  if (response.headersSent) {
+    response.destroy();
+    return;
+  }
+  const text = http.STATUS_CODES[status] || 'error';
+  response.writeHead(status, {
+    ...SECURITY_HEADERS,
+    'Content-Type': 'text/plain; charset=utf-8',
+    'Content-Length': Buffer.byteLength(text),
+    ...extra,
+  });
+  response.end(text);
+}
+
+function statusOf(err) {
+  if (err && (err.code === 'ENOENT' || err.code === 'ENOTDIR' || err.code === 'ELOOP')) return 404;
+  if (err && err.code === 'EACCES') return 403;
+  return 500;
+}
+
+function inside(base, file) {
+  return file === base || file.startsWith(base + path.sep);
+}
+
+// A strong validator of what the file is now: its size and modification time.
+function entityTag(stat) {
+  return `"${stat.size.toString(16)}-${Math.floor(stat.mtimeMs).toString(16)}"`;
+}
+
+// True when the browser's copy is the file as it is now (RFC 9110: If-None-Match wins).
+function unchanged(request, tag, stat) {
+  const match = request.headers['if-none-match'];
+  if (match !== undefined) {
+    return match.split(',').some((t) => {
+      const s = t.trim();
+      return s === '*' || s === tag || s === 'W/' + tag;
+    });
+  }
+  const since = Date.parse(request.headers['if-modified-since'] || '');
+  return !Number.isNaN(since) && Math.floor(stat.mtimeMs / 1000) * 1000 <= since;
+}
+
+// Non-blocking, so that a FIFO cannot hold the open; no link is followed after the check.
+const OPEN_FLAGS = fs.constants.O_RDONLY | fs.constants.O_NONBLOCK | fs.constants.O_NOFOLLOW;
+
+function sendFile(request, response, file) {
+  fs.open(file, OPEN_FLAGS, (err, fd) => {
+    if (err) {
+      sendStatus(response, statusOf(err));
       return;
     }
-    if (request.method !== 'GET' && request.method !== 'HEAD') {
-      response.writeHead(405).end();
-      return;
-    }
-    const file = path.resolve(base, '.' + (pathname.endsWith('/') ? pathname + 'index.html' : pathname));
-    if (file !== base && !file.startsWith(base + path.sep)) {
-      response.writeHead(403).end();
-      return;
-    }
-    fs.stat(file, (err, stat) => {
+    const close = () => fs.close(fd, () => {});
+    fs.fstat(fd, (err, stat) => {
       if (err || !stat.isFile()) {
-        response.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found');
+        close();
+        sendStatus(response, err ? statusOf(err) : 404);
+        return;
+      }
+      const tag = entityTag(stat);
+      const headers = {
+        ...SECURITY_HEADERS,
+        'Cache-Control': 'no-cache',
+        ETag: tag,
+        'Last-Modified': stat.mtime.toUTCString(),
+      };
+      if (unchanged(request, tag, stat)) {
+        close();
+        response.writeHead(304, headers).end();
         return;
       }
       response.writeHead(200, {
+        ...headers,
         'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
         'Content-Length': stat.size,
-        'Cache-Control': 'no-cache',
       });
       if (request.method === 'HEAD') {
+        close();
         response.end();
         return;
       }
-      fs.createReadStream(file).pipe(response);
+      const stream = fs.createReadStream(null, { fd, autoClose: true });
+      stream.on('error', () => response.destroy());
+      response.on('close', () => stream.destroy());
+      stream.pipe(response);
     });
+  });
+}
+
+function handle(base, request, response) {
+  if (request.method !== 'GET' && request.method !== 'HEAD') {
+    sendStatus(response, 405, { Allow: 'GET, HEAD' });
+    return;
+  }
+  let pathname;
+  try {
+    pathname = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+  } catch (err) {
+    sendStatus(response, 400);
+    return;
+  }
+  if (pathname.includes('\0')) {
+    sendStatus(response, 400);
+    return;
+  }
+  const file = path.resolve(base, '.' + (pathname.endsWith('/') ? pathname + 'index.html' : pathname));
+  if (!inside(base, file)) {
+    sendStatus(response, 403);
+    return;
+  }
+  // A link is followed only when it stays in the site folder.
+  fs.realpath(file, (err, real) => {
+    if (err) {
+      sendStatus(response, statusOf(err));
+    } else if (!inside(base, real)) {
+      sendStatus(response, 403);
+    } else {
+      sendFile(request, response, real);
+    }
+  });
+}
+
+function startServer(root, port) {
+  const base = fs.realpathSync(path.resolve(root));
+  const server = http.createServer((request, response) => {
+    try {
+      handle(base, request, response);
+    } catch (err) {
+      sendStatus(response, 500);
+    }
+  });
+  // A request the parser cannot read gets 400 and its connection is closed.
+  server.on('clientError', (err, socket) => {
+    if (socket.writable) socket.end('HTTP/1.1 400 Bad Request\r\nConnection: close\r\n\r\n');
+    else socket.destroy();
   });
   return new Promise((resolve, reject) => {
     server.once('error', reject);
@@ -58,7 +178,7 @@ function startServer(root, port) {
   });
 }
 
-module.exports = { startServer };
+module.exports = { startServer, CONTENT_SECURITY_POLICY };
 
 if (require.main === module) {
   const root = process.argv[2] || path.join(__dirname, '..', 'build-web', 'site');
