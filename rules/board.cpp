@@ -76,6 +76,15 @@ Move* cloneMove(const Move* move) { return new Move(*move); }
 
 void destroyMove(Move* move) { delete move; }
 
+int8_t promotionKind(const Move* move) {
+    int8_t kind = move->promotion;
+    return kind == ROOK || kind == KNIGHT || kind == BISHOP ? kind : static_cast<int8_t>(QUEEN);
+}
+
+bool isPromotionMove(int8_t piece, int toRow) {
+    return (piece == PAWN && toRow == 7) || (piece == PAWN + TEAM_2_OFFSET && toRow == 0);
+}
+
 bool isCastlingMove(const Move* move) {
     return move->fromRow == CASTLING_FROM_MARK &&
            (move->toRow == KING_SIDE_MARK || move->toRow == QUEEN_SIDE_MARK);

@@ -54,7 +54,15 @@ struct Move {
     int8_t toRow;
     int8_t toCol;
     int32_t score;
+    // The kind a pawn reaching the last row becomes: ROOK, KNIGHT or BISHOP, else a queen (0 in
+    // every move that names none, as the generators' and the search's moves do).
+    int8_t promotion = 0;
 };
+
+// The kind a promoting pawn becomes under move (QUEEN unless it names a rook, knight or bishop).
+int8_t promotionKind(const Move* move);
+// True for a pawn move of piece code `piece` onto its last row.
+bool isPromotionMove(int8_t piece, int toRow);
 
 // A growable list that owns the moves it points to (except sets made by subMoveSet).
 struct MoveSet {

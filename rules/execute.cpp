@@ -104,8 +104,8 @@ void executeMove(Board* board, const Move* move, const Move* previousMove) {
         setPieceAt(board, move->fromRow, move->fromCol, 0);
         setPieceAt(board, move->toRow, move->toCol, piece);
     }
-    if (move->toRow == 7 && piece == PAWN) setPieceAt(board, 7, move->toCol, QUEEN);
-    if (move->toRow == 0 && piece == PAWN + TEAM_2_OFFSET) {
-        setPieceAt(board, 0, move->toCol, QUEEN + TEAM_2_OFFSET);
+    if (isPromotionMove(piece, move->toRow)) {
+        int8_t teamOffset = piece == PAWN ? 0 : TEAM_2_OFFSET;
+        setPieceAt(board, move->toRow, move->toCol, teamOffset + promotionKind(move));
     }
 }

@@ -21,5 +21,6 @@ void resetCastlingRights();
 CastlingRights saveCastlingRights();
 void restoreCastlingRights(const CastlingRights& rights);
 
-// Applies a move without checking it; previousMove is read for en passant only.
+// Applies a move without checking it; previousMove is read for en passant only. A pawn on its
+// last row becomes the move's promotionKind.
 void executeMove(Board* board, const Move* move, const Move* previousMove);

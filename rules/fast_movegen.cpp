@@ -201,7 +201,8 @@ void applyForScoring(const FastPosition& position, const FastMove& move, PieceSe
     after->occupied = after->byKind[0][0] | after->byKind[1][0];
 }
 
-void applyMove(const FastPosition& position, const FastMove& move, FastPosition* after) {
+void applyMove(const FastPosition& position, const FastMove& move, FastPosition* after,
+               int promotion) {
     *after = position;
     int side = position.side;
     int enemy = 1 - side;
@@ -242,8 +243,8 @@ void applyMove(const FastPosition& position, const FastMove& move, FastPosition*
         bool lastRow = side == FAST_TEAM_1 ? move.to >= 56 : move.to < 8;
         if (move.kind == PAWN && lastRow) {
             s->byKind[side][PAWN] ^= squareBit(move.to);
-            s->byKind[side][QUEEN] ^= squareBit(move.to);
-            squares[move.to] = codeOf(side, QUEEN);
+            s->byKind[side][promotion] ^= squareBit(move.to);
+            squares[move.to] = codeOf(side, promotion);
         }
     }
     s->occupied = s->byKind[0][0] | s->byKind[1][0];

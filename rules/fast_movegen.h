@@ -40,8 +40,10 @@ void generateCandidates(const FastPosition& position, FastMoveList* list);
 // The position as the generator scores it: the pawn stays a pawn on the last row.
 void applyForScoring(const FastPosition& position, const FastMove& move, PieceSets* after);
 
-// executeMove on a copy: promotion, en passant, castling-lost bits, and the next side to move.
-void applyMove(const FastPosition& position, const FastMove& move, FastPosition* after);
+// executeMove on a copy: promotion (to `promotion`, a kind 2..5), en passant, castling-lost
+// bits, and the next side to move.
+void applyMove(const FastPosition& position, const FastMove& move, FastPosition* after,
+               int promotion = QUEEN);
 
 // True when the moving side's king is not attacked in `after` (or the move is a castling).
 bool isLegalAfter(const PieceSets& after, int side, const FastMove& move);

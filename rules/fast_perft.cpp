@@ -6,32 +6,53 @@
 
 namespace {
 
-uint64_t countLeaves(const FastPosition& position, int depth) {
+const int kPromotionKinds[] = {QUEEN, ROOK, BISHOP, KNIGHT};
+
+bool promotes(const FastMove& move) { return move.kind == PAWN && (move.to >= 56 || move.to < 8); }
+
+uint64_t countLeaves(const FastPosition& position, int depth, bool allPromotions) {
     FastMoveList list;
     generateCandidates(position, &list);
     uint64_t leaves = 0;
     for (int i = 0; i < list.count; ++i) {
         const FastMove& m = list.moves[i];
+        // What the pawn becomes cannot expose its own king: one legality test serves all four.
+        int kinds = allPromotions && promotes(m) ? 4 : 1;
         if (depth == 1) {
             PieceSets after;
             applyForScoring(position, m, &after);
-            leaves += isLegalAfter(after, position.side, m) ? 1 : 0;
+            leaves += isLegalAfter(after, position.side, m) ? static_cast<uint64_t>(kinds) : 0;
             continue;
         }
-        FastPosition child;
-        applyMove(position, m, &child);
-        if (isLegalAfter(child.sets, position.side, m)) leaves += countLeaves(child, depth - 1);
+        for (int k = 0; k < kinds; ++k) {
+            FastPosition child;
+            applyMove(position, m, &child, kinds == 4 ? kPromotionKinds[k] : QUEEN);
+            if (!isLegalAfter(child.sets, position.side, m)) break;
+            leaves += countLeaves(child, depth - 1, allPromotions);
+        }
     }
     return leaves;
+}
+
+uint64_t countFrom(const Board* board, int team, const Move* previousMove, int depth,
+                   bool allPromotions) {
+    if (depth <= 0) return 1;
+    if (!fastSearchSupports(board)) {
+        return allPromotions ? perftAllPromotions(board, team, previousMove, depth)
+                             : perft(board, team, previousMove, depth);
+    }
+    FastPosition root;
+    loadFastPosition(&root, board, team == 0 ? FAST_TEAM_1 : FAST_TEAM_2,
+                     packCastlingRights(saveCastlingRights()), previousMove);
+    return countLeaves(root, depth, allPromotions);
 }
 
 }  // namespace
 
 uint64_t fastPerft(const Board* board, int team, const Move* previousMove, int depth) {
-    if (depth <= 0) return 1;
-    if (!fastSearchSupports(board)) return perft(board, team, previousMove, depth);
-    FastPosition root;
-    loadFastPosition(&root, board, team == 0 ? FAST_TEAM_1 : FAST_TEAM_2,
-                     packCastlingRights(saveCastlingRights()), previousMove);
-    return countLeaves(root, depth);
+    return countFrom(board, team, previousMove, depth, false);
+}
+
+uint64_t fastPerftAllPromotions(const Board* board, int team, const Move* previousMove, int depth) {
+    return countFrom(board, team, previousMove, depth, true);
 }

@@ -8,3 +8,5 @@
 // Same arguments and result as perft; reads the castling-rights flags and changes nothing.
 // Boards that fastSearchSupports rejects are counted by perft itself.
 uint64_t fastPerft(const Board* board, int team, const Move* previousMove, int depth);
+// perftAllPromotions on square sets.
+uint64_t fastPerftAllPromotions(const Board* board, int team, const Move* previousMove, int depth);

@@ -219,3 +219,19 @@ MoveSet* getSimpleLegaMoves(const Board* board, int team, const Move* previousMo
     if (squareIndex >= 0 && squareIndex < 64) generator.pieceMoves(squareIndex);
     return generator.moves;
 }
+
+bool legalMoveBetween(const Board* board, int team, const Move* previousMove, int from, int to,
+                      Move* move) {
+    if (from < 0 || from > 63 || to < 0 || to > 63) return false;
+    MoveSet* moves = getSimpleLegaMoves(board, team, previousMove, from);
+    bool found = false;
+    for (int i = 0; i < moves->count && !found; ++i) {
+        const Move* m = getMove(moves, i);
+        if (castlingSquares::moveSquaresOf(*m, isTeam_2(m->piece)).to == to) {
+            *move = *m;
+            found = true;
+        }
+    }
+    destroyMoveSet(moves);
+    return found;
+}

@@ -10,3 +10,8 @@ MoveSet* getLegalMoves(const Board* board, int team, const Move* previousMove, i
 // an empty set when that square holds no piece of the team.
 MoveSet* getSimpleLegaMoves(const Board* board, int team, const Move* previousMove,
                             int squareIndex);
+
+// The legal move of team from square `from` to square `to` (indices 0..63), a castling given as
+// the king's two-column step. Fills move and returns true when there is one.
+bool legalMoveBetween(const Board* board, int team, const Move* previousMove, int from, int to,
+                      Move* move);

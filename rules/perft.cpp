@@ -3,26 +3,46 @@
 #include "rules/execute.h"
 #include "rules/movegen.h"
 
-uint64_t perft(const Board* board, int team, const Move* previousMove, int depth) {
+namespace {
+
+const int8_t kPromotionKinds[] = {QUEEN, ROOK, BISHOP, KNIGHT};
+
+uint64_t countLeaves(const Board* board, int team, const Move* previousMove, int depth,
+                     bool allPromotions) {
     if (depth <= 0) return 1;
     // Moves are scored at level 1; the scores play no part in the count.
     MoveSet* moves = getLegalMoves(board, team, previousMove, 1);
     uint64_t leaves = 0;
-    if (depth == 1) {
-        leaves = static_cast<uint64_t>(moves->count);
-    } else {
-        CastlingRights saved = saveCastlingRights();
-        int opponent = opponentOf(team);
-        Board next;
-        for (int i = 0; i < moves->count; ++i) {
-            const Move* move = getMove(moves, i);
+    CastlingRights saved = saveCastlingRights();
+    int opponent = opponentOf(team);
+    Board next;
+    for (int i = 0; i < moves->count; ++i) {
+        Move move = *getMove(moves, i);
+        bool promotes = allPromotions && isPromotionMove(move.piece, move.toRow);
+        int kinds = promotes ? 4 : 1;
+        if (depth == 1) {
+            leaves += static_cast<uint64_t>(kinds);
+            continue;
+        }
+        for (int k = 0; k < kinds; ++k) {
+            if (promotes) move.promotion = kPromotionKinds[k];
             cloneBoard(board, &next);
             restoreCastlingRights(saved);
-            executeMove(&next, move, previousMove);
-            leaves += perft(&next, opponent, move, depth - 1);
+            executeMove(&next, &move, previousMove);
+            leaves += countLeaves(&next, opponent, &move, depth - 1, allPromotions);
         }
-        restoreCastlingRights(saved);
     }
+    restoreCastlingRights(saved);
     destroyMoveSet(moves);
     return leaves;
+}
+
+}  // namespace
+
+uint64_t perft(const Board* board, int team, const Move* previousMove, int depth) {
+    return countLeaves(board, team, previousMove, depth, false);
+}
+
+uint64_t perftAllPromotions(const Board* board, int team, const Move* previousMove, int depth) {
+    return countLeaves(board, team, previousMove, depth, true);
 }

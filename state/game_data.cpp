@@ -14,6 +14,7 @@ const char* const kKeyHighlightLegalMoves = "KEY_HIGHLIGHT_LEGAL_MOVES";
 const char* const kKeyHighlightLastMove = "KEY_HIGHLIGHT_LAST_MOVE";
 const char* const kKeyCoordinates = "KEY_COORDINATES";
 const char* const kKeyTheme = "KEY_THEME";
+const char* const kKeyChoosePromotion = "KEY_CHOOSE_PROMOTION";
 
 const int kDefaultLevel = 1;
 const int kDefaultTheme = 7;
@@ -64,6 +65,8 @@ engine::Node* GameData::getmpPlayingScene() const { return mpPlayingScene_; }
 void GameData::setmpPlayingScene(engine::Node* scene) { mpPlayingScene_ = scene; }
 int GameData::getGameMode() const { return gameMode_; }
 void GameData::setGameMode(int mode) { gameMode_ = mode; }
+bool GameData::getChoosePromotion() const { return choosePromotion_; }
+void GameData::setChoosePromotion(bool on) { choosePromotion_ = on; }
 
 void GameData::init() {
     if (chessBroad_ != nullptr) deleteData();
@@ -82,6 +85,7 @@ void GameData::init() {
     highlightLegalMoves_ = store.getBool(kKeyHighlightLegalMoves, true);
     highlightLastMove_ = store.getBool(kKeyHighlightLastMove, true);
     coordinates_ = store.getBool(kKeyCoordinates, true);
+    choosePromotion_ = store.getBool(kKeyChoosePromotion, false);
     themeIndex_ = store.getInt(kKeyTheme, kDefaultTheme);
     if (themeIndex_ < 1 || themeIndex_ > 11) themeIndex_ = kDefaultTheme;
 
@@ -93,6 +97,8 @@ void GameData::init() {
     queueIndex_ = 0;
     queueFull_ = 0;
     moveQueue_ = new Move*[kMoveQueueSize]();
+    playedPositions_ = {
+        PlayedPosition{positionKeyOf(chessBroad_, TEAM_1, saveCastlingRights(), prevMove_), 0}};
 }
 
 void GameData::deleteData() {
@@ -107,6 +113,7 @@ void GameData::deleteData() {
     prevMove_ = nullptr;
     for (MoveUndo* record : vectorMoveUndo_) delete record;
     vectorMoveUndo_.clear();
+    playedPositions_.clear();
 }
 
 void GameData::saveSettings() {
@@ -117,5 +124,6 @@ void GameData::saveSettings() {
     store.setBool(kKeyHighlightLastMove, highlightLastMove_);
     store.setBool(kKeyCoordinates, coordinates_);
     store.setInt(kKeyTheme, themeIndex_);
+    store.setBool(kKeyChoosePromotion, choosePromotion_);
     store.flush();
 }

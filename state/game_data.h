@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "rules/board.h"
+#include "rules/draws.h"
 #include "state/move_undo.h"
 #include "state/singleton_with_reference_counting.h"
 
@@ -53,6 +54,9 @@ class GameData : public SingletonWithReferenceCounting<GameData> {
     virtual void setmpPlayingScene(engine::Node* scene);
     virtual int getGameMode() const;
     virtual void setGameMode(int mode);
+    // A person's pawn on the last row asks which piece it becomes (else it becomes a queen).
+    virtual bool getChoosePromotion() const;
+    virtual void setChoosePromotion(bool on);
 
     // Game and settings.
     void init();
@@ -65,12 +69,21 @@ class GameData : public SingletonWithReferenceCounting<GameData> {
     void enqueueMove();
     bool moveLoopDetected() const;
     bool matchDone() const;
+    // Records the position that the half-move just played left, once the turn has passed.
+    void notePosition();
+    // The positions of the game, oldest first: the start, then one per half-move played.
+    const std::vector<PlayedPosition>& getPlayedPositions() const;
+    // How the game stands for the side to move: mated, stalemated, drawn or playing.
+    GameStatus gameStatus() const;
     Move* getHint(const int& team, const int& depth, const int& level) const;
     Move* getComputeMove(const int& team);
 
     // Undo records.
-    void makeUndoPoint(const int& fromRow, const int& fromCol, const int& toRow, const int& toCol);
+    // promotion: the kind a pawn reaching the last row becomes (0 for a queen).
+    void makeUndoPoint(const int& fromRow, const int& fromCol, const int& toRow, const int& toCol,
+                       const int& promotion = 0);
     void pushBackUndo(MoveUndo* record);
+    // Also takes the newest played position back out.
     void popBackUndo();
     static std::string convertMoveUndoToString(const MoveUndo* record);
     // Null when text holds fewer than six characters.
@@ -103,6 +116,8 @@ class GameData : public SingletonWithReferenceCounting<GameData> {
     std::string savedGameKey(const char* key) const;
     // Why the saved game of the current mode cannot be resumed, or empty when it can.
     std::string savedGameFault() const;
+    // The played positions replayed from the undo records, for a resumed game.
+    void rebuildPlayedPositions();
 
     Board* chessBroad_ = nullptr;
     Move** moveQueue_ = nullptr;
@@ -122,4 +137,6 @@ class GameData : public SingletonWithReferenceCounting<GameData> {
     bool coordinates_ = true;
     engine::Node* mpPlayingScene_ = nullptr;
     int gameMode_ = 2;
+    bool choosePromotion_ = false;
+    std::vector<PlayedPosition> playedPositions_;
 };

@@ -18,6 +18,10 @@ const char* const kKeySaveTime2 = "SAVE_TIME_2";
 
 const int kComputerGameMode = 3;
 const int kTextOffset = 33;
+// A pawn that became a rook, knight or bishop is written as this plus the code of its new piece
+// (42..44, 62..64), values no piece code takes; a queen promotion keeps the pawn's code, so
+// records written before the choice existed read as queen promotions.
+const int kPromotedPawnMark = 40;
 const std::size_t kRecordLength = 6;
 const std::size_t kBoardLength = 64;
 
@@ -58,13 +62,16 @@ bool readUndoText(const std::string& text, std::vector<MoveUndo*>& records) {
 }  // namespace
 
 void GameData::makeUndoPoint(const int& fromRow, const int& fromCol, const int& toRow,
-                             const int& toCol) {
-    auto* record = new MoveUndo{getPieceAt(chessBroad_, fromRow, fromCol),
+                             const int& toCol, const int& promotion) {
+    int8_t moved = getPieceAt(chessBroad_, fromRow, fromCol);
+    bool chosen = promotion >= ROOK && promotion <= BISHOP && isPromotionMove(moved, toRow);
+    auto* record = new MoveUndo{moved,
                                 static_cast<int8_t>(fromRow),
                                 static_cast<int8_t>(fromCol),
                                 getPieceAt(chessBroad_, toRow, toCol),
                                 static_cast<int8_t>(toRow),
-                                static_cast<int8_t>(toCol)};
+                                static_cast<int8_t>(toCol),
+                                static_cast<int8_t>(chosen ? promotion : 0)};
     pushBackUndo(record);
 }
 
@@ -74,20 +81,33 @@ void GameData::popBackUndo() {
     if (vectorMoveUndo_.empty()) return;
     delete vectorMoveUndo_.back();
     vectorMoveUndo_.pop_back();
+    if (playedPositions_.size() > 1) playedPositions_.pop_back();
 }
 
 std::string GameData::convertMoveUndoToString(const MoveUndo* record) {
+    int8_t moved = record->movedPiece;
+    int8_t kind = record->promotion;
+    if (kind >= ROOK && kind <= BISHOP && (moved == PAWN || moved == PAWN + TEAM_2_OFFSET)) {
+        moved = static_cast<int8_t>(kPromotedPawnMark + moved - PAWN + kind);
+    }
     char text[kRecordLength + 1];
     std::snprintf(text, sizeof text, "%c%c%c%c%c%c", toText(record->fromRow),
-                  toText(record->fromCol), toText(record->movedPiece), toText(record->toRow),
+                  toText(record->fromCol), toText(moved), toText(record->toRow),
                   toText(record->toCol), toText(record->capturedPiece));
     return std::string(text, kRecordLength);
 }
 
 MoveUndo* GameData::convertStringToMoveUndo(std::string text) {
     if (text.size() < kRecordLength) return nullptr;
-    return new MoveUndo{fromText(text[2]), fromText(text[0]), fromText(text[1]),
-                        fromText(text[5]), fromText(text[3]), fromText(text[4])};
+    auto* record = new MoveUndo{fromText(text[2]), fromText(text[0]), fromText(text[1]),
+                                fromText(text[5]), fromText(text[3]), fromText(text[4])};
+    int promoted = record->movedPiece - kPromotedPawnMark;
+    int kind = promoted > TEAM_2_OFFSET ? promoted - TEAM_2_OFFSET : promoted;
+    if (kind >= ROOK && kind <= QUEEN) {
+        record->movedPiece = static_cast<int8_t>(promoted - kind + PAWN);
+        record->promotion = static_cast<int8_t>(kind == QUEEN ? 0 : kind);
+    }
+    return record;
 }
 
 void GameData::rebuildGameHistoryState() {
@@ -156,7 +176,29 @@ void GameData::loadGame() {
     loadTime();
     loadTurn();
     rebuildGameHistoryState();
+    rebuildPlayedPositions();
     unsaveGame();
+}
+
+void GameData::rebuildPlayedPositions() {
+    CastlingRights saved = saveCastlingRights();
+    resetCastlingRights();
+    Board* board = buildNewBoard();
+    Move previous = lastMoveOf({});
+    playedPositions_ = {
+        PlayedPosition{positionKeyOf(board, TEAM_1, saveCastlingRights(), &previous), 0}};
+    for (std::size_t ply = 0; ply < vectorMoveUndo_.size(); ++ply) {
+        int team = teamOfPly(static_cast<int>(ply));
+        Move move = moveOfRecord(*vectorMoveUndo_[ply], team);
+        Board before = *board;
+        executeMove(board, &move, &previous);
+        playedPositions_.push_back(playedPositionAfter(playedPositions_.back(), &before, board,
+                                                       teamOfPly(static_cast<int>(ply) + 1),
+                                                       saveCastlingRights(), &move));
+        previous = move;
+    }
+    destroyBoard(board);
+    restoreCastlingRights(saved);
 }
 
 std::string GameData::savedGameFault() const {

@@ -83,6 +83,23 @@ bool GameData::matchDone() const {
     return none;
 }
 
+void GameData::notePosition() {
+    int team = teamSelector(turn_);
+    PositionKey key = positionKeyOf(chessBroad_, team, saveCastlingRights(), prevMove_);
+    int quiet = playedPositions_.empty() ? 0 : playedPositions_.back().quietPlies + 1;
+    if (!vectorMoveUndo_.empty()) {
+        const MoveUndo* last = vectorMoveUndo_.back();
+        if (resetsFiftyMoveCount(last->movedPiece, last->capturedPiece)) quiet = 0;
+    }
+    playedPositions_.push_back(PlayedPosition{key, quiet});
+}
+
+const std::vector<PlayedPosition>& GameData::getPlayedPositions() const { return playedPositions_; }
+
+GameStatus GameData::gameStatus() const {
+    return ::gameStatus(chessBroad_, teamSelector(turn_), prevMove_, playedPositions_);
+}
+
 Move* GameData::getHint(const int& team, const int& depth, const int& level) const {
     return bestMove(chessBroad_, team, prevMove_, searchDepthUsed(depth, chessBroad_), level);
 }

@@ -22,17 +22,21 @@ bool isCastlingRecord(const MoveUndo& record) {
 }
 
 bool isWellFormedRecord(const MoveUndo& record) {
-    if (isCastlingRecord(record)) return true;
+    if (isCastlingRecord(record)) return record.promotion == 0;
+    bool promotionFits =
+        record.promotion == 0 || ((record.promotion >= ROOK && record.promotion <= QUEEN) &&
+                                  isPromotionMove(record.movedPiece, record.toRow));
     return onBoard(record.fromRow, record.fromCol) && onBoard(record.toRow, record.toCol) &&
            isPieceCode(record.movedPiece) &&
-           (record.capturedPiece == 0 || isPieceCode(record.capturedPiece));
+           (record.capturedPiece == 0 || isPieceCode(record.capturedPiece)) && promotionFits;
 }
 
 int teamOfPly(int ply) { return ply % 2 == 0 ? TEAM_1 : TEAM_2; }
 
 Move moveOfRecord(const MoveUndo& record, int team) {
     int8_t piece = isCastlingRecord(record) ? teamCode(team, KING) : record.movedPiece;
-    return Move{piece, record.fromRow, record.fromCol, record.toRow, record.toCol, 0};
+    return Move{piece, record.fromRow,  record.fromCol, record.toRow, record.toCol,
+                0,     record.promotion};
 }
 
 bool isEnPassantRecord(const MoveUndo& record) {

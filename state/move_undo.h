@@ -13,11 +13,15 @@ struct MoveUndo {
     int8_t capturedPiece;  // code on the to-square, 0 when empty (also for en passant); -1 castling
     int8_t toRow;          // -3 king side, -4 queen side in a castling record
     int8_t toCol;          // equal to toRow in a castling record
+    // What a promoted pawn became: ROOK, KNIGHT or BISHOP, or 0 for a queen (and for every move
+    // that is no promotion). Its text form folds it into the moved piece's character.
+    int8_t promotion = 0;
 };
 
 // A castling record: castling markers as coordinates and -1 in both piece fields.
 bool isCastlingRecord(const MoveUndo& record);
-// Squares on the board and piece codes in the piece fields, or a castling record.
+// Squares on the board and piece codes in the piece fields, or a castling record; a promotion
+// piece only on a pawn's move onto its last row.
 bool isWellFormedRecord(const MoveUndo& record);
 // The team that played the record at ply (0 for the first move of a game): Team 1 on even plies.
 int teamOfPly(int ply);

@@ -54,8 +54,8 @@ TEST(Castling, AKingsTwoColumnStepFromItsSquareNamesTheWing) {
 
 TEST(Castling, MoveSquaresOfACastlingAreTheKingsStep) {
     using namespace castlingSquares;
-    Move queenSide{KING + TEAM_2_OFFSET, CASTLING_FROM_MARK, CASTLING_FROM_MARK, QUEEN_SIDE_MARK,
-                   QUEEN_SIDE_MARK, 0};
+    Move queenSide{KING + TEAM_2_OFFSET, CASTLING_FROM_MARK, CASTLING_FROM_MARK,
+                   QUEEN_SIDE_MARK,      QUEEN_SIDE_MARK,    0};
     MoveSquares squares = moveSquaresOf(queenSide, true);
     EXPECT_EQ(names({squares.from, squares.to}), "E8C8");
     Move knight = moveOf(KNIGHT, 0, 1, 2, 2);

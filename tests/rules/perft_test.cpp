@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "rules/fast_perft.h"
 #include "rules_helpers.h"
 
 namespace {
@@ -33,4 +34,32 @@ TEST_F(Perft, PublishedCounts) {
         EXPECT_EQ(std::memcmp(p.board.squares, before.squares, 64), 0);
         EXPECT_TRUE(sameRights(saveCastlingRights(), p.castling));
     }
+}
+
+TEST_F(Perft, EveryPromotionCountedAsPublished) {
+    struct Case {
+        const char* fen;
+        int depth;
+        uint64_t leaves;
+    };
+    const Case cases[] = {
+        {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -", 4, 4085603},
+        {"r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1", 4, 422333},
+        {"rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8", 3, 62379},
+    };
+    for (const Case& c : cases) {
+        FenPosition p = fromFen(c.fen);
+        restoreCastlingRights(p.castling);
+        EXPECT_EQ(fastPerftAllPromotions(&p.board, p.team, &p.previousMove, c.depth), c.leaves)
+            << c.fen << " depth " << c.depth;
+    }
+    // The plain counter agrees where it is quick enough to run, and both keep the queen-only
+    // count without the option.
+    FenPosition p = fromFen(cases[2].fen);
+    restoreCastlingRights(p.castling);
+    EXPECT_EQ(perftAllPromotions(&p.board, p.team, &p.previousMove, 3), 62379u);
+    EXPECT_EQ(perft(&p.board, p.team, &p.previousMove, 2),
+              fastPerft(&p.board, p.team, &p.previousMove, 2));
+    EXPECT_LT(perft(&p.board, p.team, &p.previousMove, 2),
+              perftAllPromotions(&p.board, p.team, &p.previousMove, 2));
 }

@@ -25,7 +25,7 @@ void placePosition(Board* board, const char* const rows[8]) {
     }
 }
 
-void playMove(GameData* game, const std::string& from, const std::string& to) {
+void playMove(GameData* game, const std::string& from, const std::string& to, int promotion) {
     int team = teamSelector(game->getTurn());
     Move* move = newMove();
     if (from == "O-O" || from == "O-O-O") {
@@ -40,17 +40,19 @@ void playMove(GameData* game, const std::string& from, const std::string& to) {
     } else {
         int fromRow = from[1] - '1', fromCol = from[0] - 'A';
         int toRow = to[1] - '1', toCol = to[0] - 'A';
-        game->makeUndoPoint(fromRow, fromCol, toRow, toCol);
+        game->makeUndoPoint(fromRow, fromCol, toRow, toCol, promotion);
         *move = Move{getPieceAt(game->getChessBroad(), fromRow, fromCol),
                      static_cast<int8_t>(fromRow),
                      static_cast<int8_t>(fromCol),
                      static_cast<int8_t>(toRow),
                      static_cast<int8_t>(toCol),
-                     0};
+                     0,
+                     static_cast<int8_t>(promotion)};
     }
     game->excuteHumanMove(move);
     game->enqueueMove();
     game->setTurn(!game->getTurn());
+    game->notePosition();
 }
 
 void undoMove(GameData* game) {

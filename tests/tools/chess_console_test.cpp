@@ -88,11 +88,45 @@ TEST(ChessConsole, PerftFigures) {
         {"perft --depth 3 --fen 'r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -'",
          "97862\n"},
         {"perft --depth 4 --fen '8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - -'", "43238\n"},
+        {"perft --depth 3 --fen 'rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8'",
+         "54007\n"},
+        {"perft --all-promotions --depth 3 --fen "
+         "'rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8'",
+         "62379\n"},
+        {"perft --depth 2 --all-promotions --fen "
+         "'r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1'",
+         "264\n"},
     };
     for (const Case& c : cases) {
         ConsoleRun run = runConsole(c.arguments);
         EXPECT_EQ(run.status, 0) << c.arguments << ": " << run.err;
         EXPECT_EQ(run.out, c.leaves) << c.arguments;
+    }
+}
+
+TEST(ChessConsole, StatusAfterTheMoves) {
+    struct Case {
+        const char* arguments;
+        const char* status;
+    };
+    const Case cases[] = {
+        {"status", "playing\n"},
+        {"status --moves G1F3,G8F6,F3G1,F6G8,A2A3,A7A6,G1F3,G8F6,F3G1,F6G8,G1F3,G8F6", "playing\n"},
+        {"status --moves G1F3,G8F6,F3G1,F6G8,G1F3,G8F6,F3G1", "playing\n"},
+        {"status --moves g1f3,g8f6,f3g1,f6g8,g1f3,g8f6,f3g1,f6g8", "repetition\n"},
+        {"status --moves F2F3,E7E5,G2G4,D8H4", "checkmate\n"},
+        {"status --fen '7k/5Q2/6K1/8/8/8/8/8 b - -'", "stalemate\n"},
+        {"status --fen '4k3/8/8/8/8/8/r7/R3K3 w - - 98 60' --moves A1B1", "playing\n"},
+        {"status --fen '4k3/8/8/8/8/8/r7/R3K3 w - - 98 60' --moves A1B1,A2A3", "fifty-move\n"},
+        {"status --fen '4k3/8/8/8/8/8/r7/R3K3 w - - 98 60' --moves A1A2,E8E7", "playing\n"},
+        {"status --fen '4k3/8/8/8/8/8/r7/3BK3 w - - 0 1' --moves D1E2,A2E2,E1E2", "insufficient\n"},
+        {"status --fen '8/4P1k1/8/8/8/8/8/4K3 w - - 0 1' --moves E7E8N", "insufficient\n"},
+        {"status --fen 'r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1' --moves E1G1,E8C8", "playing\n"},
+    };
+    for (const Case& c : cases) {
+        ConsoleRun run = runConsole(c.arguments);
+        EXPECT_EQ(run.status, 0) << c.arguments << ": " << run.err;
+        EXPECT_EQ(run.out, c.status) << c.arguments;
     }
 }
 
@@ -112,7 +146,7 @@ TEST(ChessConsole, HelpListsTheCommands) {
     ConsoleRun run = runConsole("--help");
     EXPECT_EQ(run.status, 0);
     for (const char* command :
-         {"print", "moves", "square-moves", "eval", "best", "perft", "selfplay"}) {
+         {"print", "moves", "square-moves", "eval", "best", "perft", "status", "selfplay"}) {
         EXPECT_NE(run.out.find(command), std::string::npos) << command;
     }
 }
@@ -144,6 +178,13 @@ TEST(ChessConsole, BadInputGivesOneLineAndStatus2) {
         "selfplay --fen '4k3/8/8/8/8/8/8/4K3 w - -'",
         "'fo\no'",
         "moves '--a\nb' 1",
+        "status --moves E2E5",
+        "status --moves E2",
+        "status --moves E2E4,,E7E5",
+        "status --moves E7E8K",
+        "status --moves E2E4 --moves",
+        "status --moves G1F3,G8F6,F3G1,F6G8,G1F3,G8F6,F3G1,F6G8,G1F3",
+        "perft --depth 2 --all-promotions 1",
     };
     for (const char* arguments : cases) {
         ConsoleRun run = runConsole(arguments);

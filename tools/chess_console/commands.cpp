@@ -2,8 +2,12 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
+#include "rules/draws.h"
 #include "rules/evaluate.h"
+#include "rules/execute.h"
 #include "rules/movegen.h"
 #include "rules/perft.h"
 #include "rules/print.h"
@@ -59,6 +63,44 @@ int runBest(const ConsoleOptions& options) {
 
 int runPerft(const ConsoleOptions& options) {
     const FenPosition& p = options.position;
-    std::printf("%" PRIu64 "\n", perft(&p.board, p.team, &p.previousMove, options.depth));
+    uint64_t leaves = options.allPromotions
+                          ? perftAllPromotions(&p.board, p.team, &p.previousMove, options.depth)
+                          : perft(&p.board, p.team, &p.previousMove, options.depth);
+    std::printf("%" PRIu64 "\n", leaves);
+    return 0;
+}
+
+int runStatus(const ConsoleOptions& options) {
+    FenPosition p = options.position;
+    std::vector<PlayedPosition> positions = {
+        {positionKeyOf(&p.board, p.team, p.castling, &p.previousMove), p.halfmoveClock}};
+    for (size_t i = 0; i < options.moves.size(); ++i) {
+        const std::string& name = options.moves[i];
+        GameStatus before = gameStatus(&p.board, p.team, &p.previousMove, positions);
+        if (before != GameStatus::PLAYING) {
+            std::fprintf(stderr, "chess-console: the game ended (%s) before move %zu, %s\n",
+                         statusName(before), i + 1, name.c_str());
+            return 2;
+        }
+        int from = (name[1] - '1') * 8 + (name[0] - 'A');
+        int to = (name[3] - '1') * 8 + (name[2] - 'A');
+        Move move{};
+        if (!legalMoveBetween(&p.board, p.team, &p.previousMove, from, to, &move)) {
+            std::fprintf(stderr, "chess-console: move %zu, %s, is not legal\n", i + 1,
+                         name.c_str());
+            return 2;
+        }
+        if (name.size() == 5) {
+            const char* kinds = "RNBQ";
+            move.promotion = static_cast<int8_t>(ROOK + (std::strchr(kinds, name[4]) - kinds));
+        }
+        Board boardBefore = p.board;
+        executeMove(&p.board, &move, &p.previousMove);
+        p.team = opponentOf(p.team);
+        positions.push_back(playedPositionAfter(positions.back(), &boardBefore, &p.board, p.team,
+                                                saveCastlingRights(), &move));
+        p.previousMove = move;
+    }
+    std::printf("%s\n", statusName(gameStatus(&p.board, p.team, &p.previousMove, positions)));
     return 0;
 }

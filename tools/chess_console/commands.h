@@ -15,4 +15,6 @@ int runBest(const ConsoleOptions& options);
 // The play screen's hint for the side to move (needs the game state).
 int runHint(const ConsoleOptions& options);
 int runPerft(const ConsoleOptions& options);
+// playing, checkmate, stalemate, repetition, fifty-move or insufficient, after --moves.
+int runStatus(const ConsoleOptions& options);
 int runSelfplay(const ConsoleOptions& options);

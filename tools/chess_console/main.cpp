@@ -40,7 +40,18 @@ const std::vector<ConsoleCommand>& consoleCommands() {
 #ifdef PASSANT_CONSOLE_HINT
         {"hint", {"fen"}, false, false, runHint, "hint [--fen F]"},
 #endif
-        {"perft", {"fen", "depth"}, true, false, runPerft, "perft [--fen F] --depth D"},
+        {"perft",
+         {"fen", "depth", "all-promotions"},
+         true,
+         false,
+         runPerft,
+         "perft [--fen F] --depth D [--all-promotions]"},
+        {"status",
+         {"fen", "moves"},
+         false,
+         false,
+         runStatus,
+         "status [--fen F] [--moves M1,M2,...]"},
         {"selfplay",
          {"level", "seed", "max-plies"},
          false,
@@ -63,6 +74,9 @@ void printHelp() {
         "  --square S   square name A1..H8\n"
         "  --seed S     random seed (default: the current time)\n"
         "  --max-plies N  self-play ply limit (default 300)\n"
+        "  --moves M    moves to play first, from-to as the undo records name them (G1F3,E1G1\n"
+        "               castles); a fifth letter Q, R, B or N names a promotion\n"
+        "  --all-promotions  perft counts every promotion piece, not only the queen\n"
         "\n"
         "Moves print as: piece fromRow fromCol toRow toCol score.\n"
         "Errors print one line on standard error and exit with status 2.\n");

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -27,6 +28,28 @@ bool parseSquare(const std::string& text, int* index) {
     return true;
 }
 
+// "G1F3,E7E8N": from-to square names, an optional promotion letter; empty for no moves.
+bool parseMoveList(const std::string& text, std::vector<std::string>* moves) {
+    moves->clear();
+    if (text.empty()) return true;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t comma = text.find(',', start);
+        std::string name = text.substr(start, comma == std::string::npos ? comma : comma - start);
+        for (char& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        int square = 0;
+        bool promotionFits = name.size() == 4 || (name.size() == 5 && std::strchr("QRBN", name[4]));
+        if (!promotionFits || !parseSquare(name.substr(0, 2), &square) ||
+            !parseSquare(name.substr(2, 2), &square)) {
+            return false;
+        }
+        moves->push_back(name);
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    return true;
+}
+
 bool fail(std::string* error, const std::string& reason) {
     *error = reason;
     return false;
@@ -42,6 +65,11 @@ bool parseOptions(const std::vector<std::string>& arguments,
         if (name.compare(0, 2, "--") != 0 ||
             std::find(allowed.begin(), allowed.end(), name.substr(2)) == allowed.end()) {
             return fail(error, "unknown option \"" + name + "\"");
+        }
+        if (name == "--all-promotions") {
+            options->allPromotions = true;
+            --i;
+            continue;
         }
         if (i + 1 >= arguments.size()) return fail(error, "option " + name + " needs a value");
         const std::string& value = arguments[i + 1];
@@ -69,6 +97,10 @@ bool parseOptions(const std::vector<std::string>& arguments,
                 return fail(error, "max-plies must be 0 to 100000");
             }
             options->maxPlies = static_cast<int>(number);
+        } else if (name == "--moves") {
+            if (!parseMoveList(value, &options->moves)) {
+                return fail(error, "moves must be from-to names like G1F3, separated by commas");
+            }
         }
     }
     return true;

@@ -14,9 +14,14 @@ struct ConsoleOptions {
     long seed = 0;
     bool seedGiven = false;
     int maxPlies = 300;
+    // From-to names of moves to play from the position ("G1F3"), with an optional
+    // promotion letter ("E7E8N").
+    std::vector<std::string> moves;
+    bool allPromotions = false;  // --all-promotions, a switch without a value
 };
 
-// Reads "--name value" pairs; only the names in allowed are accepted.
+// Reads "--name value" pairs and the switch --all-promotions; only the names in allowed are
+// accepted.
 // Returns false with a one-line reason in error.
 bool parseOptions(const std::vector<std::string>& arguments,
                   const std::vector<std::string>& allowed, ConsoleOptions* options,
