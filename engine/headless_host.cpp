@@ -41,6 +41,12 @@ void HeadlessHost::setDesignResolution(float width, float height) {
     runtime().getView().setDesignResolution(width, height, ResolutionPolicy::FixedWidth);
 }
 
+void HeadlessHost::resize(int width, int height) {
+    canvas_.resize(width, height);
+    runtime().getView().setFrameSize(
+        Size(static_cast<float>(canvas_.getWidth()), static_cast<float>(canvas_.getHeight())));
+}
+
 Size HeadlessHost::getVisibleSize() const { return runtime().getVisibleSize(); }
 
 void HeadlessHost::runScene(Scene* scene) {

@@ -29,6 +29,8 @@ class HeadlessHost : public HostServices, public ScriptTarget {
     // The fixed-width design canvas (768 wide by default).
     void setDesignResolution(float width = 768, float height = 1024);
     Size getVisibleSize() const;
+    // A new screen size in pixels, as a resized window: the canvas keeps its design size.
+    void resize(int width, int height);
     // For background()/foreground() and the script driver.
     void setDelegate(ApplicationDelegate* delegate) { delegate_ = delegate; }
 

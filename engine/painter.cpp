@@ -9,15 +9,40 @@
 
 namespace engine {
 
-Painter::Painter(DrawingBackend& backend, const View& view) : backend_(backend) {
-    float f = view.getScale();
-    toScreen_ = Affine{f, 0, 0, -f, 0, view.getFrameSize().height};
+Painter::Painter(DrawingBackend& backend, const View& view) : backend_(backend), view_(view) {
+    const ViewFit& fit = view.getFit();
+    toScreen_ = Affine{fit.scale, 0, 0, -fit.scale, fit.left, fit.top + fit.height};
 }
 
 void Painter::paint(Node* root) {
     backend_.clear();
     clips_.clear();
+    // Bands where the window is wider or taller than the canvas; nothing is drawn into them.
+    const ViewFit& fit = view_.getFit();
+    Size frame = view_.getFrameSize();
+    int left = static_cast<int>(std::lround(std::max(0.0f, fit.left)));
+    int top = static_cast<int>(std::lround(std::max(0.0f, fit.top)));
+    int right = static_cast<int>(std::lround(std::min(frame.width, fit.left + fit.width)));
+    int bottom = static_cast<int>(std::lround(std::min(frame.height, fit.top + fit.height)));
+    int fw = static_cast<int>(std::lround(frame.width)),
+        fh = static_cast<int>(std::lround(frame.height));
+    if (left > 0 || top > 0 || right < fw || bottom < fh) {
+        Color band = view_.getBandColor();
+        auto fill = [&](int x, int y, int w, int h) {
+            if (w > 0 && h > 0)
+                backend_.fillRect(Rect(static_cast<float>(x), static_cast<float>(y),
+                                       static_cast<float>(w), static_cast<float>(h)),
+                                  Affine::identity(), band, 1.0f);
+        };
+        fill(0, 0, fw, top);
+        fill(0, bottom, fw, fh - bottom);
+        fill(0, top, left, bottom - top);
+        fill(right, top, fw - right, bottom - top);
+        clips_.push_back(PixelRect{left, top, right - left, bottom - top});
+        applyClip();
+    }
     if (root) visit(root, Affine::identity(), 1.0f);
+    clips_.clear();
     backend_.setClip(nullptr);
 }
 

@@ -17,7 +17,7 @@ class Painter {
   public:
     Painter(DrawingBackend& backend, const View& view);
 
-    // Clears to black and draws the tree.
+    // Clears to black, fills the bands beside the canvas and draws the tree.
     void paint(Node* root);
 
     // A rectangle of texture pixels (origin top left) shown on `local` (content units) of a node.
@@ -30,6 +30,7 @@ class Painter {
     void applyClip();
 
     DrawingBackend& backend_;
+    const View& view_;
     Affine toScreen_;
     std::vector<PixelRect> clips_;
 };

@@ -1,7 +1,5 @@
 #include "engine/view.h"
 
-#include <cmath>
-
 namespace engine {
 
 View::View(const std::string& name, Size frame) : name_(name), frame_(frame) { recompute(); }
@@ -17,30 +15,31 @@ void View::setDesignResolution(float width, float height, ResolutionPolicy) {
     if (width <= 0 || height <= 0) return;
     requested_ = Size(width, height);
     hasDesign_ = true;
+    refitDesignHeight();
+}
+
+void View::refitDesignHeight() {
+    if (!hasDesign_) return;
+    design_ = Size(requested_.width, fittedDesignHeight(frame_, requested_));
     recompute();
 }
 
 void View::recompute() {
     if (!hasDesign_) {
-        scale_ = 1;
         design_ = frame_;
+        fit_ = ViewFit{1, 0, 0, frame_.width, frame_.height};
         return;
     }
-    scale_ = frame_.width / requested_.width;
-    // The division can land a hair above a whole number; that must not add a unit.
-    double height = static_cast<double>(frame_.height) / scale_;
-    double rounded = std::round(height);
-    design_ =
-        Size(requested_.width,
-             static_cast<float>(std::fabs(height - rounded) < 1e-4 ? rounded : std::ceil(height)));
+    fit_ = fitCanvas(frame_, design_);
 }
 
 Vec2 View::screenToDesign(Vec2 pixel) const {
-    return Vec2(pixel.x / scale_, (frame_.height - pixel.y) / scale_);
+    return Vec2((pixel.x - fit_.left) / fit_.scale,
+                (fit_.top + fit_.height - pixel.y) / fit_.scale);
 }
 
 Vec2 View::designToScreen(Vec2 point) const {
-    return Vec2(point.x * scale_, frame_.height - point.y * scale_);
+    return Vec2(fit_.left + point.x * fit_.scale, fit_.top + fit_.height - point.y * fit_.scale);
 }
 
 }  // namespace engine

@@ -1,11 +1,14 @@
 // The view: the screen in pixels and the design canvas laid over it.
-// With the fixed-width policy the canvas is `design width` wide and as high as the screen allows:
-// factor = screen width / design width; design height = ceil(screen height / factor).
+// With the fixed-width policy the canvas is `design width` wide and as high as the screen's shape
+// asks when the design resolution is set (see engine/view_fit.h): factor = screen width / design
+// width; design height = ceil(screen height / factor), kept within a portrait range. A later
+// screen size keeps that canvas and shows it whole and centred, with bands in the band colour.
 #pragma once
 
 #include <string>
 
 #include "engine/geometry.h"
+#include "engine/view_fit.h"
 
 namespace engine {
 
@@ -24,8 +27,16 @@ class View {
     Size getDesignResolution() const { return design_; }
     Size getVisibleSize() const { return design_; }
     Vec2 getVisibleOrigin() const { return Vec2(0, 0); }
+    // Picks the design height again for the current screen shape (screens built afterwards lay
+    // out for it). Nothing without a design resolution.
+    void refitDesignHeight();
     // Pixels per design unit.
-    float getScale() const { return scale_; }
+    float getScale() const { return fit_.scale; }
+    // Where the canvas lies on the screen, in pixels.
+    const ViewFit& getFit() const { return fit_; }
+    // The colour of the bands beside or above and below the canvas.
+    void setBandColor(Color c) { band_ = Color(c.r, c.g, c.b); }
+    Color getBandColor() const { return band_; }
     // Pixel (origin top left, y down) to design point (origin lower left, y up), and back.
     Vec2 screenToDesign(Vec2 pixel) const;
     Vec2 designToScreen(Vec2 point) const;
@@ -37,7 +48,8 @@ class View {
     Size requested_;
     bool hasDesign_ = false;
     Size design_;
-    float scale_ = 1;
+    ViewFit fit_;
+    Color band_{0, 0, 0};
 };
 
 }  // namespace engine

@@ -251,3 +251,24 @@ TEST_F(RenderingTest, ScreenshotsOfTheSameSceneAreIdentical) {
 }
 
 }  // namespace
+
+// A window of another shape shows the laid-out canvas whole and centred; the bands take the band
+// colour and nothing drawn off the canvas shows in them.
+TEST_F(RenderingTest, AWiderOrTallerWindowLetterboxesTheCanvasInTheBandColour) {
+    host().setDesignResolution(768, 1024);
+    runtime().getView().setBandColor(Color(0, 0, 255));
+    scene_->addChild(ColorLayer::create(Color(255, 0, 0)), 0);
+    ColorLayer* wide = ColorLayer::create(Color(0, 255, 0), 2000, 100);
+    wide->setPosition(-600, 500);
+    scene_->addChild(wide, 1);
+    host().resize(1536, 1024);  // the canvas at scale 1, 384 pixels of band on each side
+    EXPECT_EQ(host().pixelAt(100, 100), kBlue);
+    EXPECT_EQ(host().pixelAt(1500, 450), kBlue);  // the green strip stops at the canvas
+    EXPECT_EQ(host().pixelAt(400, 100), kRed);
+    EXPECT_EQ(host().pixelAt(400, 450), kGreen);
+    host().resize(384, 1024);  // half the scale, bands above and below
+    EXPECT_EQ(host().pixelAt(192, 100), kBlue);
+    EXPECT_EQ(host().pixelAt(192, 1000), kBlue);
+    EXPECT_EQ(host().pixelAt(192, 300), kRed);
+    EXPECT_EQ(runtime().getVisibleSize().height, 1024);
+}
