@@ -9,6 +9,7 @@
 
 #include "engine/log.h"
 #include "engine/painter.h"
+#include "engine/scaled_pictures.h"
 #include "engine/sdl_drawing.h"
 #include "engine/texture.h"
 
@@ -19,6 +20,7 @@ Canvas::Canvas(int width, int height) : width_(std::max(1, width)), height_(std:
 Canvas::~Canvas() { release(); }
 
 void Canvas::release() {
+    drawn_ = false;
     if (renderer_) {
         SDL_DestroyRenderer(renderer_);
         forgetRendererTextures();
@@ -55,12 +57,19 @@ bool Canvas::ensure() {
     return true;
 }
 
-void Canvas::paint(Node* root, const View& view) {
-    if (!ensure()) return;
+bool Canvas::paint(Node* root, const View& view) {
+    if (!ensure()) return false;
     SdlDrawing drawing(renderer_);
     Painter painter(drawing, view);
-    painter.paint(root);
+    DisplayList list;
+    painter.record(root, list);
+    if (drawn_ && list == last_) return false;
+    painter.replay(list);
     SDL_RenderPresent(renderer_);
+    ScaledPictures::shared().endFrame();
+    last_.swap(list);
+    drawn_ = true;
+    return true;
 }
 
 bool Canvas::save(const std::string& path) const {

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/painter.h"
+
 struct SDL_Surface;
 struct SDL_Renderer;
 
@@ -22,7 +24,10 @@ class Canvas {
 
     // A new size drops the renderer (its texture copies are made again on the next draw).
     void resize(int width, int height);
-    void paint(Node* root, const View& view);
+    // Draws the tree; false when its display list is the last one drawn, whose pixels stay.
+    bool paint(Node* root, const View& view);
+    // The next paint draws whatever the list.
+    void invalidate() { drawn_ = false; }
     // PNG, or JPEG for .jpg/.jpeg; one log line when it cannot be written.
     bool save(const std::string& path) const;
     std::uint32_t pixelAt(int x, int y) const;  // 0xAARRGGBB
@@ -36,6 +41,8 @@ class Canvas {
     int width_, height_;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
+    DisplayList last_;
+    bool drawn_ = false;
 };
 
 }  // namespace engine

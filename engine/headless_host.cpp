@@ -9,6 +9,7 @@
 #include "engine/painter.h"
 #include "engine/recording_sound_player.h"
 #include "engine/resources.h"
+#include "engine/scaled_pictures.h"
 #include "engine/scene.h"
 #include "engine/texture.h"
 #include "engine/tree_dump.h"
@@ -19,6 +20,7 @@ void resetEngineCaches() {
     AtlasCache::shared().clear();
     BitmapFont::clearCache();
     TextureCache::shared().clear();
+    ScaledPictures::shared().clear();
     Resources::shared().reset();
 }
 
@@ -93,6 +95,11 @@ void HeadlessHost::advanceFrames(int frames) {
 std::string HeadlessHost::dump() { return dumpTree(runtime().getRunningScene()); }
 
 void HeadlessHost::render() { canvas_.paint(runtime().getRunningScene(), runtime().getView()); }
+
+void HeadlessHost::drawFrame() {
+    canvas_.invalidate();
+    render();
+}
 
 bool HeadlessHost::saveScreenshot(const std::string& path) {
     render();

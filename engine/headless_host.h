@@ -50,6 +50,8 @@ class HeadlessHost : public HostServices, public ScriptTarget {
     std::string dump() override;
     // Draws the current frame and writes it as PNG (or JPEG for .jpg/.jpeg).
     bool saveScreenshot(const std::string& path);
+    // Draws the current frame in full, even when it is the same as the last one drawn.
+    void drawFrame();
     // The current frame's pixel at screen pixel (x, y) from the top left, as 0xAARRGGBB.
     std::uint32_t pixelAt(int x, int y);
 

@@ -281,6 +281,17 @@ std::string Node::kind() const {
     return name;
 }
 
+double Node::secondsUntilDue() const {
+    if (!actions_.empty()) return 0;
+    double soonest = -1;
+    for (auto& t : timers_) {
+        if (t->cancelled) continue;
+        double left = t->interval <= 0 ? 0 : std::max(0.0, double(t->interval) - t->elapsed);
+        if (soonest < 0 || left < soonest) soonest = left;
+    }
+    return soonest;
+}
+
 void Node::stepActionsAndTimers(float dt) {
     Keep<Node> self(this);
     // Timers first, then actions; both from a snapshot, so that callbacks may change either list.

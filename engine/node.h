@@ -143,6 +143,9 @@ class Node : public Counted {
     // Called once per frame by the runtime.
     void stepActionsAndTimers(float dt);
     bool hasActionsOrTimers() const { return !actions_.empty() || !timers_.empty(); }
+    // Seconds until this node needs a frame: 0 with a running action or an every-frame timer, the
+    // time to its next timer otherwise, a negative number when nothing is pending.
+    double secondsUntilDue() const;
 
     Node();
 

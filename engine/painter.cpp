@@ -9,44 +9,120 @@
 
 namespace engine {
 
+namespace {
+
+bool sameRect(const PixelRect& a, const PixelRect& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+bool sameAffine(const Affine& a, const Affine& b) {
+    return a.a == b.a && a.b == b.b && a.c == b.c && a.d == b.d && a.tx == b.tx && a.ty == b.ty;
+}
+
+}  // namespace
+
+bool DrawCommand::operator==(const DrawCommand& o) const {
+    return kind == o.kind && texture == o.texture && textureSerial == o.textureSerial &&
+           sameRect(source, o.source) && local.origin == o.local.origin &&
+           local.size == o.local.size && sameAffine(toScreen, o.toScreen) && alpha == o.alpha &&
+           color == o.color && clipped == o.clipped && (!clipped || sameRect(clip, o.clip));
+}
+
 Painter::Painter(DrawingBackend& backend, const View& view) : backend_(backend), view_(view) {
     const ViewFit& fit = view.getFit();
     toScreen_ = Affine{fit.scale, 0, 0, -fit.scale, fit.left, fit.top + fit.height};
-}
-
-void Painter::paint(Node* root) {
-    backend_.clear();
-    clips_.clear();
-    // Bands where the window is wider or taller than the canvas; nothing is drawn into them.
-    const ViewFit& fit = view_.getFit();
-    Size frame = view_.getFrameSize();
+    Size frame = view.getFrameSize();
     int left = static_cast<int>(std::lround(std::max(0.0f, fit.left)));
     int top = static_cast<int>(std::lround(std::max(0.0f, fit.top)));
     int right = static_cast<int>(std::lround(std::min(frame.width, fit.left + fit.width)));
     int bottom = static_cast<int>(std::lround(std::min(frame.height, fit.top + fit.height)));
-    int fw = static_cast<int>(std::lround(frame.width)),
-        fh = static_cast<int>(std::lround(frame.height));
-    if (left > 0 || top > 0 || right < fw || bottom < fh) {
-        Color band = view_.getBandColor();
-        auto fill = [&](int x, int y, int w, int h) {
-            if (w > 0 && h > 0)
-                backend_.fillRect(Rect(static_cast<float>(x), static_cast<float>(y),
-                                       static_cast<float>(w), static_cast<float>(h)),
-                                  Affine::identity(), band, 1.0f);
-        };
-        fill(0, 0, fw, top);
-        fill(0, bottom, fw, fh - bottom);
-        fill(0, top, left, bottom - top);
-        fill(right, top, fw - right, bottom - top);
-        clips_.push_back(PixelRect{left, top, right - left, bottom - top});
-        applyClip();
-    }
-    if (root) visit(root, Affine::identity(), 1.0f);
+    canvas_ = PixelRect{left, top, right - left, bottom - top};
+}
+
+void Painter::paint(Node* root) {
+    DisplayList list;
+    record(root, list);
+    replay(list);
+}
+
+void Painter::record(Node* root, DisplayList& out) {
+    out.clear();
+    list_ = &out;
     clips_.clear();
+    bands_ = cover_ = 0;
+    // Bands where the window is wider or taller than the canvas; nothing is drawn into them.
+    Size frame = view_.getFrameSize();
+    int fw = static_cast<int>(std::lround(frame.width));
+    int fh = static_cast<int>(std::lround(frame.height));
+    const PixelRect& c = canvas_;
+    if (c.x > 0 || c.y > 0 || c.x + c.w < fw || c.y + c.h < fh) {
+        auto band = [&](int x, int y, int w, int h) {
+            if (w <= 0 || h <= 0) return;
+            DrawCommand b;
+            b.kind = DrawCommand::Kind::Fill;
+            b.local = Rect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(w),
+                           static_cast<float>(h));
+            b.color = view_.getBandColor();
+            out.push_back(b);
+        };
+        band(0, 0, fw, c.y);
+        band(0, c.y + c.h, fw, fh - c.y - c.h);
+        band(0, c.y, c.x, c.h);
+        band(c.x + c.w, c.y, fw - c.x - c.w, c.h);
+        clips_.push_back(c);
+    }
+    bands_ = cover_ = out.size();
+    if (root) visit(root, Affine::identity(), 1.0f);
+    if (cover_ > bands_)
+        out.erase(out.begin() + static_cast<std::ptrdiff_t>(bands_),
+                  out.begin() + static_cast<std::ptrdiff_t>(cover_));
+    clips_.clear();
+    list_ = nullptr;
+}
+
+void Painter::replay(const DisplayList& list) {
+    backend_.clear();
+    bool clipped = false;
+    PixelRect clip;
+    for (const DrawCommand& c : list) {
+        if (c.clipped != clipped || (c.clipped && !sameRect(c.clip, clip))) {
+            clipped = c.clipped;
+            clip = c.clip;
+            backend_.setClip(clipped ? &clip : nullptr);
+        }
+        if (c.kind == DrawCommand::Kind::Fill)
+            backend_.fillRect(c.local, c.toScreen, c.color, c.alpha);
+        else if (c.texture)
+            backend_.drawPicture(*c.texture, c.source, c.local, c.toScreen, c.alpha, c.color);
+    }
     backend_.setClip(nullptr);
 }
 
-void Painter::applyClip() { backend_.setClip(clips_.empty() ? nullptr : &clips_.back()); }
+// Whether the command paints every pixel of the canvas opaquely.
+bool Painter::covers(const DrawCommand& c) const {
+    if (c.alpha < 1) return false;
+    if (c.clipped && !(c.clip.x <= canvas_.x && c.clip.y <= canvas_.y &&
+                       c.clip.x + c.clip.w >= canvas_.x + canvas_.w &&
+                       c.clip.y + c.clip.h >= canvas_.y + canvas_.h))
+        return false;
+    const Affine& m = c.toScreen;
+    if (m.b != 0 || m.c != 0) return false;
+    Rect r = m.applyToRect(c.local);
+    if (r.minX() > canvas_.x + 0.5f || r.minY() > canvas_.y + 0.5f ||
+        r.maxX() < canvas_.x + canvas_.w - 0.5f || r.maxY() < canvas_.y + canvas_.h - 0.5f)
+        return false;
+    if (c.kind == DrawCommand::Kind::Fill) return c.color.a == 255;
+    return c.texture && c.texture->isOpaque(c.source);
+}
+
+void Painter::push(DrawCommand c) {
+    if (!clips_.empty()) {
+        c.clipped = true;
+        c.clip = clips_.back();
+    }
+    if (covers(c)) cover_ = list_->size();
+    list_->push_back(c);
+}
 
 void Painter::visit(Node* node, const Affine& parentWorld, float parentAlpha) {
     if (!node->isVisible()) return;
@@ -75,20 +151,36 @@ void Painter::visit(Node* node, const Affine& parentWorld, float parentAlpha) {
     }
     node->draw(*this, world, alpha);
     clips_.push_back(r);
-    applyClip();
     for (Node* kid : kids) visit(kid, world, alpha);
     clips_.pop_back();
-    applyClip();
 }
 
 void Painter::drawPicture(Texture& texture, int sx, int sy, int sw, int sh, const Rect& local,
                           const Affine& world, float alpha, Color tint) {
     if (alpha <= 0 || sw <= 0 || sh <= 0 || local.size.width <= 0 || local.size.height <= 0) return;
-    backend_.drawPicture(texture, PixelRect{sx, sy, sw, sh}, local, toScreen_ * world, alpha, tint);
+    if (!list_) return;
+    DrawCommand c;
+    c.kind = DrawCommand::Kind::Picture;
+    c.texture = &texture;
+    c.textureSerial = texture.getSerial();
+    c.source = PixelRect{sx, sy, sw, sh};
+    c.local = local;
+    c.toScreen = toScreen_ * world;
+    c.alpha = alpha;
+    c.color = tint;
+    push(c);
 }
 
 void Painter::fillRect(const Rect& local, const Affine& world, Color color, float alpha) {
-    backend_.fillRect(local, toScreen_ * world, color, alpha);
+    if (!list_) return;
+    if (alpha * static_cast<float>(color.a) <= 0) return;
+    DrawCommand c;
+    c.kind = DrawCommand::Kind::Fill;
+    c.local = local;
+    c.toScreen = toScreen_ * world;
+    c.color = color;
+    c.alpha = alpha;
+    push(c);
 }
 
 }  // namespace engine

@@ -101,9 +101,27 @@ void Runtime::setFrameInterval(double seconds) {
     if (seconds > 0 && std::isfinite(seconds)) frameInterval_ = seconds;
 }
 
-void Runtime::runFrame() {
+void Runtime::runFrame() { runFrame(frameInterval_); }
+
+double Runtime::secondsUntilDue() const {
+    if (!captures_.empty()) return 0;
+    if (loopStopped_ || !running_) return -1;
+    double soonest = -1;
+    std::vector<Node*> active;
+    collectActive(running_, active);
+    for (Node* n : active) {
+        if (!n->isRunning()) continue;
+        double due = n->secondsUntilDue();
+        if (due >= 0 && (soonest < 0 || due < soonest)) soonest = due;
+        if (soonest == 0) break;
+    }
+    return soonest;
+}
+
+void Runtime::runFrame(double seconds) {
+    if (!(seconds >= 0) || !std::isfinite(seconds)) seconds = 0;
     if (!loopStopped_) {
-        float dt = static_cast<float>(frameInterval_);
+        float dt = static_cast<float>(seconds);
         if (running_) {
             Keep<Scene> scene(running_);
             std::vector<Node*> active;
@@ -120,7 +138,7 @@ void Runtime::runFrame() {
             if (c.done) c.done(ok, c.path);
         }
         ++frames_;
-        time_ += frameInterval_;
+        time_ += seconds;
     }
     releasePool::drain();
 }

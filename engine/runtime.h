@@ -60,9 +60,15 @@ class Runtime {
     // Asks the host to end the program after this frame.
     void endFrameLoop() { ended_ = true; }
     bool isEnded() const { return ended_; }
-    // One frame: timers, actions, pending captures, then the release pool. Nothing runs while
-    // stopped.
+    // One frame of the frame interval: timers, actions, pending captures, then the release pool.
+    // Nothing runs while stopped. Headless hosts run on these (virtual time).
     void runFrame();
+    // One frame that advances the clock by `seconds` (the wall clock's time since the last frame,
+    // in the window and the browser).
+    void runFrame(double seconds);
+    // Seconds until the running scene needs a frame: 0 while anything animates (or a capture
+    // waits), the time to the next timer, or a negative number when only input can change it.
+    double secondsUntilDue() const;
     // Runs seconds / frame interval frames.
     void advance(double seconds);
     long getFrameCount() const { return frames_; }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/scaled_pictures.h"
 #include "engine/texture.h"
 
 namespace engine {
@@ -16,6 +17,10 @@ SDL_Rect snapped(float x0, float y0, float x1, float y1) {
     int left = static_cast<int>(std::lround(x0)), top = static_cast<int>(std::lround(y0));
     return SDL_Rect{left, top, static_cast<int>(std::lround(x1)) - left,
                     static_cast<int>(std::lround(y1)) - top};
+}
+
+Uint8 byteOf(float alpha) {
+    return static_cast<Uint8>(std::lround(std::clamp(alpha, 0.0f, 1.0f) * 255));
 }
 }  // namespace
 
@@ -37,12 +42,41 @@ void SdlDrawing::setClip(const PixelRect* clip) {
 
 void SdlDrawing::drawPicture(Texture& texture, const PixelRect& source, const Rect& local,
                              const Affine& m, float alpha, Color tint) {
-    SDL_Texture* t = texture.textureFor(renderer_);
-    if (!t) return;
     float ux = m.a, uy = m.b, vx = m.c, vy = m.d;
     float lenU = std::sqrt(ux * ux + uy * uy);
     float lenV = std::sqrt(vx * vx + vy * vy);
     if (lenU <= 0 || lenV <= 0) return;
+    Uint8 alpha8 = byteOf(alpha);
+    if (std::fabs(uy) <= 1e-4f * lenU && std::fabs(vx) <= 1e-4f * lenV) {
+        // Upright, mirrored or half turned: the picture resampled once to its size on screen and
+        // copied 1 : 1, landing on whole pixels edge by edge so that neighbours and fills meet.
+        Rect r = m.applyToRect(local);
+        SDL_Rect whole = snapped(r.minX(), r.minY(), r.maxX(), r.maxY());
+        if (whole.w <= 0 || whole.h <= 0) return;
+        bool flipX = ux<0, flipY = vy> 0;
+        Texture* picture =
+            ScaledPictures::shared().get(texture, source, whole.w, whole.h, flipX, flipY);
+        bool resampled = picture && picture != &texture;
+        if (!picture) picture = &texture;  // scaled as it is drawn
+        PixelRect from = resampled ? PixelRect{0, 0, whole.w, whole.h} : source;
+        SDL_Texture* t = picture->textureFor(renderer_);
+        if (!t) return;
+        bool opaque = alpha8 == 255 && picture->isOpaque(from);
+        SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetTextureAlphaMod(t, alpha8);
+        SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
+        SDL_Rect src{from.x, from.y, from.w, from.h};
+        if (resampled || (!flipX && !flipY)) {
+            SDL_RenderCopy(renderer_, t, &src, &whole);
+        } else {
+            auto flip = static_cast<SDL_RendererFlip>((flipX ? SDL_FLIP_HORIZONTAL : 0) |
+                                                      (flipY ? SDL_FLIP_VERTICAL : 0));
+            SDL_RenderCopyEx(renderer_, t, &src, &whole, 0, nullptr, flip);
+        }
+        return;
+    }
+    SDL_Texture* t = texture.textureFor(renderer_);
+    if (!t) return;
     double angle = std::atan2(uy, ux) * 180.0 / kPi;
     // An upright picture has its y axis pointing up the screen (cross < 0); otherwise it is
     // mirrored.
@@ -54,25 +88,18 @@ void SdlDrawing::drawPicture(Texture& texture, const PixelRect& source, const Re
     dst.x = centre.x - dst.w / 2;
     dst.y = centre.y - dst.h / 2;
     SDL_Rect src{source.x, source.y, source.w, source.h};
-    SDL_SetTextureAlphaMod(t, static_cast<Uint8>(std::lround(std::min(1.0f, alpha) * 255)));
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureAlphaMod(t, alpha8);
     SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
-    double rounded = std::round(angle * 1000.0) / 1000.0;
-    if (rounded == 0 && !mirrored) {
-        // Upright pictures land on whole pixels, edge by edge, so that neighbours and fills meet
-        // exactly.
-        SDL_Rect whole = snapped(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h);
-        SDL_RenderCopy(renderer_, t, &src, &whole);
-    } else {
-        SDL_RenderCopyExF(renderer_, t, &src, &dst, rounded, nullptr,
-                          mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
-    }
+    SDL_RenderCopyExF(renderer_, t, &src, &dst, angle, nullptr,
+                      mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
 }
 
 void SdlDrawing::fillRect(const Rect& local, const Affine& m, Color color, float alpha) {
     float a = alpha * static_cast<float>(color.a) / 255.0f;
     if (a <= 0) return;
-    Uint8 a8 = static_cast<Uint8>(std::lround(std::min(1.0f, a) * 255));
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    Uint8 a8 = byteOf(a);
+    SDL_SetRenderDrawBlendMode(renderer_, a8 == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     if (m.b == 0 && m.c == 0) {
         Rect r = m.applyToRect(local);
         SDL_Rect whole = snapped(r.minX(), r.minY(), r.maxX(), r.maxY());

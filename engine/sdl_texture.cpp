@@ -19,6 +19,17 @@ struct SurfacePixels : TexturePixels {
         if (texture && generation == rendererGeneration) SDL_DestroyTexture(texture);
         if (surface) SDL_FreeSurface(surface);
     }
+    bool opaqueIn(int x, int y, int w, int h) const override {
+        if (!surface) return false;
+        for (int row = y; row < y + h; ++row) {
+            const auto* p =
+                reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                static_cast<std::ptrdiff_t>(row) * surface->pitch);
+            for (int col = x; col < x + w; ++col)
+                if ((p[col] >> 24) != 0xff) return false;
+        }
+        return true;
+    }
     SDL_Surface* surface;
     SDL_Texture* texture = nullptr;
     SDL_Renderer* renderer = nullptr;
@@ -62,7 +73,8 @@ void bleedColours(SDL_Surface* s) {
 
 void forgetRendererTextures() { ++rendererGeneration; }
 
-Texture::Texture(SDL_Surface* surface, std::string source) : source_(std::move(source)) {
+Texture::Texture(SDL_Surface* surface, std::string source, bool drawnOneToOne)
+    : source_(std::move(source)), serial_(nextTextureSerial()) {
     if (!surface) return;
     SDL_Surface* argb = surface;
     if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
@@ -72,7 +84,7 @@ Texture::Texture(SDL_Surface* surface, std::string source) : source_(std::move(s
     if (!argb) return;
     width_ = argb->w;
     height_ = argb->h;
-    bleedColours(argb);
+    if (!drawnOneToOne) bleedColours(argb);
     pixels_ = std::make_unique<SurfacePixels>(argb);
 }
 

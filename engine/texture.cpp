@@ -1,9 +1,35 @@
 #include "engine/texture.h"
 
+#include <algorithm>
+
 namespace engine {
 
+std::uint64_t nextTextureSerial() {
+    static std::uint64_t serial = 0;
+    return ++serial;
+}
+
 Texture::Texture(int width, int height, std::unique_ptr<TexturePixels> pixels, std::string source)
-    : source_(std::move(source)), width_(width), height_(height), pixels_(std::move(pixels)) {}
+    : source_(std::move(source)),
+      width_(width),
+      height_(height),
+      pixels_(std::move(pixels)),
+      serial_(nextTextureSerial()) {}
+
+bool Texture::isOpaque(const PixelRect& r) {
+    if (!pixels_) return false;
+    int x0 = std::max(0, r.x), y0 = std::max(0, r.y);
+    int x1 = std::min(width_, r.x + r.w), y1 = std::min(height_, r.y + r.h);
+    if (x1 <= x0 || y1 <= y0) return false;
+    std::uint64_t key = (static_cast<std::uint64_t>(x0) << 48) ^
+                        (static_cast<std::uint64_t>(y0) << 32) ^
+                        (static_cast<std::uint64_t>(x1) << 16) ^ static_cast<std::uint64_t>(y1);
+    auto it = opaque_.find(key);
+    if (it != opaque_.end()) return it->second;
+    bool opaque = pixels_->opaqueIn(x0, y0, x1 - x0, y1 - y0);
+    opaque_[key] = opaque;
+    return opaque;
+}
 
 Texture::~Texture() = default;
 

@@ -2,9 +2,12 @@
 // pixels belong to the drawing backend of the platform (memory for SDL, the page for the browser).
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+
+#include "engine/drawing_backend.h"
 
 struct SDL_Surface;
 struct SDL_Texture;
@@ -16,13 +19,16 @@ namespace engine {
 class TexturePixels {
   public:
     virtual ~TexturePixels() = default;
+    // Whether every pixel of the rectangle is opaque; false where the platform cannot tell.
+    virtual bool opaqueIn(int /*x*/, int /*y*/, int /*w*/, int /*h*/) const { return false; }
 };
 
 class Texture {
   public:
     Texture(int width, int height, std::unique_ptr<TexturePixels> pixels, std::string source = "");
-    // SDL hosts: takes ownership of the surface (converted to ARGB8888, straight alpha).
-    explicit Texture(SDL_Surface* surface, std::string source = "");
+    // SDL hosts: takes ownership of the surface (converted to ARGB8888, straight alpha). Unless
+    // `drawnOneToOne`, transparent pixels take their neighbours' colours for filtering.
+    explicit Texture(SDL_Surface* surface, std::string source = "", bool drawnOneToOne = false);
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
@@ -34,6 +40,10 @@ class Texture {
     int getHeight() const { return height_; }
     const std::string& getSource() const { return source_; }
     TexturePixels* getPixels() const { return pixels_.get(); }
+    // A number no other texture of this run has.
+    std::uint64_t getSerial() const { return serial_; }
+    // Whether the pixels of `source` (clamped to the texture) are all opaque; remembered.
+    bool isOpaque(const PixelRect& source);
 
     // SDL hosts: the pixels in memory (nullptr on other platforms), and the renderer's copy,
     // made on first use by that renderer.
@@ -44,7 +54,12 @@ class Texture {
     std::string source_;
     int width_ = 0, height_ = 0;
     std::unique_ptr<TexturePixels> pixels_;
+    std::uint64_t serial_;
+    std::map<std::uint64_t, bool> opaque_;
 };
+
+// The serial of the next texture made.
+std::uint64_t nextTextureSerial();
 
 // Invalidates every renderer copy (called when a renderer is destroyed).
 void forgetRendererTextures();
