@@ -64,7 +64,7 @@ void AIPlayingScene::AITurn() {
     } else if (kingInCheck(gameData_->getChessBroad(), TEAM_2)) {
         GameOver(gameData_->getHumanColor() ? "White win." : "Black win.", kPersonWon);
     } else {
-        noWin();
+        noWin(kReasonStalemate);
     }
     newTurn();
 }

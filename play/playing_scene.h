@@ -10,6 +10,7 @@
 #include "engine/widgets.h"
 #include "play/chess_man.h"
 #include "rules/board.h"
+#include "rules/draws.h"
 
 class GameData;
 struct MoveUndo;
@@ -38,6 +39,12 @@ class PlayingScene : public engine::Layer {
     static constexpr int kTagTeam2Entry = 1;
     static constexpr int kTagMovedPicture = 100;
     static constexpr int kTagCapturedPicture = 200;
+    // The second line of the result page: why nobody won.
+    static constexpr const char* kResultReasonName = "RESULT_REASON";
+    static constexpr const char* kReasonStalemate = "Stalemate";
+    static constexpr const char* kReasonRepetition = "Threefold repetition";
+    static constexpr const char* kReasonFiftyMoves = "Fifty-move rule";
+    static constexpr const char* kReasonInsufficient = "Insufficient material";
 
     // A new screen holding one PlayingScene layer named "SCENE_PLAY".
     static engine::Scene* createScene();
@@ -104,10 +111,13 @@ class PlayingScene : public engine::Layer {
     void kingCheck();
     void waringActions(engine::Node* king);
     void safeActions(engine::Node* king);
-    void noWin();
-    void GameOver(const std::string& message, const int& winner);
+    // reason: the result page's second line, one of the kReason texts.
+    void noWin(const std::string& reason);
+    void GameOver(const std::string& message, const int& winner, const std::string& reason = "");
     void winActions(const int& winner);
-    void drawGameOver(const std::string& message);
+    void drawGameOver(const std::string& message, const std::string& reason = "");
+    // The reason line of a game that ended in status, empty for a mate or a game still going.
+    static const char* drawReasonText(GameStatus status);
 
     // --- move history and captured pieces (playing_scene_history.cpp)
     void drawBottom();

@@ -59,18 +59,28 @@ void PlayingScene::settingsUpdate() {
 
 void PlayingScene::updateTime(float /*elapsed*/) {
     bool team1White = gameData_->getHumanColor();
+    const Board* board = gameData_->getChessBroad();
     if (!gameData_->getTurn()) {
         int left = gameData_->getTimePlayer1() - 1;
         gameData_->setTimePlayer1(left);
         updateTimeLabel(team1ClockLabel_, left);
-        if (left <= 0)
+        if (left > 0) return;
+        // A side that cannot mate does not win on time.
+        if (!hasMatingMaterial(board, TEAM_2)) {
+            noWin(kReasonInsufficient);
+        } else {
             GameOver(team1White ? "Time over. Black wins" : "Time over. White wins", kTeam2Won);
+        }
     } else {
         int left = gameData_->getTimePlayer2() - 1;
         gameData_->setTimePlayer2(left);
         updateTimeLabel(team2ClockLabel_, left);
-        if (left <= 0)
+        if (left > 0) return;
+        if (!hasMatingMaterial(board, TEAM_1)) {
+            noWin(kReasonInsufficient);
+        } else {
             GameOver(team1White ? "Time over. White wins" : "Time over. Black wins", kTeam1Won);
+        }
     }
 }
 

@@ -24,31 +24,48 @@ constexpr int kWinnerTeam1 = 0;
 constexpr int kWinnerTeam2 = 20;
 constexpr int kNobody = -1;
 const char* const kFont = "font-export.fnt";
+constexpr float kMessageScale = 0.7f;
+constexpr float kReasonScale = 0.42f;
+// With a reason line the message moves up so that both clear the replay button.
+constexpr float kMessageHeight = 125;
+constexpr float kMessageHeightWithReason = 132;
+constexpr float kReasonHeight = 100;
 
 }  // namespace
+
+const char* PlayingScene::drawReasonText(GameStatus status) {
+    switch (status) {
+        case GameStatus::STALEMATE:
+            return kReasonStalemate;
+        case GameStatus::REPETITION:
+            return kReasonRepetition;
+        case GameStatus::FIFTY_MOVE:
+            return kReasonFiftyMoves;
+        case GameStatus::INSUFFICIENT:
+            return kReasonInsufficient;
+        case GameStatus::PLAYING:
+        case GameStatus::CHECKMATE:
+            break;
+    }
+    return "";
+}
 
 void PlayingScene::newTurn() {
     playerMayAct_ = false;
     gameData_->enqueueMove();
-    if (gameData_->moveLoopDetected()) {
-        noWin();
-        HideCurrentBlock();
-    } else {
-        gameData_->setTurn(!gameData_->getTurn());
-        if (gameData_->matchDone()) {
-            bool team2ToMove = gameData_->getTurn();
-            if (kingInCheck(gameData_->getChessBroad(), teamSelector(team2ToMove))) {
-                // The side to move is mated: the other side has won.
-                bool whiteWon = gameData_->getHumanColor() == team2ToMove;
-                GameOver(whiteWon ? "White wins" : "Black wins",
-                         team2ToMove ? kWinnerTeam1 : kWinnerTeam2);
-            } else {
-                noWin();
-            }
-        }
-        runAction(engine::act::sequence({engine::act::delay(kTurnPauseShare * moveDuration_),
-                                         engine::act::call([this]() { delayTurn(); })}));
+    gameData_->setTurn(!gameData_->getTurn());
+    gameData_->notePosition();
+    GameStatus status = gameData_->gameStatus();
+    if (status == GameStatus::CHECKMATE) {
+        // The side to move is mated: the other side has won.
+        bool team2ToMove = gameData_->getTurn();
+        bool whiteWon = gameData_->getHumanColor() == team2ToMove;
+        GameOver(whiteWon ? "White wins" : "Black wins", team2ToMove ? kWinnerTeam1 : kWinnerTeam2);
+    } else if (status != GameStatus::PLAYING) {
+        noWin(drawReasonText(status));
     }
+    runAction(engine::act::sequence({engine::act::delay(kTurnPauseShare * moveDuration_),
+                                     engine::act::call([this]() { delayTurn(); })}));
     kingCheck();
 }
 
@@ -94,15 +111,16 @@ void PlayingScene::safeActions(engine::Node* king) {
     king->setRotation(resting);
 }
 
-void PlayingScene::noWin() {
+void PlayingScene::noWin(const std::string& reason) {
     playerMayAct_ = false;
     gameRunning_ = false;
-    GameOver("No Win.", kNobody);
+    GameOver("No Win.", kNobody, reason);
 }
 
-void PlayingScene::GameOver(const std::string& message, const int& winner) {
+void PlayingScene::GameOver(const std::string& message, const int& winner,
+                            const std::string& reason) {
     gameRunning_ = false;
-    drawGameOver(message);
+    drawGameOver(message, reason);
     HideCurrentBlock();
     unscheduleAllCallbacks();
 
@@ -151,7 +169,7 @@ void PlayingScene::winActions(const int& winner) {
     }
 }
 
-void PlayingScene::drawGameOver(const std::string& message) {
+void PlayingScene::drawGameOver(const std::string& message, const std::string& reason) {
     engine::Widget* page = engine::Widget::create();
     page->setContentSize(engine::Size(650, 150));
 
@@ -161,9 +179,17 @@ void PlayingScene::drawGameOver(const std::string& message) {
     page->addChild(background, 0);
 
     engine::Label* label = engine::Label::createWithBMFont(kFont, message);
-    label->setPosition(325, 125);
-    label->setScale(0.7f);
+    label->setPosition(325, reason.empty() ? kMessageHeight : kMessageHeightWithReason);
+    label->setScale(kMessageScale);
     background->addChild(label);
+
+    if (!reason.empty()) {
+        engine::Label* why = engine::Label::createWithBMFont(kFont, reason);
+        why->setPosition(325, kReasonHeight);
+        why->setScale(kReasonScale);
+        why->setName(kResultReasonName);
+        background->addChild(why);
+    }
 
     engine::Button* replay =
         engine::Button::create("replay_button_normal.png", "replay_button_pressed.png");

@@ -67,6 +67,7 @@ class GameData : public SingletonWithReferenceCounting<GameData> {
     void excuteHumanMove(Move* move);
     void setNewPreMove(const Move* move);
     void enqueueMove();
+    // Repeated moves in the queue; the game ends on repeated positions instead (gameStatus).
     bool moveLoopDetected() const;
     bool matchDone() const;
     // Records the position that the half-move just played left, once the turn has passed.

@@ -10,11 +10,9 @@ bool sameMove(const Move* a, const Move* b) {
            a->toRow == b->toRow && a->toCol == b->toCol;
 }
 
-// A move counts as repeated from its third occurrence in the window, and the loop is a draw
-// only when each side has repeated a move that often: a player who keeps shuffling while the
-// other side makes progress has not drawn. Two sides shuffling back and forth get there on the
-// tenth half-move, exactly when a position stands on the board for the third time, so this is
-// the threefold repetition a player knows, and it fits the 20-move window with room to spare.
+// A move counts as repeated from its third occurrence in the window, and the loop needs each
+// side to have repeated a move that often. This reads moves, not positions: the game ends on a
+// repeated position (gameStatus), and the queue is kept for what reads it.
 const int kRepeatCount = 3;
 
 }  // namespace

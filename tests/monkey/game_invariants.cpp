@@ -102,7 +102,7 @@ void GameInvariants::checkBoardFollowsTheMoves(std::vector<std::string>& faults)
         0) {
         faults.push_back("the undo records do not replay to the board");
     }
-    // A draw by repetition ends the game without passing the turn; an ended game is never saved.
+    // The turn follows the moves; an ended game is never saved.
     PlayingScene* screen = runningPlayScreen(host_);
     if (screen != nullptr && screen->getGameRunning() &&
         game->getTurn() != (records.size() % 2 == 1)) {

@@ -159,5 +159,41 @@ TEST_F(ClockTest, AgainstTheComputerThePersonsFlagFallIsALoss) {
     EXPECT_EQ(game()->getTotalMatchsWon_AIMode(1), 0);
 }
 
+TEST_F(ClockTest, AFlagFallIsADrawWhenTheOtherSideCannotMate) {
+    struct Case {
+        const char* position;  // what the side whose time is left keeps besides its king
+        int8_t code;
+        bool draw;
+    };
+    const Case cases[] = {{"bare king", 0, true},
+                          {"king and knight", KNIGHT + TEAM_2_OFFSET, true},
+                          {"king and bishop", BISHOP + TEAM_2_OFFSET, true},
+                          {"king and pawn", PAWN + TEAM_2_OFFSET, false}};
+    for (const Case& c : cases) {
+        storeInt("KEY_GAMEDATA_TIME_LIMIT", 5);
+        openComputerScreen();
+        // The person keeps a rook and the clock of its side falls.
+        Board* board = game()->getChessBroad();
+        for (int index = 0; index < 64; ++index) setPieceAt(board, index / 8, index % 8, 0);
+        setPieceAt(board, 0, 4, KING);
+        setPieceAt(board, 0, 0, ROOK);
+        setPieceAt(board, 7, 4, KING + TEAM_2_OFFSET);
+        if (c.code != 0) setPieceAt(board, 6, 2, c.code);
+        game()->setTimePlayer1(1);
+        clearSounds();
+        host_->advance(1.0);
+        EXPECT_FALSE(screen()->getGameRunning()) << c.position;
+        if (c.draw) {
+            EXPECT_EQ(resultTexts(), (Strings{"No Win.", "Insufficient material"})) << c.position;
+            EXPECT_TRUE(effects().empty()) << c.position;
+        } else {
+            EXPECT_EQ(resultTexts(), Strings{"Time over. Black wins"}) << c.position;
+        }
+    }
+    // A draw against the computer counts as played, never as won.
+    EXPECT_EQ(game()->getTotalMatchsPlayed_AIMode(1), 4);
+    EXPECT_EQ(game()->getTotalMatchsWon_AIMode(1), 0);
+}
+
 }  // namespace
 }  // namespace playtest

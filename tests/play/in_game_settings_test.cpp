@@ -227,7 +227,7 @@ TEST_F(InGameSettingsTest, StaysShutDuringAMoveAndAfterTheEnd) {
     EXPECT_EQ(popup(), nullptr);
     host_->advance(1.2);
 
-    screen()->noWin();
+    screen()->noWin(PlayingScene::kReasonStalemate);
     tapButton(screen()->getSettingsButton());
     EXPECT_EQ(popup(), nullptr);
 }

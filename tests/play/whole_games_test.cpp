@@ -105,7 +105,7 @@ TEST_F(WholeGameTest, StalemateIsNoWinWithoutSoundOrJumps) {
     tapSquare("E6");
     EXPECT_EQ(effects(), (Strings{"touch.wav", "move.wav"}));
     EXPECT_FALSE(kingInCheck(game()->getChessBroad(), TEAM_2));
-    EXPECT_EQ(resultTexts(), Strings{"No Win."});
+    EXPECT_EQ(resultTexts(), (Strings{"No Win.", "Stalemate"}));
     EXPECT_FALSE(screen()->getGameRunning());
     host_->advance(0.6);
     for (const ChessManList* list : {&screen()->getTeam1Pieces(), &screen()->getTeam2Pieces()}) {
@@ -117,16 +117,21 @@ TEST_F(WholeGameTest, StalemateIsNoWinWithoutSoundOrJumps) {
 
 TEST_F(WholeGameTest, KnightsShufflingBackAndForthIsARepetitionDraw) {
     openScreen();
-    playAll("G1F3 G8F6 F3G1 F6G8 G1F3 G8F6 F3G1 F6G8 G1F3");
+    // Repeated moves with a pawn move between them repeat no position three times.
+    playAll("G1F3 G8F6 F3G1 F6G8 A2A3 A7A6 G1F3 G8F6 F3G1 F6G8 G1F3 G8F6");
     EXPECT_TRUE(screen()->getGameRunning());
-    bool turnBefore = game()->getTurn();
-    tapSquare("G8");
+    openScreen();
+    // The start stands for the third time after eight half-moves.
+    playAll("G1F3 G8F6 F3G1 F6G8 G1F3 G8F6 F3G1");
+    EXPECT_TRUE(screen()->getGameRunning());
+    clearSounds();
     tapSquare("F6");
-    EXPECT_EQ(resultTexts(), Strings{"No Win."});
-    // The turn does not pass on a repetition.
-    EXPECT_EQ(game()->getTurn(), turnBefore);
+    tapSquare("G8");
+    EXPECT_EQ(effects(), (Strings{"touch.wav", "move.wav"}));
+    EXPECT_EQ(resultTexts(), (Strings{"No Win.", "Threefold repetition"}));
+    EXPECT_FALSE(game()->getTurn());
     host_->advance(1.2);
-    EXPECT_EQ(historyLines().size(), 5u);
+    EXPECT_EQ(historyLines().size(), 4u);
     expectSpritesMatchBoard();
 }
 

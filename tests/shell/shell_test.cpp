@@ -190,4 +190,35 @@ TEST(GameExecutableTest, ScholarsMateScriptEndsOnTheResultPage) {
     EXPECT_EQ(access((folder.path() + "/scholars_mate.png").c_str(), F_OK), 0);
 }
 
+TEST(GameExecutableTest, DrawScriptsEndOnTheResultPageWithTheirReason) {
+    ASSERT_NE(getenv("PASSANT_BIN"), nullptr);
+    ASSERT_NE(getenv("PASSANT_SOURCE"), nullptr);
+    struct Case {
+        const char* script;
+        const char* reason;
+    };
+    const Case cases[] = {{"draw_stalemate", "Stalemate"},
+                          {"draw_repetition", "Threefold repetition"},
+                          {"draw_fifty_moves", "Fifty-move rule"},
+                          {"draw_insufficient", "Insufficient material"}};
+    for (const Case& c : cases) {
+        TempFolder folder;
+        std::ifstream in(std::string(getenv("PASSANT_SOURCE")) + "/tests/play/" + c.script +
+                         ".script");
+        ASSERT_TRUE(in.good()) << c.script;
+        std::stringstream text;
+        text << in.rdbuf() << "dump -\n";
+        std::ofstream(folder.path() + "/with_dump.script") << text.str();
+
+        std::string output;
+        EXPECT_EQ(runGame("--headless --scene 2 --script with_dump.script", folder.path(), output),
+                  0)
+            << c.script;
+        EXPECT_NE(output.find("text=\"No Win.\""), std::string::npos) << c.script;
+        EXPECT_NE(output.find(std::string("text=\"") + c.reason + "\""), std::string::npos)
+            << c.script;
+        EXPECT_EQ(access((folder.path() + "/" + c.script + ".png").c_str(), F_OK), 0) << c.script;
+    }
+}
+
 }  // namespace

@@ -14,6 +14,10 @@ inline constexpr const char* kScreenTexts[] = {
     "Time over. Black wins",
     "White win.",
     "Black win.",
+    "Stalemate",
+    "Threefold repetition",
+    "Fifty-move rule",
+    "Insufficient material",
     "--",
     "E2xE4",
     "1.",
@@ -37,6 +41,7 @@ inline constexpr const char* kScreenTexts[] = {
     "Show coordinates",
     "Sounds",
     "Themes",
+    "Choose promotion piece",
     // continue popup
     "Do you want to continue",
     "your previous game?",
