@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "rules/draws.h"
+#include "rules/deep/levels.h"
 #include "rules/evaluate.h"
 #include "rules/execute.h"
 #include "rules/movegen.h"
@@ -49,7 +50,35 @@ int runEval(const ConsoleOptions& options) {
     return 0;
 }
 
+namespace {
+
+// Levels 4 and 5: the deep search, for its level's time unless a depth or node bound is given.
+int runDeepBest(const ConsoleOptions& options) {
+    const FenPosition& p = options.position;
+    DeepRoot root;
+    root.board = p.board;
+    root.team = p.team;
+    root.castling = p.castling;
+    root.previousMove = p.previousMove;
+    DeepLimits limits = deepTimedLimits(options.level, -1);
+    if (options.depth >= 0 || options.nodes > 0) limits = DeepLimits{};
+    if (options.depth >= 0) limits.depth = options.depth < 1 ? 1 : options.depth;
+    if (options.nodes > 0) limits.nodes = static_cast<uint64_t>(options.nodes);
+    DeepResult result = deepBestMove(root, limits);
+    if (!result.found) {
+        std::printf("none\n");
+        return 0;
+    }
+    // The score as the other levels give it: positive favours Team 1.
+    result.move.score = p.team == TEAM_1 ? result.score : -result.score;
+    printMoveLine(&result.move);
+    return 0;
+}
+
+}  // namespace
+
 int runBest(const ConsoleOptions& options) {
+    if (isDeepLevel(options.level)) return runDeepBest(options);
     const FenPosition& p = options.position;
     Move* move = bestMove(&p.board, p.team, &p.previousMove, options.depth, options.level);
     if (move == nullptr) {

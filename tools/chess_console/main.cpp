@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "rules/deep/levels.h"
 #include "rules/execute.h"
 #include "tools/chess_console/bench_command.h"
 #include "tools/chess_console/commands.h"
@@ -32,11 +33,12 @@ const std::vector<ConsoleCommand>& consoleCommands() {
          "square-moves [--fen F] --square E2"},
         {"eval", {"fen", "level"}, false, false, runEval, "eval [--fen F] [--level L]"},
         {"best",
-         {"fen", "depth", "level"},
+         {"fen", "depth", "level", "nodes"},
          true,
          false,
          runBest,
-         "best [--fen F] --depth D [--level L]"},
+         "best [--fen F] --depth D [--level L]\n"
+         "  best [--fen F] --level 4|5 [--depth D] [--nodes N]"},
 #ifdef PASSANT_CONSOLE_HINT
         {"hint", {"fen"}, false, false, runHint, "hint [--fen F]"},
 #endif
@@ -69,7 +71,9 @@ void printHelp() {
     std::printf(
         "\n"
         "  --fen F      position in FEN (default: the starting position); white is Team 1\n"
-        "  --level L    evaluation level 1..3 (default 1)\n"
+        "  --level L    evaluation level 1..3 (default 1); best also takes 4 (Expert) and\n"
+        "               5 (Master), which search for their own time, or to --depth or --nodes\n"
+        "  --nodes N    node bound of a level 4 or 5 search (repeatable, unlike time)\n"
         "  --depth D    search or perft depth 0..8\n"
         "  --square S   square name A1..H8\n"
         "  --seed S     random seed (default: the current time)\n"
@@ -106,7 +110,9 @@ int main(int argc, char** argv) {
         ConsoleOptions options;
         std::string error;
         if (!parseOptions(arguments, command.allowed, &options, &error)) return usageError(error);
-        if (command.needsDepth && options.depth < 0) return usageError("missing --depth");
+        bool deep = isDeepLevel(options.level);
+        if (!deep && options.nodes > 0) return usageError("--nodes needs level 4 or 5");
+        if (command.needsDepth && options.depth < 0 && !deep) return usageError("missing --depth");
         if (command.needsSquare && options.squareIndex < 0) return usageError("missing --square");
         restoreCastlingRights(options.position.castling);
         return command.run(options);

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "rules/deep/levels.h"
+
 namespace {
 
 // A whole-string decimal integer within [low, high].
@@ -77,7 +79,11 @@ bool parseOptions(const std::vector<std::string>& arguments,
         if (name == "--fen") {
             if (!parseFen(value, &options->position, error)) return false;
         } else if (name == "--level") {
-            if (!parseInteger(value, 1, 3, &number)) return fail(error, "level must be 1, 2 or 3");
+            // Only a command that takes --nodes knows the deep levels.
+            bool deepLevels = std::find(allowed.begin(), allowed.end(), "nodes") != allowed.end();
+            if (!parseInteger(value, 1, deepLevels ? HIGHEST_LEVEL : 3, &number)) {
+                return fail(error, deepLevels ? "level must be 1 to 5" : "level must be 1, 2 or 3");
+            }
             options->level = static_cast<int>(number);
         } else if (name == "--depth") {
             if (!parseInteger(value, 0, 8, &number)) return fail(error, "depth must be 0 to 8");
@@ -92,6 +98,11 @@ bool parseOptions(const std::vector<std::string>& arguments,
             }
             options->seed = number;
             options->seedGiven = true;
+        } else if (name == "--nodes") {
+            if (!parseInteger(value, 1, 1000000000L, &number)) {
+                return fail(error, "nodes must be 1 to 1000000000");
+            }
+            options->nodes = number;
         } else if (name == "--max-plies") {
             if (!parseInteger(value, 0, 100000, &number)) {
                 return fail(error, "max-plies must be 0 to 100000");

@@ -18,6 +18,7 @@ struct ConsoleOptions {
     // promotion letter ("E7E8N").
     std::vector<std::string> moves;
     bool allPromotions = false;  // --all-promotions, a switch without a value
+    long nodes = 0;  // 0 when not given: the deep levels' own time bound
 };
 
 // Reads "--name value" pairs and the switch --all-promotions; only the names in allowed are
