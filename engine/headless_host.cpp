@@ -29,6 +29,7 @@ HeadlessHost::HeadlessHost(int width, int height) : canvas_(width, height) {
     runtime().getView().setFrameSize(
         Size(static_cast<float>(canvas_.getWidth()), static_cast<float>(canvas_.getHeight())));
     runtime().setHost(this);
+    runtime().setVirtualClock(true);
     installSoundPlayer(nullptr);
     soundRecorder().clear();
 }
@@ -36,6 +37,7 @@ HeadlessHost::HeadlessHost(int width, int height) : canvas_(width, height) {
 HeadlessHost::~HeadlessHost() {
     runtime().shutdown();
     runtime().setHost(nullptr);
+    runtime().setVirtualClock(false);
     resetEngineCaches();
 }
 

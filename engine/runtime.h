@@ -74,6 +74,10 @@ class Runtime {
     long getFrameCount() const { return frames_; }
     // Seconds of virtual time run so far.
     double getTime() const { return time_; }
+    // True while the host runs frames on a clock of its own (headless): work beside the frame
+    // loop must then count its progress in frames, not in wall time, to stay repeatable.
+    bool hasVirtualClock() const { return virtualClock_; }
+    void setVirtualClock(bool on) { virtualClock_ = on; }
 
     // --- touches in design coordinates (hosts call these)
     void touchBegan(int id, Vec2 point);
@@ -118,6 +122,7 @@ class Runtime {
     bool ended_ = false;
     long frames_ = 0;
     double time_ = 0;
+    bool virtualClock_ = false;
     std::vector<Claim> claims_;
     std::map<int, std::pair<Vec2, Vec2>> touchStarts_;  // id -> (start, last)
     HostServices* host_ = nullptr;

@@ -8,6 +8,7 @@
 #include "services/audio.h"
 #include "shell/scene_handler.h"
 #include "shell/scene_ids.h"
+#include "state/difficulty_names.h"
 #include "state/game_data.h"
 #include "state/new_game_keys.h"
 
@@ -114,7 +115,9 @@ void SetupScene::drawDifficulty() {
 
     engine::Slider* slider = makeSlider("radio_bar_long.png", 0.25f * h, kTagDifficultySlider);
 
-    drawMarks({"Easy", "Normal", "Hard"}, slider->getContentSize().width, 0.2f * h);
+    drawMarks({difficultyNames::kNames[0], difficultyNames::kNames[1], difficultyNames::kNames[2],
+               difficultyNames::kNames[3], difficultyNames::kNames[4]},
+              slider->getContentSize().width, 0.2f * h);
 
     restoreSlider(slider);
 }
@@ -220,7 +223,14 @@ void SetupScene::returnToStoredPosition(engine::Slider* slider) {
     const char* key = slider->getTag() == kTagColorSlider        ? kKeyColor
                       : slider->getTag() == kTagDifficultySlider ? kKeyDifficulty
                                                                  : kKeyTimeLimit;
-    slider->setPercent(engine::PersistentStore::shared().getInt(key, 0));
+    engine::PersistentStore& store = engine::PersistentStore::shared();
+    int position = store.getInt(key, 0);
+    if (slider->getTag() == kTagDifficultySlider) {
+        int stored = store.getInt(newGameKeys::kDifficulty, 0);
+        if (setupSnapping::rowFor(setupSnapping::kDifficulty, position).value != stored)
+            position = setupSnapping::positionOfValue(setupSnapping::kDifficulty, stored, position);
+    }
+    slider->setPercent(position);
 }
 
 void SetupScene::snapAndStore(engine::Slider* slider) {

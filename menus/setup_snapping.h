@@ -17,10 +17,17 @@ inline constexpr Row kColor[] = {
     {50, 100, 100, 0},
 };
 inline constexpr Row kDifficulty[] = {
-    {0, 24, 0, 1},
-    {25, 75, 50, 2},
-    {76, 100, 100, 3},
+    {0, 12, 0, 1}, {13, 37, 25, 2}, {38, 62, 50, 3}, {63, 87, 75, 4}, {88, 100, 100, 5},
 };
+// Before "Expert" and "Master" the slider had three stops: 0, 50 and 100 for levels 1 to 3.
+// A position stored then is told apart by its level, stored beside it, which no longer matches.
+template <std::size_t N>
+int positionOfValue(const Row (&table)[N], int value, int fallback) {
+    for (const Row& row : table) {
+        if (row.value == value) return row.position;
+    }
+    return fallback;
+}
 // Minutes per player; -1 is no limit.
 inline constexpr Row kTimeLimit[] = {
     {0, 11, 0, -1}, {12, 36, 25, 5}, {37, 61, 50, 15}, {62, 88, 75, 30}, {89, 100, 100, 60},

@@ -4,6 +4,7 @@
 #include "engine/scene.h"
 #include "rules/attacks.h"
 #include "rules/castling.h"
+#include "rules/deep/levels.h"
 #include "rules/execute.h"
 #include "state/game_data.h"
 
@@ -53,7 +54,36 @@ void AIPlayingScene::HumanTurn() { playerMayAct_ = true; }
 
 void AIPlayingScene::AITurn() {
     playerMayAct_ = false;
-    Move* move = gameData_->getComputeMove(TEAM_2);
+    if (isDeepLevel(gameData_->getLevel())) {
+        startThinking();
+        return;
+    }
+    playComputerMove(gameData_->getComputeMove(TEAM_2));
+}
+
+void AIPlayingScene::startThinking() {
+    thinking_ = std::make_unique<ComputerThinking>(
+        gameData_->deepRootFor(TEAM_2), gameData_->getLevel(), gameData_->getTimePlayer2());
+    schedule(this, &AIPlayingScene::thinkStep, 0);
+}
+
+void AIPlayingScene::thinkStep(float /*elapsed*/) {
+    if (!gameRunning_) {
+        // The game ended meanwhile (the clock ran out): the choice is not wanted.
+        unschedule(this, &AIPlayingScene::thinkStep);
+        thinking_.reset();
+        return;
+    }
+    if (!thinking_ || !thinking_->step()) return;
+    unschedule(this, &AIPlayingScene::thinkStep);
+    DeepResult result = thinking_->result();
+    thinking_.reset();
+    Move* move = result.found ? cloneMove(&result.move) : nullptr;
+    gameData_->recordComputerMove(move);
+    playComputerMove(move);
+}
+
+void AIPlayingScene::playComputerMove(Move* move) {
     if (move != nullptr) {
         if (isCastlingMove(move)) {
             showComputerCastling(move);

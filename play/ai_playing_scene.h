@@ -3,6 +3,9 @@
 // game opened here is counted in the statistics of its level.
 #pragma once
 
+#include <memory>
+
+#include "play/computer_thinking.h"
 #include "play/playing_scene.h"
 
 class AIPlayingScene : public PlayingScene {
@@ -19,8 +22,19 @@ class AIPlayingScene : public PlayingScene {
     void HumanTurn();
     void AITurn();
 
+    // True while the computer of a deep level thinks beside the frame loop.
+    bool isThinking() const { return thinking_ != nullptr; }
+
   private:
+    // Levels 4 and 5: the search runs beside the frame loop; thinkStep looks at it every frame
+    // and plays the move once it is chosen.
+    void startThinking();
+    void thinkStep(float elapsed);
+    // The rest of AITurn once the move is known (null: the computer has no move).
+    void playComputerMove(Move* move);
     // The computer's castling: king and rook slide, the history shows the king's move.
     void showComputerCastling(const Move* move);
     void showComputerMove(const Move* move);
+
+    std::unique_ptr<ComputerThinking> thinking_;
 };

@@ -6,6 +6,7 @@
 #include "engine/scene.h"
 #include "engine/sprite.h"
 #include "services/internet_config.h"
+#include "state/difficulty_names.h"
 
 namespace bridgeOverlays {
 
@@ -13,7 +14,6 @@ namespace {
 
 const char* const kFont = "font-export.fnt";
 const int kOverlayZ = 100;
-const char* const kLevelNames[3] = {"Easy", "Normal", "Hard"};
 
 engine::Label* makeLabel(const std::string& text, float scale) {
     engine::Label* label = engine::Label::createWithBMFont(kFont, text);
@@ -65,9 +65,9 @@ void showLeaderboards(const std::map<std::string, long>& scores) {
     title->setPosition(box.width / 2, box.height * 0.82f);
     panel->addChild(title);
 
-    for (int level = 0; level < 3; ++level) {
-        const float y = box.height * (0.58f - 0.18f * level);
-        engine::Label* name = makeLabel(kLevelNames[level], 0.65f);
+    for (int level = 0; level < difficultyNames::kLevels; ++level) {
+        const float y = box.height * (0.64f - 0.12f * level);
+        engine::Label* name = makeLabel(difficultyNames::kNames[level], 0.65f);
         name->setAnchorPoint(engine::Vec2(0, 0.5f));
         name->setPosition(box.width * 0.14f, y);
         panel->addChild(name);

@@ -5,6 +5,7 @@
 #include "services/internet_config.h"
 #include "services/k_frameworks.h"
 #include "services/services_bridge.h"
+#include "state/difficulty_names.h"
 #include "state/game_data.h"
 
 namespace {
@@ -64,7 +65,7 @@ void Internet::rate() {
 void Internet::checkInternetAviable() {}
 
 void Internet::submitScore() {
-    for (int level = 1; level <= 3; ++level) {
+    for (int level = 1; level <= difficultyNames::kLevels; ++level) {
         submitScoreWithData(internetConfig::kLeaderboardIds[level - 1], level);
     }
 }

@@ -12,11 +12,10 @@ inline constexpr const char* kRateUrl =
 inline constexpr const char* kMoreGamesUrl =
     "https://play.google.com/store/apps/developer?id=Passant+Games";
 
-// One leaderboard per difficulty, in the order level 1, 2, 3.
-inline constexpr const char* kLeaderboardIds[3] = {
-    "passant_leaderboard_easy",
-    "passant_leaderboard_normal",
-    "passant_leaderboard_hard",
+// One leaderboard per difficulty, in the order level 1 to 5.
+inline constexpr const char* kLeaderboardIds[5] = {
+    "passant_leaderboard_easy",   "passant_leaderboard_normal", "passant_leaderboard_hard",
+    "passant_leaderboard_expert", "passant_leaderboard_master",
 };
 
 }  // namespace internetConfig

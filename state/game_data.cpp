@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "engine/persistent_store.h"
+#include "rules/deep/levels.h"
 #include "rules/execute.h"
 #include "rules/search.h"
 #include "state/new_game_keys.h"
@@ -80,7 +81,7 @@ void GameData::init() {
     timePlayer2_ = timeLimit * 60;
 
     level_ = store.getInt(newGameKeys::kDifficulty, kDefaultLevel);
-    if (level_ < 1 || level_ > 3) level_ = kDefaultLevel;
+    if (level_ < 1 || level_ > HIGHEST_LEVEL) level_ = kDefaultLevel;
     humanColor_ = store.getBool(newGameKeys::kColor, true);
     highlightLegalMoves_ = store.getBool(kKeyHighlightLegalMoves, true);
     highlightLastMove_ = store.getBool(kKeyHighlightLastMove, true);

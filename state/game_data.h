@@ -6,6 +6,7 @@
 
 #include "rules/board.h"
 #include "rules/draws.h"
+#include "rules/deep/search.h"
 #include "state/move_undo.h"
 #include "state/singleton_with_reference_counting.h"
 
@@ -78,6 +79,10 @@ class GameData : public SingletonWithReferenceCounting<GameData> {
     GameStatus gameStatus() const;
     Move* getHint(const int& team, const int& depth, const int& level) const;
     Move* getComputeMove(const int& team);
+    // Levels 4 and 5: the position the deep search starts from, with the game before it.
+    DeepRoot deepRootFor(int team) const;
+    // Records the undo point of a move the deep search chose (getComputeMove does it itself).
+    void recordComputerMove(const Move* move);
 
     // Undo records.
     // promotion: the kind a pawn reaching the last row becomes (0 for a queen).

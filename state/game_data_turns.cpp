@@ -1,7 +1,9 @@
+#include "rules/deep/levels.h"
 #include "rules/execute.h"
 #include "rules/movegen.h"
 #include "rules/search.h"
 #include "state/game_data.h"
+#include "state/game_line.h"
 
 namespace {
 
@@ -103,7 +105,23 @@ Move* GameData::getHint(const int& team, const int& depth, const int& level) con
 }
 
 Move* GameData::getComputeMove(const int& team) {
-    Move* move = getHint(team, searchDepth_, level_);
-    if (move != nullptr) makeUndoPoint(move->fromRow, move->fromCol, move->toRow, move->toCol);
+    Move* move = nullptr;
+    if (isDeepLevel(level_)) {
+        // The whole deep search at once; the play screen thinks beside the frame loop instead.
+        int clock = team == TEAM_1 ? timePlayer1_ : timePlayer2_;
+        DeepResult result = deepBestMove(deepRootFor(team), deepTimedLimits(level_, clock));
+        if (result.found) move = cloneMove(&result.move);
+    } else {
+        move = getHint(team, searchDepth_, level_);
+    }
+    recordComputerMove(move);
     return move;
+}
+
+DeepRoot GameData::deepRootFor(int team) const {
+    return deepRootOfGame(vectorMoveUndo_, *chessBroad_, team, saveCastlingRights(), *prevMove_);
+}
+
+void GameData::recordComputerMove(const Move* move) {
+    if (move != nullptr) makeUndoPoint(move->fromRow, move->fromCol, move->toRow, move->toCol);
 }

@@ -17,6 +17,10 @@ if [ "$1" = "web" ]; then
   PACKAGES="$PACKAGES emscripten chromium nodejs"
   command -v npm >/dev/null 2>&1 || PACKAGES="$PACKAGES npm"
 fi
+# The strength benchmark (tools/setup-debian.sh strength): its opponent; the game never needs it.
+if [ "$1" = "strength" ]; then
+  PACKAGES="$PACKAGES stockfish"
+fi
 
 missing=""
 for p in $PACKAGES; do

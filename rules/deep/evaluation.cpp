@@ -45,15 +45,22 @@ constexpr Tables buildTables() {
         }
         t.mg[KNIGHT][s] = 28 - cd * 5 + (row == 0 ? -8 : 0);
         t.eg[KNIGHT][s] = 20 - cd * 4;
-        t.mg[BISHOP][s] = 12 - cd * 2 + (row == 0 ? -8 : 0) + (row == column || row == 7 - column ? 6 : 0);
+        t.mg[BISHOP][s] =
+            12 - cd * 2 + (row == 0 ? -8 : 0) + (row == column || row == 7 - column ? 6 : 0);
         t.eg[BISHOP][s] = 10 - cd * 2;
-        t.mg[ROOK][s] = (row == 6 ? 18 : 0) + (centreFile ? 6 : 0) - (column == 0 || column == 7 ? 3 : 0);
+        t.mg[ROOK][s] =
+            (row == 6 ? 18 : 0) + (centreFile ? 6 : 0) - (column == 0 || column == 7 ? 3 : 0);
         t.eg[ROOK][s] = row == 6 ? 8 : 0;
         t.mg[QUEEN][s] = 6 - cd + (row == 0 ? -4 : 0);
         t.eg[QUEEN][s] = 14 - cd * 2;
         // King: tucked away in the middlegame, in the centre in the endgame.
         int kmg = -row * 18;
-        if (row == 0) kmg = (column == 1 || column == 6) ? 24 : (column == 2 ? 14 : (column == 0 || column == 7) ? 16 : column == 4 ? 0 : -6);
+        if (row == 0)
+            kmg = (column == 1 || column == 6) ? 24
+                                               : (column == 2                    ? 14
+                                                  : (column == 0 || column == 7) ? 16
+                                                  : column == 4                  ? 0
+                                                                                 : -6);
         t.mg[KING][s] = kmg;
         t.eg[KING][s] = 32 - cd * 5;
     }
@@ -179,7 +186,8 @@ void pieceActivity(const PieceSets& s, int team, Score* score) {
                     attacks = straightAttacks(square, s.occupied);
                     break;
                 default:
-                    attacks = straightAttacks(square, s.occupied) | diagonalAttacks(square, s.occupied);
+                    attacks =
+                        straightAttacks(square, s.occupied) | diagonalAttacks(square, s.occupied);
                     break;
             }
             int reach = countSquares(attacks & usable) - MOBILITY_BASE[kind];

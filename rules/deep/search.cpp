@@ -187,7 +187,8 @@ class DeepSearch::Searcher {
             bestScore_ = score;
             completed_ = depth_;
             ++depth_;
-            if (std::abs(score) >= DEEP_MATE_BOUND && DEEP_MATE_SCORE - std::abs(score) < completed_)
+            if (std::abs(score) >= DEEP_MATE_BOUND &&
+                DEEP_MATE_SCORE - std::abs(score) < completed_)
                 break;
             if (limits_.seconds > 0 && elapsed() > limits_.seconds * 0.5) break;
         }
@@ -315,8 +316,8 @@ class DeepSearch::Searcher {
             if (sameSquares(m, hashFrom, hashTo)) {
                 m.order = HASH_ORDER;
             } else if (!isQuiet(m)) {
-                m.order = CAPTURE_ORDER + deepPieceValue(m.captured) * 16 - deepPieceValue(m.kind) / 8 +
-                          (isPromotion(m) ? 8000 : 0);
+                m.order = CAPTURE_ORDER + deepPieceValue(m.captured) * 16 -
+                          deepPieceValue(m.kind) / 8 + (isPromotion(m) ? 8000 : 0);
             } else if (sameSquares(m, k.from[0], k.to[0])) {
                 m.order = KILLER_ORDER + 1;
             } else if (sameSquares(m, k.from[1], k.to[1])) {
@@ -396,8 +397,8 @@ class DeepSearch::Searcher {
             uint64_t childKey = key ^ keys().side ^ keys().passed[pos.passedColumn + 1];
             line_[gameLength_ + ply + 1] = childKey;
             int reduction = 3 + depth / 6;
-            int score =
-                -search(child, childKey, 0, depth - 1 - reduction, -beta, -beta + 1, ply + 1, false);
+            int score = -search(child, childKey, 0, depth - 1 - reduction, -beta, -beta + 1,
+                                ply + 1, false);
             if (aborted_) return 0;
             if (score >= beta) return score >= DEEP_MATE_BOUND ? beta : score;
         }
@@ -428,7 +429,8 @@ class DeepSearch::Searcher {
             line_[gameLength_ + ply + 1] = childKey;
             int score;
             if (legal == 1) {
-                score = -search(child, childKey, childQuiet, depth - 1, -beta, -alpha, ply + 1, true);
+                score =
+                    -search(child, childKey, childQuiet, depth - 1, -beta, -alpha, ply + 1, true);
             } else {
                 int reduction = 0;
                 if (depth >= 3 && quietMove && !inCheck && !givesCheck && legal > 3) {

@@ -150,6 +150,8 @@ TEST_F(MainMenuTest, LeaderboardSignsInFirstThenSubmitsEachPlayedLevelAndShows) 
     store().setInt("TOTAL_MATCHS_WINS_1", 1);
     store().setInt("TOTAL_MATCHS_PLAYED_3", 3);
     store().setInt("TOTAL_MATCHS_WINS_3", 2);
+    store().setInt("TOTAL_MATCHS_PLAYED_5", 4);
+    store().setInt("TOTAL_MATCHS_WINS_5", 1);
 
     tapTag(menu_, kLeaderboard);
     EXPECT_EQ(bridgeLines(),
@@ -162,6 +164,7 @@ TEST_F(MainMenuTest, LeaderboardSignsInFirstThenSubmitsEachPlayedLevelAndShows) 
         "bridge isSignedIn() -> true",
         "bridge submitScore(\"passant_leaderboard_easy\", 3333)",
         "bridge submitScore(\"passant_leaderboard_hard\", 6666)",
+        "bridge submitScore(\"passant_leaderboard_master\", 2500)",
         "bridge showAllLeaderboards()",
     };
     EXPECT_EQ(bridgeLines(), expected);
@@ -172,7 +175,7 @@ TEST_F(MainMenuTest, LeaderboardSignsInFirstThenSubmitsEachPlayedLevelAndShows) 
     std::vector<std::string> texts;
     collectTexts(overlay, texts);
     EXPECT_EQ(texts, (std::vector<std::string>{"Leaderboards", "Easy", "3333", "Normal", "-",
-                                               "Hard", "6666"}));
+                                               "Hard", "6666", "Expert", "-", "Master", "2500"}));
 
     // A tap closes the overlay and reaches nothing beneath it.
     host().tap(384, 0.5f * height());

@@ -43,7 +43,7 @@ TEST_F(SetupTest, FirstVisitStoresWhiteEasyAndNoLimit) {
     collectTexts(setup_, texts);
     EXPECT_EQ(texts, (std::vector<std::string>{"Game Setup", "Player color", "Time Limit", "No",
                                                "5'", "15'", "30'", "60'", "Difficuty", "Easy",
-                                               "Normal", "Hard"}));
+                                               "Normal", "Hard", "Expert", "Master"}));
 }
 
 TEST_F(SetupTest, TwoPlayerModeShowsNoDifficultyAndLeavesItsKeys) {
@@ -54,7 +54,7 @@ TEST_F(SetupTest, TwoPlayerModeShowsNoDifficultyAndLeavesItsKeys) {
     EXPECT_EQ(slider(kDifficultySlider), nullptr);
     std::vector<std::string> texts;
     collectTexts(setup_, texts);
-    for (const char* gone : {"Difficuty", "Easy", "Normal", "Hard"}) {
+    for (const char* gone : {"Difficuty", "Easy", "Normal", "Hard", "Expert", "Master"}) {
         EXPECT_EQ(std::count(texts.begin(), texts.end(), gone), 0) << gone;
     }
     EXPECT_EQ(store().getInt("KEY_DIFFICUTY", 0), 100);
@@ -73,9 +73,11 @@ TEST_F(SetupTest, SlidersSnapAtTheEdgesOfEveryRange) {
     const Case cases[] = {
         {kColorSlider, 0, 0, 1},         {kColorSlider, 49, 0, 1},
         {kColorSlider, 50, 100, 0},      {kColorSlider, 100, 100, 0},
-        {kDifficultySlider, 0, 0, 1},    {kDifficultySlider, 24, 0, 1},
-        {kDifficultySlider, 25, 50, 2},  {kDifficultySlider, 75, 50, 2},
-        {kDifficultySlider, 76, 100, 3}, {kDifficultySlider, 100, 100, 3},
+        {kDifficultySlider, 0, 0, 1},    {kDifficultySlider, 12, 0, 1},
+        {kDifficultySlider, 13, 25, 2},  {kDifficultySlider, 37, 25, 2},
+        {kDifficultySlider, 38, 50, 3},  {kDifficultySlider, 62, 50, 3},
+        {kDifficultySlider, 63, 75, 4},  {kDifficultySlider, 87, 75, 4},
+        {kDifficultySlider, 88, 100, 5}, {kDifficultySlider, 100, 100, 5},
         {kTimeSlider, 0, 0, -1},         {kTimeSlider, 11, 0, -1},
         {kTimeSlider, 12, 25, 5},        {kTimeSlider, 36, 25, 5},
         {kTimeSlider, 37, 50, 15},       {kTimeSlider, 61, 50, 15},
@@ -109,14 +111,14 @@ TEST_F(SetupTest, SlidersSnapAtTheEdgesOfEveryRange) {
 TEST_F(SetupTest, ChoicesReachTheNextGameThroughTheStore) {
     open(3);
     release(kColorSlider, 80);
-    release(kDifficultySlider, 80);
+    release(kDifficultySlider, 90);
     release(kTimeSlider, 30);
     tapTag(setup_, kStart);
     EXPECT_EQ(runningSceneName(), "play screen 3");
     engine::PersistentStore::reopenShared();  // the setup screen flushed when it went
     game()->init();
     EXPECT_FALSE(game()->getHumanColor());
-    EXPECT_EQ(game()->getLevel(), 3);
+    EXPECT_EQ(game()->getLevel(), 5);
     EXPECT_EQ(game()->getTimePlayer1(), 300);
 
     openScene(5);
@@ -124,6 +126,28 @@ TEST_F(SetupTest, ChoicesReachTheNextGameThroughTheStore) {
     EXPECT_EQ(slider(kColorSlider)->getPercent(), 100);
     EXPECT_EQ(slider(kDifficultySlider)->getPercent(), 100);
     EXPECT_EQ(slider(kTimeSlider)->getPercent(), 25);
+}
+
+// The slider had three stops (0, 50, 100 for levels 1 to 3) before "Expert" and "Master": a
+// position stored then reopens at its level's new stop, and a stored level 4 or 5 at its own.
+TEST_F(SetupTest, DifficultyStoredBeforeFiveLevelsKeepsItsLevel) {
+    struct Case {
+        int position, level;
+        int shown, stored;
+    };
+    const Case cases[] = {
+        {0, 1, 0, 1},     {50, 2, 25, 2}, {100, 3, 50, 3}, {75, 4, 75, 4},
+        {100, 5, 100, 5}, {50, 9, 50, 3},  // a level the game never stores: the position decides
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.position << " with level " << c.level);
+        store().setInt("KEY_DIFFICUTY", c.position);
+        store().setInt("KEY_GAMEDATA_DIFFICUTY", c.level);
+        open(3);
+        EXPECT_EQ(slider(kDifficultySlider)->getPercent(), c.shown);
+        EXPECT_EQ(store().getInt("KEY_DIFFICUTY", -9), c.shown);
+        EXPECT_EQ(store().getInt("KEY_GAMEDATA_DIFFICUTY", -9), c.stored);
+    }
 }
 
 TEST_F(SetupTest, StartOpensTheModesPlayScreenAndBackTheMenu) {

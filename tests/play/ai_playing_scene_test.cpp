@@ -1,8 +1,13 @@
 // The screen against the computer: statistics, upright pieces, the computer's turn, its
 // castling, restored games, and whole games at every level played to the end by a seeded player.
 #include <algorithm>
+#include <chrono>
+#include <thread>
+#include <utility>
 
 #include "game_fixture.h"
+#include "play/computer_thinking.h"
+#include "state/game_data.h"
 #include "state/move_undo.h"
 
 namespace playtest {
@@ -160,6 +165,75 @@ TEST_F(ComputerScreenTest, TheComputersCastlingMovesKingAndRookAndIsTakenBack) {
     for (ChessMan* man : screen()->getTeam2Pieces()) EXPECT_EQ(man->getRotation(), 0);
 }
 
+// "Expert" and "Master" think beside the frame loop: frames go on, undo is refused, and the
+// move lands on the frame loop once chosen, in the same frame in every headless run.
+class ThinkingTest : public ComputerScreenTest {
+  protected:
+    // The person plays E2E4 at the level; the computer starts thinking. Returns the frames it
+    // thought and the computer's move as a record text.
+    std::pair<int, std::string> answerToE4(int level, bool sleepBetweenFrames) {
+        storeInt("KEY_GAMEDATA_DIFFICUTY", level);
+        openComputerScreen();
+        tapSquare("E2");
+        tapSquare("E4");
+        host_->advance(1.1f * screen()->getMoveDuration() + 0.05);
+        EXPECT_TRUE(computerScreen()->isThinking());
+        int frames = 0;
+        while (computerScreen()->isThinking() && frames < 6000) {
+            EXPECT_EQ(game()->getVectorMoveUndo().size(), 1u);
+            EXPECT_FALSE(screen()->getPlayerMayAct());
+            tapUndo();
+            host_->advanceFrames(1);
+            if (sleepBetweenFrames) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            ++frames;
+        }
+        std::vector<MoveUndo*> records = game()->getVectorMoveUndo();
+        EXPECT_EQ(records.size(), 2u);
+        if (records.size() != 2) return {frames, ""};
+        waitForPerson();
+        EXPECT_TRUE(screen()->getPlayerMayAct());
+        expectSpritesMatchBoard();
+        return {frames, GameData::convertMoveUndoToString(records[1])};
+    }
+    void TearDown() override {
+        ComputerThinking::resetPacing();
+        ComputerScreenTest::TearDown();
+    }
+};
+
+TEST_F(ThinkingTest, CountedSlicesRepeatFrameForFrame) {
+    for (int level : {4, 5}) {
+        std::pair<int, std::string> first = answerToE4(level, false);
+        std::pair<int, std::string> second = answerToE4(level, false);
+        EXPECT_GT(first.first, 3) << level;
+        EXPECT_EQ(first, second) << level;
+    }
+}
+
+TEST_F(ThinkingTest, AWorkerThreadThinksWhileFramesGoOn) {
+    ComputerThinking::setPacing(ComputerThinking::Pacing::WorkerThread);
+    std::pair<int, std::string> answer = answerToE4(4, true);
+    EXPECT_GT(answer.first, 3);
+    EXPECT_EQ(answer.second.size(), 6u);
+}
+
+TEST_F(ThinkingTest, LeavingWhileTheComputerThinksStopsIt) {
+    for (ComputerThinking::Pacing pacing :
+         {ComputerThinking::Pacing::WorkerThread, ComputerThinking::Pacing::CountedSlices}) {
+        ComputerThinking::setPacing(pacing);
+        storeInt("KEY_GAMEDATA_DIFFICUTY", 5);
+        openComputerScreen();
+        tapSquare("E2");
+        tapSquare("E4");
+        host_->advance(1.1f * screen()->getMoveDuration() + 0.05);
+        ASSERT_TRUE(computerScreen()->isThinking());
+        host_->advanceFrames(2);
+        SceneHandler::getInstance()->runSceneWithID(1);
+        host_->advanceFrames(2);
+        EXPECT_EQ(screen(), nullptr);
+    }
+}
+
 struct Level {
     const char* name;
     int level;
@@ -200,7 +274,8 @@ TEST_P(WholeGameTest, ASeededPlayerPlaysToTheEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, WholeGameTest,
-                         ::testing::Values(Level{"Easy", 1}, Level{"Normal", 2}, Level{"Hard", 3}),
+                         ::testing::Values(Level{"Easy", 1}, Level{"Normal", 2}, Level{"Hard", 3},
+                                           Level{"Expert", 4}, Level{"Master", 5}),
                          [](const ::testing::TestParamInfo<Level>& info) {
                              return std::string(info.param.name);
                          });

@@ -77,6 +77,31 @@ TEST(ChessConsole, SquareMovesEvalBestAndPrint) {
     EXPECT_EQ(lines(print.out).front(), "8|2R|2N|2B|2Q|2K|2B|2N|2R|");
 }
 
+// Levels 4 and 5: the move that level would play, in the same line of six integers; a node
+// bound repeats exactly, and without one the level's own time bounds the search.
+TEST(ChessConsole, BestAtTheDeepLevels) {
+    const char* mateIn1 = "best --fen '6k1/5ppp/8/8/8/8/8/R5K1 w - -' --level ";
+    for (const char* level : {"4", "5"}) {
+        ConsoleRun mate = runConsole(std::string(mateIn1) + level);
+        ASSERT_EQ(mate.status, 0) << mate.err;
+        EXPECT_EQ(mate.out, "2 0 0 7 0 31999\n") << level;
+        ConsoleRun none =
+            runConsole(std::string("best --fen '7k/5Q2/6K1/8/8/8/8/8 b - -' --level ") + level);
+        EXPECT_EQ(none.out, "none\n");
+    }
+    ConsoleRun counted = runConsole("best --level 5 --nodes 20000");
+    ConsoleRun again = runConsole("best --level 5 --nodes 20000");
+    ASSERT_EQ(counted.status, 0) << counted.err;
+    EXPECT_EQ(counted.out, again.out);
+    ASSERT_EQ(lines(counted.out).size(), 1u);
+    std::istringstream fields(counted.out);
+    int value = 0, count = 0;
+    while (fields >> value) ++count;
+    EXPECT_EQ(count, 6) << counted.out;
+    ConsoleRun timed = runConsole("best --level 4 --depth 3");
+    EXPECT_EQ(lines(timed.out).size(), 1u) << timed.err;
+}
+
 TEST(ChessConsole, PerftFigures) {
     struct Case {
         const char* arguments;
@@ -159,6 +184,12 @@ TEST(ChessConsole, BadInputGivesOneLineAndStatus2) {
         "moves extra",
         "moves --level",
         "moves --level 4",
+        "eval --level 5",
+        "best --level 6",
+        "best --depth 2 --nodes 100",
+        "best --level 5 --nodes 0",
+        "match --level 3",
+        "match --level 4 --opponent /nonexistent/engine --games 1",
         "moves --level 0",
         "moves --level 1x",
         "eval --level ''",

@@ -188,8 +188,8 @@ void menuScreens(const std::string& dir, float H) {
         s.text("Difficuty", 384, 0.35f * H, 0.5f, 1);
         s.put(f("radio_bar_long.png"), 384, 0.25f * H);
         s.put(f("radio_button.png"), 384 + L / 2, 0.25f * H);
-        const char* lv[] = {"Easy", "Normal", "Hard"};
-        for (int i = 0; i < 3; ++i) s.text(lv[i], 384 - L / 2 + i * L / 2, 0.2f * H, 0.5f, 0.5f);
+        const char* lv[] = {"Easy", "Normal", "Hard", "Expert", "Master"};
+        for (int i = 0; i < 5; ++i) s.text(lv[i], 384 - L / 2 + i * L / 4, 0.2f * H, 0.5f, 0.5f);
         s.put(f("back_button_normal.png"), 20, 0.02f * H, 0, 0);
         s.put(f("start_button_normal.png"), 384, 0.02f * H, 0.5f, 0);
         writePng(dir + "/setup.png", resize(s.img, s.img.width() / 2, s.img.height() / 2));

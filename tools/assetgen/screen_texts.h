@@ -34,6 +34,8 @@ inline constexpr const char* kScreenTexts[] = {
     "Easy",
     "Normal",
     "Hard",
+    "Expert",
+    "Master",
     // settings popup
     "Settings",
     "Highlight legal moves",

@@ -18,3 +18,5 @@ int runPerft(const ConsoleOptions& options);
 // playing, checkmate, stalemate, repetition, fifty-move or insufficient, after --moves.
 int runStatus(const ConsoleOptions& options);
 int runSelfplay(const ConsoleOptions& options);
+// Games of level 4 or 5 against a UCI engine; one result line per game.
+int runMatch(const ConsoleOptions& options);

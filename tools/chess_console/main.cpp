@@ -61,6 +61,12 @@ const std::vector<ConsoleCommand>& consoleCommands() {
          runSelfplay,
          "selfplay [--level L] [--seed S] [--max-plies N]"},
         {"bench", {}, false, false, runBench, "bench"},
+        {"match",
+         {"level", "elo", "games", "first", "movetime", "opponent", "nodes"},
+         false,
+         false,
+         runMatch,
+         "match --level 4|5 [--elo E] [--games N] [--first I] [--movetime MS] [--opponent PATH]"},
     };
     return commands;
 }
@@ -81,6 +87,10 @@ void printHelp() {
         "  --moves M    moves to play first, from-to as the undo records name them (G1F3,E1G1\n"
         "               castles); a fifth letter Q, R, B or N names a promotion\n"
         "  --all-promotions  perft counts every promotion piece, not only the queen\n"
+        "  match: --elo E the opponent's UCI_Elo (default: full strength), --games N (default\n"
+        "         40) from game number --first I (book line I/2, colours alternating),\n"
+        "         --movetime MS per opponent move (default 100), --opponent PATH (default\n"
+        "         /usr/games/stockfish)\n"
         "\n"
         "Moves print as: piece fromRow fromCol toRow toCol score.\n"
         "Errors print one line on standard error and exit with status 2.\n");
@@ -112,6 +122,7 @@ int main(int argc, char** argv) {
         if (!parseOptions(arguments, command.allowed, &options, &error)) return usageError(error);
         bool deep = isDeepLevel(options.level);
         if (!deep && options.nodes > 0) return usageError("--nodes needs level 4 or 5");
+        if (!deep && name == "match") return usageError("match needs --level 4 or 5");
         if (command.needsDepth && options.depth < 0 && !deep) return usageError("missing --depth");
         if (command.needsSquare && options.squareIndex < 0) return usageError("missing --square");
         restoreCastlingRights(options.position.castling);

@@ -103,6 +103,24 @@ bool parseOptions(const std::vector<std::string>& arguments,
                 return fail(error, "nodes must be 1 to 1000000000");
             }
             options->nodes = number;
+        } else if (name == "--elo") {
+            if (!parseInteger(value, 0, 4000, &number)) return fail(error, "elo must be 0 to 4000");
+            options->elo = static_cast<int>(number);
+        } else if (name == "--games") {
+            if (!parseInteger(value, 1, 100000, &number))
+                return fail(error, "games must be 1 to 100000");
+            options->games = static_cast<int>(number);
+        } else if (name == "--first") {
+            if (!parseInteger(value, 0, 100000, &number))
+                return fail(error, "first must be 0 to 100000");
+            options->first = static_cast<int>(number);
+        } else if (name == "--movetime") {
+            if (!parseInteger(value, 1, 600000, &number)) {
+                return fail(error, "movetime must be 1 to 600000 milliseconds");
+            }
+            options->movetime = static_cast<int>(number);
+        } else if (name == "--opponent") {
+            options->opponent = value;
         } else if (name == "--max-plies") {
             if (!parseInteger(value, 0, 100000, &number)) {
                 return fail(error, "max-plies must be 0 to 100000");

@@ -19,6 +19,12 @@ struct ConsoleOptions {
     std::vector<std::string> moves;
     bool allPromotions = false;  // --all-promotions, a switch without a value
     long nodes = 0;  // 0 when not given: the deep levels' own time bound
+    // match
+    int elo = 0;  // 0: the opponent at full strength
+    int games = 40;
+    int first = 0;
+    int movetime = 100;
+    std::string opponent = "/usr/games/stockfish";
 };
 
 // Reads "--name value" pairs and the switch --all-promotions; only the names in allowed are
