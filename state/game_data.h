@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "rules/board.h"
-#include "rules/draws.h"
 #include "rules/deep/search.h"
+#include "rules/draws.h"
 #include "state/move_undo.h"
 #include "state/singleton_with_reference_counting.h"
 

@@ -3,7 +3,6 @@
 #include "rules/movegen.h"
 #include "rules/search.h"
 #include "state/game_data.h"
-#include "state/game_line.h"
 
 namespace {
 
@@ -119,7 +118,22 @@ Move* GameData::getComputeMove(const int& team) {
 }
 
 DeepRoot GameData::deepRootFor(int team) const {
-    return deepRootOfGame(vectorMoveUndo_, *chessBroad_, team, saveCastlingRights(), *prevMove_);
+    DeepRoot root;
+    root.board = *chessBroad_;
+    root.team = team;
+    root.castling = saveCastlingRights();
+    root.previousMove = *prevMove_;
+    if (!playedPositions_.empty()) {
+        // The newest played position is the root; those since the last capture or pawn move
+        // can come back.
+        int quiet = playedPositions_.back().quietPlies;
+        int earlier = static_cast<int>(playedPositions_.size()) - 1;
+        if (quiet > earlier) quiet = earlier;
+        root.quietHalfMoves = playedPositions_.back().quietPlies;
+        for (int i = earlier - quiet; i < earlier; ++i)
+            root.earlierKeys.push_back(deepPositionKey(playedPositions_[i].key));
+    }
+    return root;
 }
 
 void GameData::recordComputerMove(const Move* move) {

@@ -137,6 +137,16 @@ uint64_t deepPositionKey(const Board& board, int team, const CastlingRights& cas
     return fullKey(position);
 }
 
+uint64_t deepPositionKey(const PositionKey& position) {
+    const KeyTables& k = keys();
+    int passed =
+        position.passedColumn >= 0 && position.passedColumn < 8 ? position.passedColumn : -1;
+    uint64_t key = k.castling[position.castlingLost & 15] ^ k.passed[passed + 1];
+    if (position.team != TEAM_1) key ^= k.side;
+    for (int square = 0; square < 64; ++square) key ^= pieceKey(position.squares[square], square);
+    return key;
+}
+
 class DeepSearch::Searcher {
   public:
     Searcher(const DeepRoot& root, const DeepLimits& limits, int tableSizeLog2,

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "rules/board.h"
+#include "rules/draws.h"
 #include "rules/execute.h"
 
 constexpr int DEEP_MAX_DEPTH = 64;
@@ -42,6 +43,8 @@ struct DeepRoot {
 // and whether an en-passant capture is possible.
 uint64_t deepPositionKey(const Board& board, int team, const CastlingRights& castling,
                          const Move& previousMove);
+// The same key of a position the game has recorded.
+uint64_t deepPositionKey(const PositionKey& key);
 
 struct DeepResult {
     bool found = false;  // false when the side to move has no legal move

@@ -1,8 +1,6 @@
 // The "Expert" and "Master" player: it mates a bare king, honours repetitions and the fifty-move
 // rule, plays only legal moves, and a search bounded by nodes repeats exactly however it is
 // sliced.
-#include "rules/deep/search.h"
-
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -12,6 +10,7 @@
 #include "rules/attacks.h"
 #include "rules/deep/evaluation.h"
 #include "rules/deep/levels.h"
+#include "rules/deep/search.h"
 #include "rules/fast_position.h"
 #include "rules/movegen.h"
 #include "rules_helpers.h"
@@ -112,8 +111,8 @@ TEST_P(DeepMate, ConvertsBeforeTheFiftyMoveRule) {
             chosen = *getMove(legal, best);
             destroyMoveSet(legal);
         }
-        keys.push_back(deepPositionKey(board, team, CastlingRights{true, true, true, true},
-                                       previous));
+        keys.push_back(
+            deepPositionKey(board, team, CastlingRights{true, true, true, true}, previous));
         executeMove(&board, &chosen, &previous);
         previous = chosen;
         team = team == TEAM_1 ? TEAM_2 : TEAM_1;
@@ -172,8 +171,8 @@ TEST(DeepSearch, ChoosesOnlyLegalMoves) {
         "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R b KQkq - 0 1",
         "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
         "rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/RNBQKBNR w KQkq f6 0 3",  // en passant
-        "4k3/1P6/8/8/8/8/6p1/4K3 b - - 0 1",                             // promotion
-        "r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1",                          // castling
+        "4k3/1P6/8/8/8/8/6p1/4K3 b - - 0 1",                              // promotion
+        "r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1",                           // castling
     };
     for (const char* fen : fens) {
         DeepRoot root = rootOf(fen);
@@ -286,7 +285,7 @@ TEST(DeepSearch, DeadPositions) {
         {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", true},
         {"4k3/8/8/8/8/8/8/3NK3 w - - 0 1", true},
         {"4k3/8/8/8/8/8/8/3BK3 w - - 0 1", true},
-        {"4kb2/8/8/8/8/8/8/2B1K3 w - - 0 1", true},   // bishops on squares of one colour
+        {"4kb2/8/8/8/8/8/8/2B1K3 w - - 0 1", true},    // bishops on squares of one colour
         {"4k1b1/8/8/8/8/8/8/2B1K3 w - - 0 1", false},  // and of both colours
         {"4k3/8/8/8/8/8/8/2NNK3 w - - 0 1", false},
         {"4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", false},
@@ -314,6 +313,12 @@ TEST(DeepSearch, KeysTellPositionsApart) {
     FenPosition plain = fromFen("4k3/8/8/3pP3/8/8/8/4K3 w - - 0 1");
     EXPECT_NE(deepPositionKey(passing.board, TEAM_1, passing.castling, passing.previousMove),
               deepPositionKey(plain.board, TEAM_1, plain.castling, plain.previousMove));
+    // The game's recorded positions give the same keys.
+    for (const FenPosition* q : {&p, &passing, &plain}) {
+        PositionKey recorded = positionKeyOf(&q->board, TEAM_1, q->castling, &q->previousMove);
+        EXPECT_EQ(deepPositionKey(recorded),
+                  deepPositionKey(q->board, TEAM_1, q->castling, q->previousMove));
+    }
     FenPosition far = fromFen("4k3/8/8/p3P3/8/8/8/4K3 w - a6 0 1");
     FenPosition farPlain = fromFen("4k3/8/8/p3P3/8/8/8/4K3 w - - 0 1");
     EXPECT_EQ(deepPositionKey(far.board, TEAM_1, far.castling, far.previousMove),

@@ -3,6 +3,7 @@
 
 #include "game_fixture.h"
 #include "rules/attacks.h"
+#include "rules/deep/search.h"
 #include "rules/search.h"
 
 namespace {
@@ -189,6 +190,27 @@ TEST_F(TurnBookkeepingTest, ComputerAtLevelOneWithTenPiecesSearchesAtDepthTwo) {
     EXPECT_NE(moveOf(level3), moveOf(chosen));
     destroyMove(level3);
     destroyMove(chosen);
+}
+
+}  // namespace
+
+namespace {
+
+// The deep levels start from the game's positions since the last pawn move or capture: those are
+// the ones a repetition can bring back.
+TEST_F(TurnBookkeepingTest, TheDeepRootCarriesThePositionsThatCanComeBack) {
+    for (const char* move : {"E2E4", "E7E5", "G1F3", "G8F6", "F3G1"})
+        playMove(game, std::string(move, 2), std::string(move + 2, 2));
+    DeepRoot root = game->deepRootFor(TEAM_2);
+    EXPECT_EQ(root.team, TEAM_2);
+    EXPECT_EQ(root.quietHalfMoves, 3);
+    const std::vector<PlayedPosition>& played = game->getPlayedPositions();
+    ASSERT_EQ(played.size(), 6u);
+    ASSERT_EQ(root.earlierKeys.size(), 3u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(root.earlierKeys[i], deepPositionKey(played[2 + i].key)) << i;
+    EXPECT_EQ(deepPositionKey(played.back().key),
+              deepPositionKey(root.board, TEAM_2, root.castling, root.previousMove));
 }
 
 }  // namespace

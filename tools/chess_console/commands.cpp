@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "rules/draws.h"
 #include "rules/deep/levels.h"
+#include "rules/draws.h"
 #include "rules/evaluate.h"
 #include "rules/execute.h"
 #include "rules/movegen.h"
@@ -60,6 +60,7 @@ int runDeepBest(const ConsoleOptions& options) {
     root.team = p.team;
     root.castling = p.castling;
     root.previousMove = p.previousMove;
+    root.quietHalfMoves = p.halfmoveClock;
     DeepLimits limits = deepTimedLimits(options.level, -1);
     if (options.depth >= 0 || options.nodes > 0) limits = DeepLimits{};
     if (options.depth >= 0) limits.depth = options.depth < 1 ? 1 : options.depth;

@@ -203,8 +203,8 @@ bool sameMove(const Move& a, const Move& b) {
 }
 
 // Plays one game; returns the score of the deep level (1, 0.5, 0) and the reason.
-double playGame(UciEngine& opponent, int level, int movetime, const char* opening,
-                bool deepIsTeam1, std::string* reason, int* plies) {
+double playGame(UciEngine& opponent, int level, int movetime, const char* opening, bool deepIsTeam1,
+                std::string* reason, int* plies) {
     Game game;
     std::istringstream book(opening);
     std::string text;

@@ -18,7 +18,7 @@ struct ConsoleOptions {
     // promotion letter ("E7E8N").
     std::vector<std::string> moves;
     bool allPromotions = false;  // --all-promotions, a switch without a value
-    long nodes = 0;  // 0 when not given: the deep levels' own time bound
+    long nodes = 0;              // 0 when not given: the deep levels' own time bound
     // match
     int elo = 0;  // 0: the opponent at full strength
     int games = 40;
