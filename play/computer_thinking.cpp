@@ -7,7 +7,7 @@ namespace {
 
 // A slice leaves most of a 60-frame budget to the frame's own work.
 constexpr double SLICE_SECONDS = 0.004;
-constexpr uint64_t SLICE_NODES = 3000;
+constexpr uint64_t SLICE_NODES = 1500;
 
 bool pacingChosen = false;
 ComputerThinking::Pacing chosenPacing = ComputerThinking::Pacing::WorkerThread;
