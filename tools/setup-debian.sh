@@ -7,7 +7,7 @@ PACKAGES="
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
-  libtinyxml2-dev libpng-dev libfreetype-dev libmp3lame-dev
+  libtinyxml2-dev libpng-dev libwebp-dev libfreetype-dev libmp3lame-dev
   fonts-dejavu-core fonts-freefont-ttf fonts-noto-core fonts-symbola
   xvfb xauth xdg-utils
   clang clang-format libclang-rt-14-dev

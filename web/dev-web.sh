@@ -20,7 +20,7 @@ build() {
   fi
   resources=$(cd "$resources" && pwd)
   emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DPASSANT_WEB_RESOURCES="$resources" >/dev/null
-  cmake --build build-web -j "$JOBS" --target passant-web
+  cmake --build build-web -j "$JOBS" --target passant-site
   echo "The page is in $PWD/build-web/site (static files for any web server)"
 }
 

@@ -1,6 +1,8 @@
 // Serves the built page (build-web/site, or the folder given) on 127.0.0.1 at a free port
 // (or $PORT) and prints its address. Static files only; nothing outside the folder is served,
 // also not through a symbolic link. A request that fails gets an error status; the server goes on.
+// A file with a .br or .gz copy beside it is sent compressed to a browser that takes that
+// encoding; a file whose name carries its contents' hash may be kept by the browser for ever.
 'use strict';
 
 const http = require('http');
@@ -14,6 +16,7 @@ const TYPES = {
   '.wasm': 'application/wasm',
   '.data': 'application/octet-stream',
   '.png': 'image/png',
+  '.webp': 'image/webp',
   '.webmanifest': 'application/manifest+json',
 };
 
@@ -79,50 +82,80 @@ function unchanged(request, tag, stat) {
   return !Number.isNaN(since) && Math.floor(stat.mtimeMs / 1000) * 1000 <= since;
 }
 
+// name.<hash>.ext, as web/pack-site.js names them.
+const HASHED = /\.[0-9a-f]{10}\.[a-z0-9]+$/;
+
+// The copies to try, best first: [suffix, encoding], ending with the file itself.
+function encodings(request) {
+  const taken = new Set();
+  for (const part of String(request.headers['accept-encoding'] || '').split(',')) {
+    const [name, ...params] = part.trim().toLowerCase().split(';');
+    const q = params.map((p) => p.trim()).find((p) => p.startsWith('q='));
+    if (name && (!q || Number(q.substring(2)) > 0)) taken.add(name);
+  }
+  const out = [];
+  if (taken.has('br')) out.push(['.br', 'br']);
+  if (taken.has('gzip')) out.push(['.gz', 'gzip']);
+  out.push(['', null]);
+  return out;
+}
+
 // Non-blocking, so that a FIFO cannot hold the open; no link is followed after the check.
 const OPEN_FLAGS = fs.constants.O_RDONLY | fs.constants.O_NONBLOCK | fs.constants.O_NOFOLLOW;
 
 function sendFile(request, response, file) {
-  fs.open(file, OPEN_FLAGS, (err, fd) => {
-    if (err) {
-      sendStatus(response, statusOf(err));
+  const candidates = encodings(request);
+  const attempt = () => {
+    const [suffix, encoding] = candidates.shift();
+    // A compressed copy that is missing or not a plain file: the next one.
+    const next = (err) => (encoding ? attempt() : sendStatus(response, err ? statusOf(err) : 404));
+    fs.open(file + suffix, OPEN_FLAGS, (err, fd) => {
+      if (err) {
+        next(err);
+        return;
+      }
+      const close = () => fs.close(fd, () => {});
+      fs.fstat(fd, (err, stat) => {
+        if (err || !stat.isFile()) {
+          close();
+          next(err);
+          return;
+        }
+        send(fd, close, stat, encoding);
+      });
+    });
+  };
+  const send = (fd, close, stat, encoding) => {
+    const tag = encoding ? entityTag(stat).replace(/"$/, `-${encoding}"`) : entityTag(stat);
+    const headers = {
+      ...SECURITY_HEADERS,
+      'Cache-Control': HASHED.test(file) ? 'public, max-age=31536000, immutable' : 'no-cache',
+      Vary: 'Accept-Encoding',
+      ETag: tag,
+      'Last-Modified': stat.mtime.toUTCString(),
+    };
+    if (unchanged(request, tag, stat)) {
+      close();
+      response.writeHead(304, headers).end();
       return;
     }
-    const close = () => fs.close(fd, () => {});
-    fs.fstat(fd, (err, stat) => {
-      if (err || !stat.isFile()) {
-        close();
-        sendStatus(response, err ? statusOf(err) : 404);
-        return;
-      }
-      const tag = entityTag(stat);
-      const headers = {
-        ...SECURITY_HEADERS,
-        'Cache-Control': 'no-cache',
-        ETag: tag,
-        'Last-Modified': stat.mtime.toUTCString(),
-      };
-      if (unchanged(request, tag, stat)) {
-        close();
-        response.writeHead(304, headers).end();
-        return;
-      }
-      response.writeHead(200, {
-        ...headers,
-        'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
-        'Content-Length': stat.size,
-      });
-      if (request.method === 'HEAD') {
-        close();
-        response.end();
-        return;
-      }
-      const stream = fs.createReadStream(null, { fd, autoClose: true });
-      stream.on('error', () => response.destroy());
-      response.on('close', () => stream.destroy());
-      stream.pipe(response);
+    if (encoding) headers['Content-Encoding'] = encoding;
+    response.writeHead(200, {
+      ...headers,
+      'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
+      'Content-Length': stat.size,
     });
-  });
+    if (request.method === 'HEAD') {
+      close();
+      response.end();
+      return;
+    }
+    const stream = fs.createReadStream(null, { fd, autoClose: true });
+    stream.on('error', () => response.destroy());
+    response.on('close', () => stream.destroy());
+    stream.pipe(response);
+  };
+  attempt();
 }
 
 function handle(base, request, response) {

@@ -23,6 +23,8 @@ var PassantBrowserHost = {
     playing: {},
     nextSound: 1,
     framesPainted: 0,
+    // When the last frames were drawn (performance.now()), for the frame-rate measurements.
+    drawTimes: [],
     effectsPlayed: 0,
     storeKey: 'passant-store',
     store: null,
@@ -34,6 +36,10 @@ var PassantBrowserHost = {
       Module['passantFramesPainted'] = function() { return PB.framesPainted; };
       Module['passantAudioState'] = function() { return PB.audio ? PB.audio.state : 'none'; };
       Module['passantEffectsPlayed'] = function() { return PB.effectsPlayed; };
+      Module['passantFrameComplete'] = function() { return PB.framesPainted > 0 && !PB.stale; };
+      Module['passantDrawTimes'] = function() { return PB.drawTimes.slice(); };
+      Module['passantRetryPictures'] = function() { PB.retryPictures(); };
+      window.addEventListener('online', function() { PB.retryPictures(); });
     },
 
     // A string handed to C++ in memory it frees.
@@ -203,6 +209,73 @@ var PassantBrowserHost = {
       return [w, h];
     },
 
+    pictureRef: function(bytes) {
+      if (bytes.length > 4096 || bytes[0] !== 123) return null;
+      try {
+        var ref = JSON.parse(new TextDecoder().decode(bytes));
+        var ok = ref && typeof ref.picture === 'string' && /^[\w.-]+$/.test(ref.picture) &&
+          ref.width >= 1 && ref.height >= 1 && ref.width <= 16384 && ref.height <= 16384;
+        return ok ? ref : null;
+      } catch (err) {
+        return null;
+      }
+    },
+
+    decodePicture: function(image, blob) {
+      createImageBitmap(blob).then(function(bitmap) {
+        if (image.closed && bitmap.close) bitmap.close();
+        else image.bitmap = bitmap;
+        PB.pendingImages--;
+        PB.wake();
+      }, function() {
+        PB.pendingImages--;
+        image.failed = true;
+        console.warn('engine: the browser cannot decode the picture ' + image.path);
+      });
+    },
+
+    // A fetch that fails is tried again after a pause that grows, when the browser is back
+    // online, or when the page asks (its retry button).
+    fetchPicture: function(image) {
+      if (image.fetching || image.bitmap) return;
+      if (image.closed) {
+        PB.pendingImages--;
+        return;
+      }
+      image.fetching = true;
+      var prefetched = Module['passantPrefetched'] && Module['passantPrefetched'](image.url);
+      var got = prefetched || fetch(image.url).then(function(r) {
+        if (!r.ok) throw new Error('HTTP ' + r.status);
+        return r.blob();
+      });
+      got.then(function(blob) {
+        image.fetching = false;
+        image.retries = 0;
+        PB.decodePicture(image, blob);
+      }, function(err) {
+        image.fetching = false;
+        image.retries = (image.retries || 0) + 1;
+        console.warn('engine: cannot fetch the picture ' + image.url + ' (' + err.message + ')');
+        if (Module['onPictureFailed']) Module['onPictureFailed'](image.url);
+        clearTimeout(image.timer);
+        image.timer = setTimeout(function() { PB.fetchPicture(image); },
+                                 Math.min(30000, 1000 * Math.pow(2, image.retries)));
+      });
+    },
+
+    retryPictures: function() {
+      Object.keys(PB.images).forEach(function(id) {
+        var image = PB.images[id];
+        if (image.url && !image.bitmap && !image.fetching) {
+          clearTimeout(image.timer);
+          PB.fetchPicture(image);
+        }
+      });
+    },
+
+    // Something outside the frame loop changed the picture (a decoded image).
+    wake: function() { PB.stale = true; },
+
     tinted: function(image, tint) {
       image.tints = image.tints || {};
       var t = image.tints[tint];
@@ -366,9 +439,11 @@ var PassantBrowserHost = {
       // A frame with pictures still being decoded is drawn again next time.
       PB.stale = !PB.draw(commands);
       PB.shown = commands;
+      PB.drawTimes.push(performance.now());
+      if (PB.drawTimes.length > 600) PB.drawTimes.splice(0, 300);
     }
     PB.framesPainted++;
-    if (Module['onFramePainted']) Module['onFramePainted'](PB.pendingImages);
+    if (Module['onFramePainted']) Module['onFramePainted'](!PB.stale);
   },
 
   passant_canvas_clip__deps: ['$PB'],
@@ -400,6 +475,8 @@ var PassantBrowserHost = {
     }
   },
 
+  // A picture of the data pack is a PNG file, or a short JSON text naming the page's own copy
+  // (a WebP file next to the page) and its size; that one is fetched now and decoded meanwhile.
   passant_image_open__deps: ['$PB'],
   passant_image_open: function(pathPtr, widthPtr, heightPtr) {
     var path = UTF8ToString(pathPtr);
@@ -409,20 +486,19 @@ var PassantBrowserHost = {
     } catch (err) {
       return 0;
     }
-    var size = PB.pngSize(bytes);
-    if (!size) return 0;
+    var size = PB.pngSize(bytes), url = null;
+    if (!size) {
+      var ref = PB.pictureRef(bytes);
+      if (!ref) return 0;
+      size = [ref.width, ref.height];
+      url = ref.picture;
+    }
     var id = PB.nextImage++;
-    var image = { path: path, width: size[0], height: size[1], bitmap: null };
+    var image = { path: path, url: url, width: size[0], height: size[1], bitmap: null };
     PB.images[id] = image;
     PB.pendingImages++;
-    createImageBitmap(new Blob([bytes], { type: 'image/png' })).then(function(bitmap) {
-      image.bitmap = bitmap;
-      PB.pendingImages--;
-    }, function() {
-      PB.pendingImages--;
-      image.failed = true;
-      console.warn('engine: the browser cannot decode the picture ' + path);
-    });
+    if (url) PB.fetchPicture(image);
+    else PB.decodePicture(image, new Blob([bytes], { type: 'image/png' }));
     HEAP32[widthPtr >> 2] = size[0];
     HEAP32[heightPtr >> 2] = size[1];
     return id;
@@ -431,7 +507,10 @@ var PassantBrowserHost = {
   passant_image_close__deps: ['$PB'],
   passant_image_close: function(id) {
     var image = PB.images[id];
-    if (image && image.bitmap && image.bitmap.close) image.bitmap.close();
+    if (!image) return;
+    if (image.bitmap && image.bitmap.close) image.bitmap.close();
+    clearTimeout(image.timer);
+    image.closed = true;
     delete PB.images[id];
   },
 

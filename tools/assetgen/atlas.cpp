@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "png_writer.h"
+#include "webp_writer.h"
 
 namespace assetgen {
 
@@ -151,7 +152,7 @@ void Atlas::write(const std::string& dir, const std::string& baseName) const {
     Rgba8 texture(w, h);
     for (size_t i = 0; i < frames_.size(); ++i)
         blit(texture, toRgba8(frames_[i].picture), places[i].x, places[i].y);
-    writePng(dir + "/" + baseName + ".png", texture);
+    writePngAndWebp(dir + "/" + baseName, texture);
 
     tinyxml2::XMLDocument doc;
     doc.InsertEndChild(doc.NewDeclaration());

@@ -10,6 +10,7 @@
 #include "font_face.h"
 #include "font_paths.h"
 #include "png_writer.h"
+#include "webp_writer.h"
 #include "screen_texts.h"
 
 namespace assetgen {
@@ -86,7 +87,7 @@ void writeBitmapFont(const std::string& dir) {
     Image page(kPageWidth, pageHeight);
     for (const Glyph& g : glyphs)
         if (g.picture.width() > 0) page.draw(g.picture, g.x, g.y);
-    writePng(dir + "/font-export.png", page);
+    writePngAndWebp(dir + "/font-export", toRgba8(page));
 
     std::ostringstream fnt;
     fnt << "info face=\"DejaVu Sans Bold\" size=" << kFontPixelSize

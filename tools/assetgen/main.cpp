@@ -1,5 +1,6 @@
 // passant-assetgen OUTPUT_DIR [--preview DIR]
-// Writes every picture, the bitmap font and the sounds under OUTPUT_DIR/{images,fonts,audios}.
+// Writes every picture, the bitmap font and the sounds under OUTPUT_DIR/{images,fonts,audios};
+// each picture as PNG for the game and as WebP for the page, and the page's icons.
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -20,6 +21,7 @@
 #include "menu_art.h"
 #include "pieces.h"
 #include "png_writer.h"
+#include "webp_writer.h"
 #include "preview.h"
 #include "sounds.h"
 
@@ -48,7 +50,16 @@ std::vector<Job> generationJobs(const std::string& out) {
             assetgen::addPieceFrames(atlas, n);
             atlas.write(images, "Chess_Theme_" + std::to_string(n));
         });
-    jobs.push_back([=] { assetgen::writePng(images + "/logo_app.png", assetgen::drawLogo()); });
+    jobs.push_back([=] {
+        assetgen::writePngAndWebp(images + "/logo_app", assetgen::toRgba8(assetgen::drawLogo()));
+    });
+    // The page's icons: home screens, tabs and the apple-touch icon.
+    jobs.push_back([=] {
+        assetgen::writePng(images + "/icon_192.png", assetgen::drawIcon(192, false));
+        assetgen::writePng(images + "/icon_512.png", assetgen::drawIcon(512, false));
+        assetgen::writePng(images + "/icon_maskable_512.png", assetgen::drawIcon(512, true));
+        assetgen::writePng(images + "/apple_touch_icon.png", assetgen::drawIcon(180, true));
+    });
     jobs.push_back([=] { assetgen::writeBitmapFont(out + "/fonts"); });
     jobs.push_back([=] { assetgen::writeSounds(out + "/audios"); });
     return jobs;

@@ -1,154 +1,15 @@
 // End-to-end tests of the page in headless Chromium, driven by touch like a phone.
-// PASSANT_SITE: the built page (build-web/site); PASSANT_ARTIFACTS: where screenshots go.
 'use strict';
 
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert');
-const fs = require('fs');
 const path = require('path');
-const { execFileSync } = require('child_process');
-const { chromium } = require('playwright-core');
-const { startServer } = require('../serve.js');
+const h = require('./harness.js');
 
-const root = path.join(__dirname, '..', '..');
-const site = process.env.PASSANT_SITE || path.join(root, 'build-web', 'site');
-const artifacts = process.env.PASSANT_ARTIFACTS || path.join(root, 'build-web', 'artifacts');
-
-const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3 };
-const TABLET = { viewport: { width: 820, height: 1180 }, deviceScaleFactor: 2 };
-
-// Piece codes of the game state: team 1 plus 20 is team 2.
-const PAWN = 1, KNIGHT = 3;
-const T2 = 20;
-
-let server, browser, address;
-
-function chromiumPath() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const name of ['chromium', 'chromium-browser']) {
-    try {
-      return execFileSync('which', [name]).toString().trim();
-    } catch (err) { /* next */ }
-  }
-  throw new Error('no chromium on PATH (apt-get install chromium)');
-}
-
-before(async () => {
-  assert.ok(fs.existsSync(path.join(site, 'index.html')), `no page in ${site}: build it with ./dev.sh web`);
-  fs.mkdirSync(artifacts, { recursive: true });
-  server = await startServer(site, 0);
-  address = `http://127.0.0.1:${server.address().port}/`;
-  const args = process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [];
-  browser = await chromium.launch({ executablePath: chromiumPath(), args: args.concat(['--autoplay-policy=user-gesture-required']) });
-});
-
-after(async () => {
-  if (browser) await browser.close();
-  if (server) server.close();
-});
-
-// A page of a fresh context (empty local storage) that records console errors.
-async function openGame(device, initScript) {
-  const context = await browser.newContext({ ...device, hasTouch: true, isMobile: true });
-  if (initScript) await context.addInitScript(initScript);
-  // Nothing leaves this machine: only the page's own server is reached (a link the game opens is
-  // seen as a new page, its load is refused).
-  context.refused = [];
-  await context.route('**/*', (route) => {
-    const url = new URL(route.request().url());
-    if (url.hostname === '127.0.0.1') {
-      route.continue();
-    } else {
-      context.refused.push(url.href);
-      route.abort('blockedbyclient');
-    }
-  });
-  const page = await context.newPage();
-  page.errors = [];
-  page.on('console', (m) => { if (m.type() === 'error') page.errors.push(m.text()); });
-  page.on('pageerror', (e) => page.errors.push(e.message));
-  await page.goto(address, { waitUntil: 'domcontentloaded' });
-  return { context, page };
-}
-
-async function settled(page) {
-  await page.waitForFunction(() => window.passantDebug && window.Module.calledRun && window.passantDebug.ready(),
-                             null, { timeout: 60000 });
-}
-
-// The first visible node whose tree dump line matches.
-async function findNode(page, pattern) {
-  const nodes = await page.evaluate(() => window.passantDebug.nodes());
-  return nodes.find((n) => pattern.test(n.line)) || null;
-}
-
-async function waitForNode(page, pattern, timeout = 20000) {
-  const end = Date.now() + timeout;
-  for (;;) {
-    if (await page.evaluate(() => !!window.Module.calledRun)) {
-      const node = await findNode(page, pattern);
-      if (node) return node;
-    }
-    if (Date.now() > end) throw new Error(`no node matching ${pattern}`);
-    await page.waitForTimeout(100);
-  }
-}
-
-async function tapDesign(page, x, y) {
-  const p = await page.evaluate(([dx, dy]) => window.passantDebug.toPage(dx, dy), [x, y]);
-  await page.touchscreen.tap(p.x, p.y);
-}
-
-async function tapNode(page, pattern) {
-  const node = await waitForNode(page, pattern);
-  await tapDesign(page, node.x, node.y);
-}
-
-const button = (tag) => new RegExp(`^Button name="[^"]*" tag=${tag} `);
-const MAIN_TWO_PLAYERS = button(24);
-const MAIN_ONE_PLAYER = button(23);
-const SETUP_START = button(4);
-const PLAY_MENU = button(2);
-const CONTINUE = button(26);
-const MAIN_MORE_GAMES = button(25);
-const MAIN_SHARE = button(29);
-
-async function board(page) {
-  return (await page.evaluate(() => window.passantDebug.state())).board;
-}
-
-async function play(page, from, to) {
-  const a = await page.evaluate(([r, c]) => window.passantDebug.square(r, c), from);
-  await tapDesign(page, a.x, a.y);
-  await page.waitForTimeout(200);
-  const b = await page.evaluate(([r, c]) => window.passantDebug.square(r, c), to);
-  await tapDesign(page, b.x, b.y);
-}
-
-async function waitForBoard(page, check, timeout = 20000) {
-  const end = Date.now() + timeout;
-  for (;;) {
-    const squares = await board(page);
-    if (squares.length === 64 && check(squares)) return squares;
-    if (Date.now() > end) throw new Error(`the board did not change as expected: ${squares.join(',')}`);
-    await page.waitForTimeout(100);
-  }
-}
-
-const at = (row, column) => row * 8 + column;
-
-async function shot(page, name) {
-  await settled(page);
-  await page.waitForTimeout(300);
-  await page.screenshot({ path: path.join(artifacts, name) });
-}
-
-async function startTwoPlayerGame(page) {
-  await tapNode(page, MAIN_TWO_PLAYERS);
-  await tapNode(page, SETUP_START);
-  await waitForNode(page, PLAY_MENU);
-  return waitForBoard(page, (b) => b[at(1, 4)] === PAWN);
-}
+const { artifacts, PHONE, TABLET, PAWN, KNIGHT, T2, openGame, findNode, waitForNode, tapDesign,
+  tapNode, button, play, waitForBoard, at, shot, startTwoPlayerGame } = h;
+const { MAIN_TWO_PLAYERS, MAIN_ONE_PLAYER, SETUP_START, PLAY_MENU, CONTINUE, MAIN_MORE_GAMES, MAIN_SHARE } = h.buttons;
+const env = h.setUp();
 
 test('the page shows its loading screen at once and reaches the main menu without console errors', async () => {
   const { context, page } = await openGame(PHONE);
@@ -320,7 +181,7 @@ test('links open in a new tab; sharing goes to the share sheet, or to the clipbo
   await context.close();
 
   const second = await openGame(PHONE);
-  await second.context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: address });
+  await second.context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: env.address });
   await waitForNode(second.page, MAIN_TWO_PLAYERS, 60000);
   await second.page.evaluate(() => { delete navigator.share; Navigator.prototype.share = undefined; });
   await tapNode(second.page, MAIN_SHARE);
@@ -373,13 +234,13 @@ test('a whole two-player game by taps: the fool\'s mate ends it and the winner i
 });
 
 test('a mouse works as a finger (desktop browsers)', async () => {
-  const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+  const context = await env.browser.newContext({ viewport: { width: 1280, height: 800 } });
   await context.route('**/*', (route) => (new URL(route.request().url()).hostname === '127.0.0.1' ? route.continue() : route.abort()));
   const page = await context.newPage();
   const errors = [];
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
   page.on('pageerror', (e) => errors.push(e.message));
-  await page.goto(address, { waitUntil: 'domcontentloaded' });
+  await page.goto(env.address, { waitUntil: 'domcontentloaded' });
   const node = await waitForNode(page, MAIN_TWO_PLAYERS, 60000);
   const p = await page.evaluate(([x, y]) => window.passantDebug.toPage(x, y), [node.x, node.y]);
   await page.mouse.click(p.x, p.y, { button: 'right' });

@@ -1,0 +1,131 @@
+// What a phone pays for the game, measured with the DevTools protocol in a phone emulation
+// (390 × 844 at device scale 3): bytes and time to a tappable main menu on a 9 Mbit/s link with
+// 60 ms latency, the main thread's idle share, and frames per second while a piece slides at full
+// speed and at a 4× slower CPU. The figures are printed and written to figures.json among the
+// artifacts; only the byte budget is a check (times depend on the machine).
+'use strict';
+
+const { test } = require('node:test');
+const assert = require('node:assert');
+const fs = require('fs');
+const path = require('path');
+const h = require('./harness.js');
+
+const { artifacts, PHONE, KNIGHT, T2, openGame, waitForNode, waitForBoard, at, startTwoPlayerGame } = h;
+const { MAIN_TWO_PLAYERS } = h.buttons;
+h.setUp();
+
+const MB = 1e6;
+const figures = {};
+
+function report(name, value, unit) {
+  figures[name] = { value, unit };
+  console.log(`figure: ${name}: ${value} ${unit}`);
+  fs.writeFileSync(path.join(artifacts, 'figures.json'), JSON.stringify(figures, null, 2) + '\n');
+}
+
+const median = (values) => {
+  const s = values.slice().sort((a, b) => a - b);
+  return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
+};
+
+// The main menu can be tapped: its buttons are on screen, every picture of the frame is drawn and
+// the page's loading screen is gone.
+const tappable = () => {
+  const d = window.passantDebug;
+  if (!window.Module || !window.Module.calledRun || !d.complete()) return false;
+  if (!document.getElementById('loading').classList.contains('gone')) return false;
+  return d.nodes().some((n) => /^Button name="[^"]*" tag=24 /.test(n.line));
+};
+
+test('first visit at 9 Mbit/s and 60 ms: bytes and time to a tappable main menu', async () => {
+  let cdp;
+  const transferred = [];
+  const { context, page } = await openGame(PHONE, null, {
+    beforeGoto: async (p, c) => {
+      cdp = await c.newCDPSession(p);
+      await cdp.send('Network.enable');
+      await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
+      await cdp.send('Network.emulateNetworkConditions', {
+        offline: false, latency: 60, downloadThroughput: 9e6 / 8, uploadThroughput: 9e6 / 8,
+      });
+      cdp.on('Network.loadingFinished', (e) => transferred.push(e.encodedDataLength));
+    },
+  });
+  let at = 0;
+  const end = Date.now() + 60000;
+  while (!at) {
+    at = await page.evaluate((check) => (new Function(`return (${check})()`)() ? performance.now() : 0), tappable.toString()).catch(() => 0);
+    if (Date.now() > end) throw new Error('the main menu never became tappable');
+    if (!at) await page.waitForTimeout(25);
+  }
+  const bytes = transferred.reduce((a, b) => a + b, 0);
+  report('bytes to a tappable menu', +(bytes / MB).toFixed(2), 'MB');
+  report('time to a tappable menu at 9 Mbit/s, 60 ms', +(at / 1000).toFixed(2), 's');
+  assert.ok(bytes <= 4 * MB, `at most 4 MB before the menu can be tapped: ${bytes}`);
+  assert.deepStrictEqual(page.errors, []);
+  await context.close();
+});
+
+async function taskSeconds(cdp) {
+  const { metrics } = await cdp.send('Performance.getMetrics');
+  return metrics.find((m) => m.name === 'TaskDuration').value;
+}
+
+test('idle main menu: the main thread\'s share over 10 s', async () => {
+  const { context, page } = await openGame(PHONE);
+  await waitForNode(page, MAIN_TWO_PLAYERS, 60000);
+  await h.settled(page);
+  await page.waitForTimeout(1500);
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Performance.enable');
+  const t0 = Date.now(), busy0 = await taskSeconds(cdp);
+  const drawn0 = await page.evaluate(() => window.Module.passantFramesPainted());
+  await page.waitForTimeout(10000);
+  const busy1 = await taskSeconds(cdp), t1 = Date.now();
+  const drawn1 = await page.evaluate(() => window.Module.passantFramesPainted());
+  report('idle main-thread share on the menu over 10 s', +(100 * (busy1 - busy0) / ((t1 - t0) / 1000)).toFixed(2), '%');
+  report('frames run while idle for 10 s', drawn1 - drawn0, 'frames');
+  await context.close();
+});
+
+// Knights out and back: every move slides 0.5 s. Frames drawn per second while it slides.
+async function slideRate(page) {
+  const moves = [
+    [[0, 1], [2, 2], KNIGHT], [[7, 1], [5, 2], KNIGHT + T2], [[2, 2], [0, 1], KNIGHT], [[5, 2], [7, 1], KNIGHT + T2],
+    [[0, 6], [2, 5], KNIGHT], [[7, 6], [5, 5], KNIGHT + T2], [[2, 5], [0, 6], KNIGHT], [[5, 5], [7, 6], KNIGHT + T2],
+  ];
+  const rates = [];
+  for (const [from, to, piece] of moves) {
+    const a = await page.evaluate(([r, c]) => window.passantDebug.square(r, c), from);
+    await h.tapDesign(page, a.x, a.y);
+    await page.waitForTimeout(200);
+    const b = await page.evaluate(([r, c]) => window.passantDebug.square(r, c), to);
+    const start = await page.evaluate(() => performance.now());
+    await h.tapDesign(page, b.x, b.y);
+    await waitForBoard(page, (b) => b[at(...to)] === piece && b[at(...from)] === 0);
+    await page.waitForTimeout(1300);
+    const times = await page.evaluate(() => window.Module.passantDrawTimes());
+    // The slide starts with the first frame drawn after the tap on its square.
+    const tapped = times.filter((t) => t > start);
+    if (tapped.length < 2) continue;
+    const first = tapped[0];
+    const during = tapped.filter((t) => t >= first && t <= first + 450);
+    rates.push((during.length - 1) / ((during[during.length - 1] - first) / 1000));
+  }
+  return median(rates);
+}
+
+test('a sliding piece: frames per second at full speed and at a 4× slower CPU', async () => {
+  const { context, page } = await openGame(PHONE);
+  await waitForNode(page, MAIN_TWO_PLAYERS, 60000);
+  await startTwoPlayerGame(page);
+  await h.settled(page);
+  const cdp = await context.newCDPSession(page);
+  report('sliding piece at full speed', +(await slideRate(page)).toFixed(1), 'frames/s');
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+  report('sliding piece at a 4× slower CPU', +(await slideRate(page)).toFixed(1), 'frames/s');
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+  assert.deepStrictEqual(page.errors, []);
+  await context.close();
+});
