@@ -1,7 +1,9 @@
 #include "engine/web/browser_host.h"
 
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/application.h"
@@ -20,13 +22,18 @@ namespace {
 
 // The packed resources are mounted here in the page's file system.
 const char* const kResourceRoot = "/resources";
-// Frames run at most this many at once after a slow animation frame; a longer stall is dropped.
-constexpr int kMostFramesAtOnce = 4;
-constexpr double kStallMilliseconds = 250;
+// A frame follows the wall clock; a longer stall (a blocking search) counts as this much, so it
+// is not replayed as a burst of moves.
+constexpr double kStallSeconds = 0.25;
+// After a pause with nothing to show only timers are waiting: up to a minute is counted, so the
+// clocks keep their seconds.
+constexpr double kLongestSleepSeconds = 60;
 
 BrowserHost* currentHost = nullptr;
 
 void onAnimationFrame(void* host) { static_cast<BrowserHost*>(host)->tick(); }
+
+void onTimerDue(void* host) { static_cast<BrowserHost*>(host)->wake(); }
 
 }  // namespace
 
@@ -36,22 +43,47 @@ BrowserHost::BrowserHost(ApplicationDelegate& delegate) : delegate_(delegate) {}
 
 void BrowserHost::tick() {
     if (runtime().isEnded()) return;
-    double now = emscripten_get_now();
-    double interval = runtime().getFrameInterval() * 1000.0;
-    if (next_ < 0) next_ = now;
-    int frames = 0;
-    while (now >= next_ && frames < kMostFramesAtOnce && !runtime().isEnded()) {
-        runtime().runFrame();
-        next_ += interval;
-        ++frames;
-    }
-    if (now > next_ + kStallMilliseconds) next_ = now;
-    if (frames > 0) paint();
+    runDueFrame();
     if (runtime().isEnded()) {
         emscripten_cancel_main_loop();
         delegate_.onDestroy();
         log("engine: the program ended");
+        return;
     }
+    // Nothing to animate: no animation frames until an input, the page shown, a picture decoded
+    // or the next timer.
+    double due = runtime().secondsUntilDue();
+    if (due < 0 || due > runtime().getFrameInterval() * 1.5) sleep(due);
+}
+
+void BrowserHost::runDueFrame() {
+    double now = emscripten_get_now() / 1000.0;
+    double interval = runtime().getFrameInterval();
+    if (last_ < 0) last_ = now - interval;
+    double seconds = now - last_;
+    // A display faster than the frame interval: every other animation frame.
+    if (seconds < interval * 0.5) return;
+    seconds = std::min(seconds, slept_ ? kLongestSleepSeconds : kStallSeconds);
+    slept_ = false;
+    last_ = now;
+    runtime().runFrame(seconds);
+    paint();
+}
+
+void BrowserHost::sleep(double seconds) {
+    if (sleeping_) return;
+    sleeping_ = true;
+    emscripten_pause_main_loop();
+    if (seconds >= 0) timer_ = emscripten_set_timeout(onTimerDue, seconds * 1000.0, this);
+}
+
+void BrowserHost::wake() {
+    if (!sleeping_) return;
+    sleeping_ = false;
+    slept_ = true;
+    if (timer_) emscripten_clear_timeout(timer_);
+    timer_ = 0;
+    emscripten_resume_main_loop();
 }
 
 void BrowserHost::paint() {
@@ -63,11 +95,17 @@ void BrowserHost::paint() {
 }
 
 void BrowserHost::resize(int width, int height) {
+    wake();
     runtime().getView().setFrameSize(Size(static_cast<float>(width), static_cast<float>(height)));
     paint();
 }
 
 void BrowserHost::touch(int phase, int id, float x, float y) {
+    // The frames skipped while asleep run first, so the touch comes at the right time.
+    if (sleeping_) {
+        wake();
+        runDueFrame();
+    }
     Vec2 p = runtime().getView().screenToDesign(Vec2(x, y));
     switch (phase) {
         case 0:
@@ -88,11 +126,12 @@ void BrowserHost::touch(int phase, int id, float x, float y) {
 void BrowserHost::setHidden(bool hidden) {
     if (hidden == hidden_) return;
     hidden_ = hidden;
+    wake();
     if (hidden) {
         runtime().cancelAllTouches();
         delegate_.onBackground();
     } else {
-        next_ = -1;
+        last_ = -1;
         delegate_.onForeground();
     }
 }
@@ -155,6 +194,11 @@ EMSCRIPTEN_KEEPALIVE void passant_host_resize(int width, int height) {
 
 EMSCRIPTEN_KEEPALIVE void passant_host_touch(int phase, int id, float x, float y) {
     if (engine::browserHost()) engine::browserHost()->touch(phase, id, x, y);
+}
+
+// Something outside the frame loop changed what a frame shows (a picture was decoded).
+EMSCRIPTEN_KEEPALIVE void passant_host_wake() {
+    if (engine::browserHost()) engine::browserHost()->wake();
 }
 
 EMSCRIPTEN_KEEPALIVE void passant_host_visibility(int hidden) {

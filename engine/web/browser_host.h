@@ -1,6 +1,7 @@
 // The browser host: the page's canvas fills its box (device pixels), pointer events (touch and
 // mouse) become touches under the fixed-width view, the page hidden and shown are background and
-// foreground, frames run from the browser's animation frames on the frame interval.
+// foreground, frames run from the browser's animation frames and follow the wall clock. With nothing
+// to animate the host asks for no animation frames until an input, a timer or the page shown.
 #pragma once
 
 #include "engine/runtime.h"
@@ -15,6 +16,8 @@ class BrowserHost : public HostServices {
 
     // One animation frame: the frames that are due, then the picture.
     void tick();
+    // Animation frames again (after an input, a decoded picture, the next timer).
+    void wake();
     void resize(int width, int height);
     void touch(int phase, int id, float x, float y);
     void setHidden(bool hidden);
@@ -28,7 +31,14 @@ class BrowserHost : public HostServices {
 
   private:
     ApplicationDelegate& delegate_;
-    double next_ = -1;
+    void runDueFrame();
+    // Pauses the animation frames; a timer wakes them after `seconds` (none when negative).
+    void sleep(double seconds);
+
+    double last_ = -1;  // wall-clock seconds of the last frame
+    bool sleeping_ = false;
+    bool slept_ = false;
+    long timer_ = 0;
     bool hidden_ = false;
     std::string clipboard_;
 };

@@ -38,6 +38,8 @@ var PassantBrowserHost = {
       Module['passantEffectsPlayed'] = function() { return PB.effectsPlayed; };
       Module['passantFrameComplete'] = function() { return PB.framesPainted > 0 && !PB.stale; };
       Module['passantDrawTimes'] = function() { return PB.drawTimes.slice(); };
+      // The next frame is drawn whole (tests compare it with one drawn in parts).
+      Module['passantRedrawAll'] = function() { PB.shown = null; PB.wake(); };
       Module['passantRetryPictures'] = function() { PB.retryPictures(); };
       window.addEventListener('online', function() { PB.retryPictures(); });
     },
@@ -274,7 +276,10 @@ var PassantBrowserHost = {
     },
 
     // Something outside the frame loop changed the picture (a decoded image).
-    wake: function() { PB.stale = true; },
+    wake: function() {
+      PB.stale = true;
+      _passant_host_wake();
+    },
 
     tinted: function(image, tint) {
       image.tints = image.tints || {};
@@ -335,21 +340,113 @@ var PassantBrowserHost = {
       return list;
     },
 
-    sameCommands: function(a, b) {
-      if (!a || !b || a.length !== b.length) return false;
-      for (var i = 0; i < a.length; ++i) {
-        var x = a[i], y = b[i];
-        if (x.length !== y.length) return false;
-        for (var k = 0; k < x.length; ++k) if (x[k] !== y[k]) return false;
-      }
+    sameCommand: function(x, y) {
+      if (x.length !== y.length) return false;
+      for (var k = 0; k < x.length; ++k) if (x[k] !== y[k]) return false;
       return true;
     },
 
-    // Carries out a frame's commands; false when a picture was not decoded yet.
-    draw: function(commands) {
+    sameCommands: function(a, b) {
+      if (!a || !b || a.length !== b.length) return false;
+      for (var i = 0; i < a.length; ++i) if (!PB.sameCommand(a[i], b[i])) return false;
+      return true;
+    },
+
+    // Where each command draws on the canvas, [x0, y0, x1, y1] in backing pixels (null: nowhere),
+    // and the clip it is drawn under, kept on the command list as `boxes` and `clips`.
+    measureCommands: function(commands) {
+      var boxes = [], clips = [], clip = null;
+      var W = PB.canvas.width, H = PB.canvas.height;
+      var corners = function(a, b, c, d, e, f, x, y, w, h) {
+        var xs = [a * x + c * y + e, a * (x + w) + c * y + e, a * x + c * (y + h) + e, a * (x + w) + c * (y + h) + e];
+        var ys = [b * x + d * y + f, b * (x + w) + d * y + f, b * x + d * (y + h) + f, b * (x + w) + d * (y + h) + f];
+        // Filtering reaches a pixel past the edge.
+        var box = [Math.floor(Math.min.apply(null, xs)) - 2, Math.floor(Math.min.apply(null, ys)) - 2,
+                   Math.ceil(Math.max.apply(null, xs)) + 2, Math.ceil(Math.max.apply(null, ys)) + 2];
+        var limit = clip || [0, 0, W, H];
+        box = [Math.max(box[0], limit[0]), Math.max(box[1], limit[1]), Math.min(box[2], limit[2]), Math.min(box[3], limit[3])];
+        return box[0] < box[2] && box[1] < box[3] ? box : null;
+      };
+      for (var i = 0; i < commands.length; ++i) {
+        var c = commands[i], box = null;
+        switch (c[0]) {
+          case 0: box = [0, 0, W, H]; clip = null; break;
+          case 1:
+            clip = c[1] ? [c[2], c[3], c[2] + c[4], c[3] + c[5]] : null;
+            box = clip;
+            break;
+          case 2: box = corners(c[6], c[7], c[8], c[9], c[10], c[11], 0, 0, c[12], c[13]); break;
+          case 3: box = corners(c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8], c[9], c[10]); break;
+        }
+        boxes.push(box);
+        clips.push(clip ? clip.join(',') : '');
+      }
+      commands.boxes = boxes;
+      commands.clips = clips;
+    },
+
+    // The rectangles that differ between the frame shown and the next one: what the commands
+    // between their common start and common end drew before and will draw now (a command that
+    // is the same under another clip counts as changed). Null when most of the canvas changes.
+    changedRegion: function(old, next) {
+      if (!old || !old.boxes || old.width !== PB.canvas.width || old.height !== PB.canvas.height) return null;
+      var same = function(i, j) { return old.clips[i] === next.clips[j] && PB.sameCommand(old[i], next[j]); };
+      var start = 0;
+      while (start < old.length && start < next.length && same(start, start)) ++start;
+      var end = 0;
+      while (end < old.length - start && end < next.length - start &&
+             same(old.length - 1 - end, next.length - 1 - end)) ++end;
+      var rects = [];
+      var add = function(box) { if (box) rects.push(box.slice()); };
+      for (var i = start; i < old.length - end; ++i) add(old.boxes[i]);
+      for (var j = start; j < next.length - end; ++j) add(next.boxes[j]);
+      // Overlapping rectangles become one; many become their union.
+      var merged = true;
+      while (merged && rects.length > 1) {
+        merged = false;
+        for (var p = 0; p < rects.length && !merged; ++p)
+          for (var q = p + 1; q < rects.length && !merged; ++q) {
+            var r = rects[p], t = rects[q];
+            if (r[0] <= t[2] && t[0] <= r[2] && r[1] <= t[3] && t[1] <= r[3]) {
+              rects[p] = [Math.min(r[0], t[0]), Math.min(r[1], t[1]), Math.max(r[2], t[2]), Math.max(r[3], t[3])];
+              rects.splice(q, 1);
+              merged = true;
+            }
+          }
+      }
+      if (rects.length > 8) {
+        rects = [rects.reduce(function(u, r) {
+          return [Math.min(u[0], r[0]), Math.min(u[1], r[1]), Math.max(u[2], r[2]), Math.max(u[3], r[3])];
+        })];
+      }
+      var area = 0;
+      rects.forEach(function(r) { area += (r[2] - r[0]) * (r[3] - r[1]); });
+      return area > 0.5 * PB.canvas.width * PB.canvas.height ? null : rects;
+    },
+
+    // Carries out a frame's commands, all of them or only inside `region` (rectangles of
+    // backing pixels); false when a picture was not decoded yet.
+    draw: function(commands, region) {
       var g = PB.ctx, complete = true;
+      if (PB.clipped) { g.restore(); PB.clipped = false; }
+      if (region) {
+        g.save();
+        g.setTransform(1, 0, 0, 1, 0, 0);
+        g.beginPath();
+        region.forEach(function(r) { g.rect(r[0], r[1], r[2] - r[0], r[3] - r[1]); });
+        g.clip();
+      }
+      var touches = function(box) {
+        if (!box) return false;
+        for (var k = 0; k < region.length; ++k) {
+          var r = region[k];
+          if (box[0] < r[2] && r[0] < box[2] && box[1] < r[3] && r[1] < box[3]) return true;
+        }
+        return false;
+      };
       for (var i = 0; i < commands.length; ++i) {
         var c = commands[i];
+        if (region && c[0] >= 2 && !touches(commands.boxes[i])) continue;
         switch (c[0]) {
           case 0:
             if (PB.clipped) { g.restore(); PB.clipped = false; }
@@ -391,6 +488,8 @@ var PassantBrowserHost = {
             break;
         }
       }
+      if (PB.clipped) { g.restore(); PB.clipped = false; }
+      if (region) g.restore();
       return complete;
     },
 
@@ -436,8 +535,13 @@ var PassantBrowserHost = {
     var commands = PB.commands;
     PB.commands = [];
     if (PB.stale || !PB.sameCommands(commands, PB.shown)) {
-      // A frame with pictures still being decoded is drawn again next time.
-      PB.stale = !PB.draw(commands);
+      // Only what changed is drawn again; a frame with pictures still being decoded is drawn
+      // whole next time.
+      PB.measureCommands(commands);
+      commands.width = PB.canvas.width;
+      commands.height = PB.canvas.height;
+      var region = PB.stale ? null : PB.changedRegion(PB.shown, commands);
+      PB.stale = !PB.draw(commands, region);
       PB.shown = commands;
       PB.drawTimes.push(performance.now());
       if (PB.drawTimes.length > 600) PB.drawTimes.splice(0, 300);

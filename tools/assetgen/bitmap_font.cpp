@@ -10,8 +10,8 @@
 #include "font_face.h"
 #include "font_paths.h"
 #include "png_writer.h"
-#include "webp_writer.h"
 #include "screen_texts.h"
+#include "webp_writer.h"
 
 namespace assetgen {
 

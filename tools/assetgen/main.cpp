@@ -21,9 +21,9 @@
 #include "menu_art.h"
 #include "pieces.h"
 #include "png_writer.h"
-#include "webp_writer.h"
 #include "preview.h"
 #include "sounds.h"
+#include "webp_writer.h"
 
 namespace {
 

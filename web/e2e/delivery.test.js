@@ -126,6 +126,24 @@ test('a sliding piece: frames per second at full speed and at a 4× slower CPU',
   await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
   report('sliding piece at a 4× slower CPU', +(await slideRate(page)).toFixed(1), 'frames/s');
   await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+  // The frames drawn in parts add up to the frame drawn whole (within a step of rounding).
+  await page.waitForTimeout(1500);
+  const pixels = () => page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    return Array.from(c.getContext('2d').getImageData(0, 0, c.width, c.height).data);
+  });
+  const parts = await pixels();
+  const drawn = await page.evaluate(() => window.Module.passantDrawTimes().length);
+  await page.evaluate(() => window.Module.passantRedrawAll());
+  await page.waitForFunction((n) => window.Module.passantDrawTimes().length > n, drawn);
+  const whole = await pixels();
+  let differ = 0, most = 0;
+  for (let i = 0; i < whole.length; ++i) {
+    const d = Math.abs(whole[i] - parts[i]);
+    if (d) ++differ;
+    most = Math.max(most, d);
+  }
+  assert.ok(most <= 2 && differ < whole.length / 10000, `drawn in parts: ${differ} values differ, by up to ${most}`);
   assert.deepStrictEqual(page.errors, []);
   await context.close();
 });
