@@ -23,6 +23,7 @@ var PassantBrowserHost = {
     playing: {},
     nextSound: 1,
     framesPainted: 0,
+    mostPixels: 3.2e6,
     // When the last frames were drawn (performance.now()), for the frame-rate measurements.
     drawTimes: [],
     effectsPlayed: 0,
@@ -58,6 +59,10 @@ var PassantBrowserHost = {
       var c = PB.canvas;
       var rect = c.getBoundingClientRect();
       var ratio = window.devicePixelRatio || 1;
+      // Past a few million pixels a sharper picture costs more time per frame than it is worth.
+      var most = Module['passantMostPixels'] || PB.mostPixels;
+      if (rect.width * rect.height * ratio * ratio > most)
+        ratio = Math.sqrt(most / Math.max(1, rect.width * rect.height));
       var w = Math.max(1, Math.round(rect.width * ratio));
       var h = Math.max(1, Math.round(rect.height * ratio));
       if (c.width !== w || c.height !== h) {

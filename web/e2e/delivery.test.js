@@ -29,13 +29,13 @@ const median = (values) => {
   return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
 };
 
-// The main menu can be tapped: its buttons are on screen, every picture of the frame is drawn and
-// the page's loading screen is gone.
-const tappable = () => {
+// When the main menu can be tapped (0 before): its buttons are on screen, every picture of the
+// frame is drawn and the page's loading screen is gone.
+const tappableSince = () => {
   const d = window.passantDebug;
-  if (!window.Module || !window.Module.calledRun || !d.complete()) return false;
-  if (!document.getElementById('loading').classList.contains('gone')) return false;
-  return d.nodes().some((n) => /^Button name="[^"]*" tag=24 /.test(n.line));
+  if (!window.Module || !window.Module.calledRun || !d.complete()) return 0;
+  if (!document.getElementById('loading').classList.contains('gone')) return 0;
+  return d.nodes().some((n) => /^Button name="[^"]*" tag=24 /.test(n.line)) ? performance.now() : 0;
 };
 
 test('first visit at 9 Mbit/s and 60 ms: bytes and time to a tappable main menu', async () => {
@@ -55,7 +55,7 @@ test('first visit at 9 Mbit/s and 60 ms: bytes and time to a tappable main menu'
   let at = 0;
   const end = Date.now() + 60000;
   while (!at) {
-    at = await page.evaluate((check) => (new Function(`return (${check})()`)() ? performance.now() : 0), tappable.toString()).catch(() => 0);
+    at = await page.evaluate(tappableSince).catch(() => 0);
     if (Date.now() > end) throw new Error('the main menu never became tappable');
     if (!at) await page.waitForTimeout(25);
   }

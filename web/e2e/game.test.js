@@ -4,6 +4,7 @@
 const { test } = require('node:test');
 const assert = require('node:assert');
 const path = require('path');
+const fs = require('fs');
 const h = require('./harness.js');
 
 const { artifacts, PHONE, TABLET, PAWN, KNIGHT, T2, openGame, findNode, waitForNode, tapDesign,
@@ -256,13 +257,13 @@ test('a mouse works as a finger (desktop browsers)', async () => {
 test('the page keeps to the server\'s Content-Security-Policy; a second visit downloads nothing unchanged', async () => {
   const answers = [];
   const record = (request, response) => response.on('finish', () => answers.push([request.url, response.statusCode]));
-  server.on('request', record);
+  env.server.on('request', record);
   // A browser profile on disk, as a player's: an incognito context keeps no large file in its cache.
   // Routing would turn the cache off, so this context is watched instead: the page asks nothing of
   // any other host.
   const profile = fs.mkdtempSync(path.join(require('os').tmpdir(), 'passant-profile-'));
   const args = process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [];
-  const context = await chromium.launchPersistentContext(profile, { executablePath: chromiumPath(), args, ...PHONE, hasTouch: true, isMobile: true });
+  const context = await h.chromium.launchPersistentContext(profile, { executablePath: h.chromiumPath(), args, ...PHONE, hasTouch: true, isMobile: true });
   const elsewhere = [];
   context.on('request', (r) => { if (new URL(r.url()).hostname !== '127.0.0.1') elsewhere.push(r.url()); });
   await context.addInitScript(() => {
@@ -274,17 +275,19 @@ test('the page keeps to the server\'s Content-Security-Policy; a second visit do
     page.errors = [];
     page.on('console', (m) => { if (m.type() === 'error') page.errors.push(m.text()); });
     page.on('pageerror', (e) => page.errors.push(e.message));
-    await page.goto(address, { waitUntil: 'domcontentloaded' });
+    await page.goto(env.address, { waitUntil: 'domcontentloaded' });
     await waitForNode(page, MAIN_TWO_PLAYERS, 60000);
-    await settled(page);
+    await h.settled(page);
     return page;
   };
   try {
     const first = await visit();
-    assert.ok(answers.some(([url, status]) => url.endsWith('passant.wasm') && status === 200), `the first visit: ${answers}`);
+    assert.ok(answers.some(([url, status]) => /passant\.[0-9a-f]{10}\.wasm$/.test(url) && status === 200), `the first visit: ${answers}`);
     answers.length = 0;
     const second = await visit();
-    assert.ok(answers.length >= 6, `the second visit asks again: ${answers}`);
+    // The files named after their contents come from the browser's own copies; the page itself
+    // is asked again and is unchanged.
+    assert.ok(answers.some(([url]) => url === '/'), `the second visit asks for the page: ${answers}`);
     assert.deepStrictEqual(answers.filter(([, status]) => status !== 304), [], 'every file of the second visit is unchanged (304)');
     for (const page of [first, second]) {
       assert.deepStrictEqual(await page.evaluate(() => window.violations), []);
@@ -292,7 +295,7 @@ test('the page keeps to the server\'s Content-Security-Policy; a second visit do
     }
     assert.deepStrictEqual(elsewhere, []);
   } finally {
-    server.off('request', record);
+    env.server.off('request', record);
     await context.close();
     fs.rmSync(profile, { recursive: true, force: true });
   }

@@ -167,7 +167,7 @@ async function startTwoPlayerGame(page) {
 }
 
 module.exports = {
-  env, setUp, artifacts, site, PHONE, TABLET, PAWN, KNIGHT, T2, guard, recordErrors, openGame, settled,
+  env, setUp, chromium, chromiumPath, artifacts, site, PHONE, TABLET, PAWN, KNIGHT, T2, guard, recordErrors, openGame, settled,
   findNode, waitForNode, tapDesign, tapNode, button, buttons, board, play, waitForBoard, at, shot,
   startTwoPlayerGame,
 };

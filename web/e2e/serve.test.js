@@ -32,6 +32,10 @@ before(async () => {
   fs.mkdirSync(site);
   fs.writeFileSync(path.join(site, 'index.html'), '<!doctype html><title>t</title>');
   fs.writeFileSync(path.join(site, 'page.js'), 'var a = 1;\n');
+  fs.writeFileSync(path.join(site, 'game.0123456789.js'), 'var plain = 1;\n');
+  fs.writeFileSync(path.join(site, 'game.0123456789.js.br'), 'brotli copy');
+  fs.writeFileSync(path.join(site, 'game.0123456789.js.gz'), 'gzip copy');
+  fs.symlinkSync(path.join(folder, 'outside.txt'), path.join(site, 'page.js.br'));
   fs.writeFileSync(path.join(site, 'unreadable.js'), 'secret');
   fs.chmodSync(path.join(site, 'unreadable.js'), 0o000);
   fs.writeFileSync(path.join(folder, 'outside.txt'), 'outside the site');
@@ -133,4 +137,32 @@ test('a conditional request for an unchanged file gets 304 and no body; a change
   assert.strictEqual(changed.status, 200);
   assert.strictEqual(changed.body, 'var a = 22;\n');
   assert.notStrictEqual(changed.headers.etag, tag);
+});
+
+test('a compressed copy goes to a browser that takes its encoding; a hashed name may be kept', async () => {
+  const cases = [
+    ['gzip, deflate, br', 'brotli copy', 'br'],
+    ['br;q=0, gzip', 'gzip copy', 'gzip'],
+    ['identity', 'var plain = 1;\n', undefined],
+    [undefined, 'var plain = 1;\n', undefined],
+  ];
+  const tags = new Set();
+  for (const [accept, body, encoding] of cases) {
+    const r = await request('/game.0123456789.js', accept ? { 'Accept-Encoding': accept } : {});
+    assert.strictEqual(r.status, 200, accept);
+    assert.strictEqual(r.body, body, accept);
+    assert.strictEqual(r.headers['content-encoding'], encoding, accept);
+    assert.strictEqual(r.headers['content-type'], 'text/javascript; charset=utf-8');
+    assert.strictEqual(r.headers.vary, 'Accept-Encoding');
+    assert.match(r.headers['cache-control'], /immutable/);
+    tags.add(r.headers.etag);
+    const again = await request('/game.0123456789.js', { 'Accept-Encoding': accept || '', 'If-None-Match': r.headers.etag });
+    assert.strictEqual(again.status, 304, accept);
+  }
+  assert.strictEqual(tags.size, 3, 'each copy has its own validator');
+  // A copy that is a link is not followed; the file itself is sent, and may not be kept.
+  const page = await request('/page.js', { 'Accept-Encoding': 'br' });
+  assert.match(page.body, /^var a = /);
+  assert.strictEqual(page.headers['content-encoding'], undefined);
+  assert.strictEqual(page.headers['cache-control'], 'no-cache');
 });
