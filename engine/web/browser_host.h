@@ -1,7 +1,8 @@
 // The browser host: the page's canvas fills its box (device pixels), pointer events (touch and
 // mouse) become touches under the fixed-width view, the page hidden and shown are background and
-// foreground, frames run from the browser's animation frames and follow the wall clock. With nothing
-// to animate the host asks for no animation frames until an input, a timer or the page shown.
+// foreground, frames run from the browser's animation frames and follow the wall clock. With
+// nothing to animate the host asks for no animation frames until an input, a timer or the page
+// shown.
 #pragma once
 
 #include "engine/runtime.h"

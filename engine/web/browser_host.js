@@ -23,7 +23,7 @@ var PassantBrowserHost = {
     playing: {},
     nextSound: 1,
     framesPainted: 0,
-    mostPixels: 3.2e6,
+    mostPixels: 4e6,
     // When the last frames were drawn (performance.now()), for the frame-rate measurements.
     drawTimes: [],
     effectsPlayed: 0,

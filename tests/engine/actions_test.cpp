@@ -202,3 +202,27 @@ TEST_F(ActionsTest, NothingRunsWhileTheFrameLoopIsStopped) {
     host().advance(1);
     EXPECT_EQ(ticks, 1);
 }
+
+// What a host may sleep through: nothing while anything animates; until the next timer
+// otherwise, counted from where that timer stands; for ever with no timer or a stopped loop.
+TEST_F(ActionsTest, SecondsUntilDueFollowTheActionsAndTimers) {
+    EXPECT_LT(runtime().secondsUntilDue(), 0);
+    auto* child = Node::create();
+    node_->addChild(child);
+    child->schedule([](float) {}, 1.0f, "clock");
+    EXPECT_NEAR(runtime().secondsUntilDue(), 1.0, 1e-6);
+    host().advance(0.25);
+    EXPECT_NEAR(runtime().secondsUntilDue(), 0.75, 1e-4);
+    node_->runAction(act::moveBy(0.1f, Vec2(1, 0)));
+    EXPECT_EQ(runtime().secondsUntilDue(), 0);
+    host().advance(0.2);
+    EXPECT_NEAR(runtime().secondsUntilDue(), 0.55, 1e-4);
+    node_->schedule([](float) {}, 0, "every frame");
+    EXPECT_EQ(runtime().secondsUntilDue(), 0);
+    node_->unschedule("every frame");
+    runtime().stopFrameLoop();
+    EXPECT_LT(runtime().secondsUntilDue(), 0);
+    runtime().startFrameLoop();
+    child->removeFromParent();
+    EXPECT_LT(runtime().secondsUntilDue(), 0);
+}

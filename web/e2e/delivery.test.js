@@ -89,12 +89,20 @@ test('idle main menu: the main thread\'s share over 10 s', async () => {
   await context.close();
 });
 
-// Knights out and back: every move slides 0.5 s. Frames drawn per second while it slides.
-async function slideRate(page) {
-  const moves = [
-    [[0, 1], [2, 2], KNIGHT], [[7, 1], [5, 2], KNIGHT + T2], [[2, 2], [0, 1], KNIGHT], [[5, 2], [7, 1], KNIGHT + T2],
-    [[0, 6], [2, 5], KNIGHT], [[7, 6], [5, 5], KNIGHT + T2], [[2, 5], [0, 6], KNIGHT], [[5, 5], [7, 6], KNIGHT + T2],
-  ];
+// Knight moves, each a 0.5 s slide, that never repeat a position (a third time would end the
+// game): out and forward at full speed, aside and home at the slower CPU.
+const N = KNIGHT, n = KNIGHT + T2;
+const KNIGHTS_OUT = [
+  [[0, 1], [2, 2], N], [[7, 1], [5, 2], n], [[0, 6], [2, 5], N], [[7, 6], [5, 5], n],
+  [[2, 2], [4, 1], N], [[5, 2], [3, 1], n], [[2, 5], [4, 6], N], [[5, 5], [3, 6], n],
+];
+const KNIGHTS_HOME = [
+  [[4, 1], [2, 0], N], [[3, 1], [5, 0], n], [[4, 6], [2, 7], N], [[3, 6], [5, 7], n],
+  [[2, 0], [0, 1], N], [[5, 0], [7, 1], n], [[2, 7], [0, 6], N], [[5, 7], [7, 6], n],
+];
+
+// Frames drawn per second while each move slides.
+async function slideRate(page, moves) {
   const rates = [];
   for (const [from, to, piece] of moves) {
     const a = await page.evaluate(([r, c]) => window.passantDebug.square(r, c), from);
@@ -122,9 +130,9 @@ test('a sliding piece: frames per second at full speed and at a 4× slower CPU',
   await startTwoPlayerGame(page);
   await h.settled(page);
   const cdp = await context.newCDPSession(page);
-  report('sliding piece at full speed', +(await slideRate(page)).toFixed(1), 'frames/s');
+  report('sliding piece at full speed', +(await slideRate(page, KNIGHTS_OUT)).toFixed(1), 'frames/s');
   await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
-  report('sliding piece at a 4× slower CPU', +(await slideRate(page)).toFixed(1), 'frames/s');
+  report('sliding piece at a 4× slower CPU', +(await slideRate(page, KNIGHTS_HOME)).toFixed(1), 'frames/s');
   await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
   // The frames drawn in parts add up to the frame drawn whole (within a step of rounding).
   await page.waitForTimeout(1500);
