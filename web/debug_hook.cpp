@@ -11,6 +11,7 @@
 #include "engine/tree_dump.h"
 #include "play/board_geometry.h"
 #include "rules/board.h"
+#include "rules/movegen.h"
 #include "state/game_data.h"
 
 namespace {
@@ -59,6 +60,28 @@ EMSCRIPTEN_KEEPALIVE const char* passant_debug_nodes() {
     std::string& out = reply();
     out.clear();
     if (engine::Scene* scene = engine::runtime().getRunningScene()) listVisible(scene, out);
+    return out.c_str();
+}
+
+// "<from row> <from column> <to row> <to column>" of each legal move of the side to move, one a
+// line (a castling as the king's step); empty before a game.
+EMSCRIPTEN_KEEPALIVE const char* passant_debug_moves() {
+    GameData* data = GameData::getInstance();
+    std::string& out = reply();
+    out.clear();
+    const Board* board = data->getChessBroad();
+    if (!board) return out.c_str();
+    for (int square = 0; square < 64; ++square) {
+        MoveSet* moves =
+            getSimpleLegaMoves(board, teamSelector(data->getTurn()), data->getPrevMove(), square);
+        for (int i = 0; moves && i < moves->count; ++i) {
+            const Move* m = getMove(moves, i);
+            if (m->toRow < 0 || m->toRow > 7 || m->toCol < 0 || m->toCol > 7) continue;
+            out += std::to_string(square / 8) + " " + std::to_string(square % 8) + " " +
+                   std::to_string(m->toRow) + " " + std::to_string(m->toCol) + "\n";
+        }
+        if (moves) destroyMoveSet(moves);
+    }
     return out.c_str();
 }
 

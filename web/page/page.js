@@ -246,6 +246,13 @@
         return { x: Number(line.substring(0, a)), y: Number(line.substring(a + 1, b)), line: line.substring(b + 1) };
       });
     },
+    // The legal moves of the side to move: [[fromRow, fromColumn], [toRow, toColumn]].
+    moves: function () {
+      return call('passant_debug_moves').split('\n').filter(Boolean).map(function (line) {
+        var n = numbers(line);
+        return [[n[0], n[1]], [n[2], n[3]]];
+      });
+    },
     square: function (row, column) {
       var p = numbers(call('passant_debug_square', ['number', 'number'], [row, column]));
       return { x: p[0], y: p[1] };

@@ -1,0 +1,131 @@
+// The game as an installed page: after one visit with the network on, the service worker keeps
+// it, so a reload offline starts the game, a whole game against the computer is played and the
+// saves and statistics stay; a download that fails says so and a retry starts the game.
+'use strict';
+
+const { test } = require('node:test');
+const assert = require('node:assert');
+const h = require('./harness.js');
+
+const { PHONE, openGame, waitForNode, findNode, tapNode, play, at, PAWN } = h;
+const { MAIN_ONE_PLAYER, MAIN_TWO_PLAYERS, SETUP_START, PLAY_MENU, CONTINUE, REPLAY } = h.buttons;
+h.setUp();
+
+// Every file the page fetched from its server is in the service worker's cache.
+async function keptForOffline(page) {
+  const end = Date.now() + 30000;
+  for (;;) {
+    const missing = await page.evaluate(async () => {
+      if (!navigator.serviceWorker.controller) return ['(no worker yet)'];
+      const names = (await caches.keys()).filter((n) => n.startsWith('passant-'));
+      if (names.length !== 1) return [`(caches: ${names})`];
+      const cache = await caches.open(names[0]);
+      const urls = performance.getEntriesByType('resource').map((e) => e.name)
+        .filter((u) => new URL(u).origin === location.origin && !u.endsWith('/sw.js'));
+      const out = [];
+      for (const u of urls) if (!(await cache.match(u))) out.push(u);
+      if (!(await cache.match('./'))) out.push('./');
+      return out;
+    });
+    if (missing.length === 0) return;
+    if (Date.now() > end) throw new Error(`not kept for offline use: ${missing}`);
+    await page.waitForTimeout(250);
+  }
+}
+
+// The person's move that helps the computer win soonest: the fool's-mate pawns, then the
+// king out, then the move that goes farthest up the board.
+function helpingMove(moves, board) {
+  const king = board.indexOf(6);
+  const score = ([[fr, fc], [tr, tc]]) => {
+    if (fr === 1 && fc === 5 && tr === 2) return 1000;
+    if (fr === 1 && fc === 6 && tr === 3) return 900;
+    if (fr * 8 + fc === king) return 500 + tr;
+    return tr * 10 - fr;
+  };
+  return moves.slice().sort((a, b) => score(b) - score(a))[0];
+}
+
+// Plays the person's moves until the game ends; with `stopAfter` moves made, returns early.
+async function playAgainstComputer(page, stopAfter = Infinity) {
+  const end = Date.now() + 240000;
+  let made = 0;
+  while (!(await findNode(page, REPLAY))) {
+    if (Date.now() > end) throw new Error('the game did not end');
+    if (made >= stopAfter) return made;
+    const state = await page.evaluate(() => window.passantDebug.state());
+    const moves = state.turn === 0 ? await page.evaluate(() => window.passantDebug.moves()) : [];
+    if (moves.length === 0) {
+      await page.waitForTimeout(250);
+      continue;
+    }
+    const [from, to] = helpingMove(moves, state.board);
+    await play(page, from, to);
+    const moved = await h.waitForBoard(page, (b) => b[at(...from)] === 0, 3000).then(() => true, () => false);
+    if (moved) ++made;
+    await page.waitForTimeout(400);
+  }
+  return made;
+}
+
+test('after one online visit the game starts offline, plays a whole game against the computer and keeps its saves', async () => {
+  const { context, page } = await openGame(PHONE);
+  await waitForNode(page, MAIN_TWO_PLAYERS, 60000);
+  await h.settled(page);
+  await keptForOffline(page);
+
+  await context.setOffline(true);
+  await page.reload({ waitUntil: 'domcontentloaded' });
+  await waitForNode(page, MAIN_ONE_PLAYER, 60000);
+  await tapNode(page, MAIN_ONE_PLAYER);
+  await tapNode(page, SETUP_START);
+  await waitForNode(page, PLAY_MENU);
+  await h.waitForBoard(page, (b) => b[at(1, 4)] === PAWN);
+  await h.shot(page, 'phone-offline-game.png');
+  await playAgainstComputer(page, 2);
+  // Left for the menu, the game is saved; a second offline start offers it again.
+  await page.waitForTimeout(1500);
+  const saved = await h.board(page);
+  await tapNode(page, PLAY_MENU);
+  await waitForNode(page, MAIN_ONE_PLAYER);
+  await page.reload({ waitUntil: 'domcontentloaded' });
+  await waitForNode(page, MAIN_ONE_PLAYER, 60000);
+  await tapNode(page, MAIN_ONE_PLAYER);
+  await tapNode(page, CONTINUE);
+  await waitForNode(page, PLAY_MENU);
+  assert.deepStrictEqual(await h.waitForBoard(page, (b) => b.join() === saved.join()), saved, 'the saved game comes back offline');
+  const made = await playAgainstComputer(page);
+  await h.shot(page, 'phone-offline-game-over.png');
+  const stored = JSON.parse(await page.evaluate(() => localStorage.getItem('passant-store')));
+  // Each start of a game against the computer counts as played (the resumed one too).
+  assert.ok(Number(stored.TOTAL_MATCHS_PLAYED_1[1]) >= 1, `the games are counted (${made} moves after the reload)`);
+  assert.deepStrictEqual(page.errors, []);
+  await context.close();
+});
+
+test('a refused data pack says so on the loading screen; the retry resumes and starts the game', async () => {
+  let refusals = 0;
+  const { context, page } = await openGame(PHONE, null, {
+    serve: async (route, url) => {
+      if (/passant\.[0-9a-f]{10}\.data$/.test(url.pathname) && refusals === 0) {
+        ++refusals;
+        await route.fulfill({ status: 503, body: 'busy' });
+        return true;
+      }
+      return false;
+    },
+  });
+  const retry = page.locator('#retry');
+  await retry.waitFor({ state: 'visible', timeout: 30000 });
+  assert.match(await page.textContent('#status'), /could not be downloaded/);
+  assert.ok(await page.isVisible('#loading'));
+  await page.screenshot({ path: require('path').join(h.artifacts, 'phone-download-failed.png') });
+  await retry.tap();
+  await waitForNode(page, MAIN_TWO_PLAYERS, 60000);
+  assert.strictEqual(refusals, 1);
+  assert.ok(await page.isHidden('#retry'));
+  await h.startTwoPlayerGame(page);
+  // The failed download's console line is the only one.
+  assert.ok(page.errors.every((e) => /503|Failed to load resource/.test(e)), `${page.errors}`);
+  await context.close();
+});
