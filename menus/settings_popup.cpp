@@ -23,6 +23,7 @@ enum Tag {
     kTagLastTheme = 20,
     kTagPrevious = 21,
     kTagNext = 22,
+    kTagChoosePromotion = 23,
 };
 
 constexpr int kThemeTagOffset = 9;
@@ -31,6 +32,9 @@ constexpr float kToggleX = menuLayout::kDesignWidth - 50;
 constexpr float kToggleDrop = 0.98f;  // a toggle sits 2 % lower than its caption
 constexpr float kCaptionScale = 0.7f;
 constexpr float kStripY = 0.23f;
+constexpr float kChoosePromotionY = 0.4f;
+// The themes caption makes room for the promotion toggle above it.
+constexpr float kThemesCaptionY = 0.32f;
 constexpr float kStripWidth = menuLayout::kDesignWidth - 200;
 constexpr float kThemeGap = 25;
 constexpr float kPageButtonInset = 25;
@@ -101,6 +105,7 @@ void SettingsPopup::drawAll() {
     drawHighlightLegalMoves();
     drawCoordinates();
     drawSound();
+    drawChoosePromotion();
     drawThemes();
     drawControlButtons();
 }
@@ -139,9 +144,14 @@ void SettingsPopup::drawSound() {
     drawToggle("Sounds", 0.5f, kTagSound, Audio::getInstance()->getAudioEffectStatus());
 }
 
+void SettingsPopup::drawChoosePromotion() {
+    drawToggle("Choose promotion piece", kChoosePromotionY, kTagChoosePromotion,
+               GameData::getInstance()->getChoosePromotion());
+}
+
 void SettingsPopup::drawThemes() {
     const float h = engine::runtime().getVisibleSize().height;
-    drawCaption("Themes", 0.4f);
+    drawCaption("Themes", kThemesCaptionY);
 
     std::vector<engine::Button*> buttons;
     for (int theme = themes::kFirstTheme; theme <= themes::kLastTheme; ++theme) {
@@ -226,6 +236,9 @@ void SettingsPopup::buttonTouchEventListener(engine::Node* sender, engine::Widge
         case kTagSound:
             onSoundCallback(sender);
             break;
+        case kTagChoosePromotion:
+            onChoosePromotionCallback(sender);
+            break;
         case kTagPrevious:
             onLeftCallback(sender);
             break;
@@ -273,6 +286,10 @@ void SettingsPopup::onHighlightLastMoveCallback(engine::Node* button) {
 
 void SettingsPopup::onCoordinatesCallback(engine::Node* button) {
     toggleSetting(button, &GameData::getCoordinates, &GameData::setCoordinates, coordinatesHook_);
+}
+
+void SettingsPopup::onChoosePromotionCallback(engine::Node* button) {
+    toggleSetting(button, &GameData::getChoosePromotion, &GameData::setChoosePromotion, nullptr);
 }
 
 void SettingsPopup::onSoundCallback(engine::Node* button) {

@@ -1,7 +1,7 @@
-// The settings popup: four on/off toggles (legal-move highlight, last-move highlight,
-// coordinates, sounds), a scrolling strip of the eleven themes with previous and next buttons,
-// and a back button. Changes apply at once; the game settings are stored when it closes.
-// A screen that must follow the changes hands it four hooks with setCallback.
+// The settings popup: five on/off toggles (legal-move highlight, last-move highlight,
+// coordinates, sounds, choosing the promotion piece), a scrolling strip of the eleven themes with
+// previous and next buttons, and a back button. Changes apply at once; the game settings are stored
+// when it closes. A screen that must follow the changes hands it four hooks with setCallback.
 #pragma once
 
 #include "engine/counted.h"
@@ -33,6 +33,7 @@ class SettingsPopup : public engine::Layer {
     void drawHighlightLegalMoves();
     void drawCoordinates();
     void drawSound();
+    void drawChoosePromotion();
     void drawThemes();
     void drawControlButtons();
 
@@ -42,6 +43,8 @@ class SettingsPopup : public engine::Layer {
     void onHighlightLastMoveCallback(engine::Node* button);
     void onCoordinatesCallback(engine::Node* button);
     void onSoundCallback(engine::Node* button);
+    // The screen needs no hook: a pawn reaching the last row reads the setting then.
+    void onChoosePromotionCallback(engine::Node* button);
     void onThemeCallback(engine::Node* button);
     void onLeftCallback(engine::Node* button);
     void onRightCallback(engine::Node* button);

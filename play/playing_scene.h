@@ -39,6 +39,10 @@ class PlayingScene : public engine::Layer {
     static constexpr int kTagTeam2Entry = 1;
     static constexpr int kTagMovedPicture = 100;
     static constexpr int kTagCapturedPicture = 200;
+    // What a promoted pawn became, beside the pawn's picture.
+    static constexpr int kTagPromotedPicture = 300;
+    // The promotion picker's node.
+    static constexpr const char* kPromotionPickerName = "PROMOTION_PICKER";
     // The second line of the result page: why nobody won.
     static constexpr const char* kResultReasonName = "RESULT_REASON";
     static constexpr const char* kReasonStalemate = "Stalemate";
@@ -93,7 +97,15 @@ class PlayingScene : public engine::Layer {
     void clearMoveBlock();
     void showChoiceBlock();
     void clearChoiceBlock();
-    void excuteMoveData(const int& from, const int& to);
+    // promotion: the kind a pawn reaching the last row becomes (0 for a queen).
+    void excuteMoveData(const int& from, const int& to, const int& promotion = 0);
+    // A person's move from the selected piece to the tapped move block.
+    void makePlayerMove(ChessMan* piece, ChessMan* block, int promotion);
+    // The queen, rook, bishop and knight of the moving side on the promotion column, facing the
+    // mover; the move waits for a choice, and any other tap cancels it.
+    void showPromotionPicker(ChessMan* piece, ChessMan* block);
+    ChessMan* promotionChoiced(engine::Vec2 position) const;
+    void closePromotionPicker();
     void excuteMoveImage(ChessMan* piece, ChessMan* target);
     // The rook's half of a castling: its sprite slides beside the king. team2 names the castling
     // side, kingSide the wing.
@@ -126,11 +138,12 @@ class PlayingScene : public engine::Layer {
     void drawDeadChess(engine::ListView* pageList);
     void drawHistory(engine::ListView* pageList);
     void addChessManToDead(ChessMan* piece);
+    // promotion: what a pawn reaching the last row became (0 for a queen).
     void addHistory(const bool& side, const int& movedPiece, const int& capturedPiece,
-                    const int& from, const int& to);
+                    const int& from, const int& to, const int& promotion = 0);
     void createNewLineHistory();
     void createInfoHistory(const bool& side, const int& movedPiece, const int& capturedPiece,
-                           const int& from, const int& to);
+                           const int& from, const int& to, const int& promotion = 0);
     void onLeftCallback();
     void onRightCallback();
     void drawGameContinue();
@@ -177,6 +190,8 @@ class PlayingScene : public engine::Layer {
     const ChessManList& getHistoryIcons() const { return historyIcons_; }
     ChessMan* getSelectedPiece() const { return selectedPiece_; }
     ChessMan* getChoiceBlock() const { return choiceBlock_; }
+    engine::Node* getPromotionPicker() const { return promotionPicker_; }
+    const ChessManList& getPromotionChoices() const { return promotionChoices_; }
     ChessMan* getTeam1King() const { return team1King_; }
     ChessMan* getTeam2King() const { return team2King_; }
     engine::Sprite* getTeam1LastMoveMarker() const { return team1LastMoveMarker_; }
@@ -231,6 +246,11 @@ class PlayingScene : public engine::Layer {
     engine::Button* settingsButton_ = nullptr;
     engine::Button* undoButton_ = nullptr;
     ChessMan* choiceBlock_ = nullptr;
+    // The open promotion picker, its four pieces, and the move that waits for a choice.
+    engine::Node* promotionPicker_ = nullptr;
+    ChessManList promotionChoices_;
+    ChessMan* promotionPiece_ = nullptr;
+    ChessMan* promotionBlock_ = nullptr;
     // The game was saved because the application went to the background.
     bool savedOnInterruption_ = false;
 };

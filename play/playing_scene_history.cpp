@@ -20,6 +20,9 @@ constexpr float kRowHeight = 75;
 constexpr float kLineHeight = 37.5f;
 constexpr float kCapturedScale = 0.7f;
 constexpr float kIconScale = 0.4f;
+// A promoted pawn's new piece, smaller, between the pawn and the move text.
+constexpr float kPromotedIconOffset = 37;
+constexpr float kPromotedIconScale = 0.35f;
 constexpr float kPageScrollSeconds = 0.5f;
 constexpr float kHistoryScrollSeconds = 1.0f;
 const char* const kFont = "font-export.fnt";
@@ -134,9 +137,9 @@ void PlayingScene::addChessManToDead(ChessMan* piece) {
 }
 
 void PlayingScene::addHistory(const bool& side, const int& movedPiece, const int& capturedPiece,
-                              const int& from, const int& to) {
+                              const int& from, const int& to, const int& promotion) {
     if (currentHistoryLine_ == nullptr || !side) createNewLineHistory();
-    createInfoHistory(side, movedPiece, capturedPiece, from, to);
+    createInfoHistory(side, movedPiece, capturedPiece, from, to, promotion);
 }
 
 void PlayingScene::createNewLineHistory() {
@@ -154,7 +157,8 @@ void PlayingScene::createNewLineHistory() {
 }
 
 void PlayingScene::createInfoHistory(const bool& side, const int& movedPiece,
-                                     const int& capturedPiece, const int& from, const int& to) {
+                                     const int& capturedPiece, const int& from, const int& to,
+                                     const int& promotion) {
     float x = side ? 370 : 92.5f;
     engine::Node* entry = engine::Node::create();
     entry->setAnchorPoint(engine::Vec2(0, 0));
@@ -166,13 +170,20 @@ void PlayingScene::createInfoHistory(const bool& side, const int& movedPiece,
         float x;
         int tag;
     };
+    // A promotion shows the piece the pawn became beside the pawn.
+    int promoted = 0;
+    if (isPromotionMove(static_cast<int8_t>(movedPiece), to / 8)) {
+        bool chosen = promotion == ROOK || promotion == KNIGHT || promotion == BISHOP;
+        promoted = movedPiece - PAWN + (chosen ? promotion : QUEEN);
+    }
     for (const Picture& picture : {Picture{movedPiece, x, kTagMovedPicture},
+                                   Picture{promoted, x + kPromotedIconOffset, kTagPromotedPicture},
                                    Picture{capturedPiece, x + 200, kTagCapturedPicture}}) {
         if (picture.code == 0) continue;
         ChessMan* icon = createChessManWithValue(static_cast<int8_t>(picture.code));
         icon->setAnchorPoint(engine::Vec2(0, 0));
         icon->setPosition(picture.x, 0);
-        icon->setScale(kIconScale);
+        icon->setScale(picture.tag == kTagPromotedPicture ? kPromotedIconScale : kIconScale);
         icon->setTag(picture.tag);
         entry->addChild(icon);
         historyIcons_.pushBack(icon);
@@ -223,7 +234,8 @@ void PlayingScene::drawGameContinue() {
                        castlingSquares::kingTo(side, kingSide));
         } else if (isWellFormedRecord(*record)) {
             addHistory(side, record->movedPiece, record->capturedPiece,
-                       record->fromRow * 8 + record->fromCol, record->toRow * 8 + record->toCol);
+                       record->fromRow * 8 + record->fromCol, record->toRow * 8 + record->toCol,
+                       record->promotion);
         }
         side = !side;
     }

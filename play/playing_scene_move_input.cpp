@@ -1,8 +1,11 @@
 // Picking up a piece, the move blocks, making a move and showing it.
 #include <algorithm>
+#include <cmath>
 
 #include "engine/actions.h"
+#include "engine/scene.h"
 #include "engine/touch.h"
+#include "play/board_geometry.h"
 #include "play/playing_scene.h"
 #include "rules/castling.h"
 #include "rules/evaluate.h"
@@ -19,6 +22,12 @@ constexpr float kCaptureShare = 0.8f;
 constexpr int kShown = 255;
 constexpr int kHidden = 0;
 const char* const kHighlightFrame = "item_chess_selected.png";
+// The promotion picker: above the pieces, below the popups.
+constexpr int kPickerZ = 5;
+constexpr float kPickerInset = 4;
+const engine::Color kPickerShade(20, 12, 6, 140);
+const engine::Color kPickerFrame(196, 150, 62);
+const engine::Color kPickerTile(246, 236, 212);
 
 // The square a move block stands on: the destination, or for a castling the king's new square.
 int blockSquareOf(const Move& move) {
@@ -53,24 +62,35 @@ bool PlayingScene::TouchBegan(engine::Touch*, engine::TouchEvent*) { return true
 void PlayingScene::TouchEnded(engine::Touch* touch, engine::TouchEvent* event) {
     if (!playerMayAct_ || !gameRunning_) return;
     engine::Vec2 location = touch->getLocation();
+
+    if (promotionPicker_ != nullptr) {
+        ChessMan* choice = promotionChoiced(location);
+        int kind = choice != nullptr ? pieceKind(choice->getValue()) : 0;
+        ChessMan* piece = promotionPiece_;
+        ChessMan* block = promotionBlock_;
+        closePromotionPicker();
+        clearChoiceBlock();
+        if (choice != nullptr) {
+            makePlayerMove(piece, block, kind == QUEEN ? 0 : kind);
+        } else {
+            // The move is cancelled: the pawn never left its square.
+            clearMoveBlock();
+            selectedPiece_ = nullptr;
+        }
+        return;
+    }
     clearChoiceBlock();
 
     if (selectedPiece_ != nullptr) {
         ChessMan* block = moveBlockChoiced(location);
         if (block != nullptr) {
-            Audio::getInstance()->playEffect("move.wav");
-            ChessMan* piece = selectedPiece_;
-            int from = piece->getIndex();
-            int to = block->getIndex();
-            int8_t wing = castlingSquares::wingOfKingStep(piece->getValue(), from, to);
-            bool movingTeam = gameData_->getTurn();
-            excuteMoveData(from, to);
-            excuteMoveImage(piece, block);
-            if (wing != 0) excuteCastlingRookImage(movingTeam, wing == KING_SIDE_MARK);
-            addHistory(gameData_->getTurn(), piece->getValue(), block->getValue(), from, to);
-            clearMoveBlock();
-            selectedPiece_ = nullptr;
-            newTurn();
+            if (gameData_->getChoosePromotion() &&
+                isPromotionMove(selectedPiece_->getValue(), block->getIndex() / 8)) {
+                showChoiceBlock();
+                showPromotionPicker(selectedPiece_, block);
+                return;
+            }
+            makePlayerMove(selectedPiece_, block, 0);
             return;
         }
         clearMoveBlock();
@@ -85,6 +105,91 @@ void PlayingScene::TouchEnded(engine::Touch* touch, engine::TouchEvent* event) {
     showMoveBlock(piece);
     selectedPiece_ = piece;
     showChoiceBlock();
+}
+
+void PlayingScene::makePlayerMove(ChessMan* piece, ChessMan* block, int promotion) {
+    Audio::getInstance()->playEffect("move.wav");
+    int from = piece->getIndex();
+    int to = block->getIndex();
+    int8_t wing = castlingSquares::wingOfKingStep(piece->getValue(), from, to);
+    bool movingTeam = gameData_->getTurn();
+    excuteMoveData(from, to, promotion);
+    excuteMoveImage(piece, block);
+    if (wing != 0) excuteCastlingRookImage(movingTeam, wing == KING_SIDE_MARK);
+    addHistory(gameData_->getTurn(), piece->getValue(), block->getValue(), from, to, promotion);
+    clearMoveBlock();
+    selectedPiece_ = nullptr;
+    newTurn();
+}
+
+void PlayingScene::showPromotionPicker(ChessMan* piece, ChessMan* block) {
+    closePromotionPicker();
+    promotionPiece_ = piece;
+    promotionBlock_ = block;
+    bool team2 = isTeam_2(piece->getValue());
+    int teamOffset = team2 ? TEAM_2_OFFSET : 0;
+    // Upside down for the player across the table, as that side's pieces are.
+    float rotation = team2 && gameData_->getGameMode() != 3 ? -180 : 0;
+
+    promotionPicker_ = engine::Node::create();
+    promotionPicker_->setName(kPromotionPickerName);
+    addChild(promotionPicker_, kPickerZ);
+
+    // The board darkens so that the four pieces stand out.
+    const float squareHeight = boardGeometry::squareHeight();
+    const engine::Vec2 centre = boardGeometry::boardCentre();
+    engine::ColorLayer* shade =
+        engine::ColorLayer::create(kPickerShade, 8 * boardGeometry::kSquareWidth, 8 * squareHeight);
+    shade->setPosition(centre.x - 4 * boardGeometry::kSquareWidth, centre.y - 4 * squareHeight);
+    promotionPicker_->addChild(shade, 0);
+
+    // From the promotion square inwards, along its column.
+    int row = block->getIndex() / 8;
+    int column = block->getIndex() % 8;
+    int step = team2 ? 1 : -1;
+    const int8_t kinds[] = {QUEEN, ROOK, BISHOP, KNIGHT};
+    for (int i = 0; i < 4; ++i) {
+        int square = (row + i * step) * 8 + column;
+        engine::Vec2 at = getPositionByIndex(square);
+        engine::ColorLayer* frame =
+            engine::ColorLayer::create(kPickerFrame, boardGeometry::kSquareWidth, squareHeight);
+        frame->setPosition(at.x - boardGeometry::kSquareWidth / 2, at.y - squareHeight / 2);
+        promotionPicker_->addChild(frame, 1);
+        engine::ColorLayer* tile =
+            engine::ColorLayer::create(kPickerTile, boardGeometry::kSquareWidth - 2 * kPickerInset,
+                                       squareHeight - 2 * kPickerInset);
+        tile->setPosition(at.x - boardGeometry::kSquareWidth / 2 + kPickerInset,
+                          at.y - squareHeight / 2 + kPickerInset);
+        promotionPicker_->addChild(tile, 2);
+
+        ChessMan* choice = createChessManWithValue(static_cast<int8_t>(teamOffset + kinds[i]));
+        choice->setPosition(at);
+        choice->setIndex(square);
+        choice->setRotation(rotation);
+        promotionPicker_->addChild(choice, 3);
+        promotionChoices_.pushBack(choice);
+    }
+}
+
+ChessMan* PlayingScene::promotionChoiced(engine::Vec2 position) const {
+    const float halfHeight = boardGeometry::squareHeight() / 2;
+    for (ChessMan* choice : promotionChoices_) {
+        engine::Vec2 at = getPositionByIndex(choice->getIndex());
+        if (std::abs(position.x - at.x) <= boardGeometry::kSquareWidth / 2 &&
+            std::abs(position.y - at.y) <= halfHeight) {
+            return choice;
+        }
+    }
+    return nullptr;
+}
+
+void PlayingScene::closePromotionPicker() {
+    if (promotionPicker_ == nullptr) return;
+    promotionPicker_->removeFromParent(true);
+    promotionPicker_ = nullptr;
+    promotionChoices_.clear();
+    promotionPiece_ = nullptr;
+    promotionBlock_ = nullptr;
 }
 
 ChessMan* PlayingScene::chessManChoiced(engine::Vec2 position) const {
@@ -146,7 +251,7 @@ void PlayingScene::clearChoiceBlock() {
     choiceBlock_ = nullptr;
 }
 
-void PlayingScene::excuteMoveData(const int& from, const int& to) {
+void PlayingScene::excuteMoveData(const int& from, const int& to, const int& promotion) {
     int fromRow = from / 8, fromCol = from % 8, toRow = to / 8, toCol = to % 8;
     Board* board = gameData_->getChessBroad();
     int8_t piece = getPieceAt(board, fromRow, fromCol);
@@ -156,9 +261,10 @@ void PlayingScene::excuteMoveData(const int& from, const int& to) {
         fromRow = fromCol = CASTLING_FROM_MARK;
         toRow = toCol = wing;
     }
-    gameData_->makeUndoPoint(fromRow, fromCol, toRow, toCol);
+    gameData_->makeUndoPoint(fromRow, fromCol, toRow, toCol, promotion);
 
     Move* move = newMove();
+    move->promotion = static_cast<int8_t>(promotion);
     move->piece = piece;
     move->fromRow = static_cast<int8_t>(fromRow);
     move->fromCol = static_cast<int8_t>(fromCol);
@@ -221,7 +327,8 @@ void PlayingScene::checkValueAndImage() {
                 list->erase(man);
                 addChessManToDead(man);
             } else {
-                pawnUp(man, man->getTurn() ? TEAM_2_OFFSET : 0, QUEEN);
+                // A promoted pawn: the board holds the piece it became.
+                pawnUp(man, man->getTurn() ? TEAM_2_OFFSET : 0, pieceKind(code));
             }
         }
     }

@@ -22,6 +22,13 @@ void repicture(engine::Button* button, const topButtons::Pictures& pictures) {
 
 void PlayingScene::showPopupSettings() {
     if (!gameRunning_ || !playerMayAct_) return;
+    // A move waiting for its promotion piece is cancelled, as by a tap beside the picker.
+    if (promotionPicker_ != nullptr) {
+        closePromotionPicker();
+        clearChoiceBlock();
+        clearMoveBlock();
+        selectedPiece_ = nullptr;
+    }
     Selector* legalMoves =
         Selector::createSelector(this, &PlayingScene::settingsHighlightLegalMoves);
     Selector* lastMove = Selector::createSelector(this, &PlayingScene::settingsHighlightLastMove);

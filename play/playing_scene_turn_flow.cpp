@@ -120,6 +120,7 @@ void PlayingScene::noWin(const std::string& reason) {
 void PlayingScene::GameOver(const std::string& message, const int& winner,
                             const std::string& reason) {
     gameRunning_ = false;
+    closePromotionPicker();
     drawGameOver(message, reason);
     HideCurrentBlock();
     unscheduleAllCallbacks();

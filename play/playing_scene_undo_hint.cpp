@@ -26,7 +26,8 @@ void forgetNewestQueuedMove(GameData* game) {
 }
 
 void dropIcons(engine::Node* entry, ChessManList& historyIcons) {
-    for (int tag : {PlayingScene::kTagMovedPicture, PlayingScene::kTagCapturedPicture}) {
+    for (int tag : {PlayingScene::kTagMovedPicture, PlayingScene::kTagPromotedPicture,
+                    PlayingScene::kTagCapturedPicture}) {
         engine::Node* icon = entry->getChildByTag(tag);
         if (icon != nullptr) historyIcons.erase(static_cast<ChessMan*>(icon));
     }
@@ -36,6 +37,7 @@ void dropIcons(engine::Node* entry, ChessManList& historyIcons) {
 
 void PlayingScene::onUndoCallback(int count) {
     if (!playerMayAct_ || !gameRunning_) return;
+    closePromotionPicker();
     clearMoveBlock();
     clearChoiceBlock();
     selectedPiece_ = nullptr;
@@ -109,6 +111,7 @@ void PlayingScene::onHintCallback() {
 }
 
 void PlayingScene::doHint() {
+    closePromotionPicker();
     if (selectedPiece_ != nullptr) {
         clearMoveBlock();
         clearChoiceBlock();

@@ -15,7 +15,8 @@ enum {
     kCoordinates = 8,
     kSound = 9,
     kPrevious = 21,
-    kNext = 22
+    kNext = 22,
+    kChoosePromotion = 23
 };
 
 // Stands in for the play screen: counts the hooks and what the game state held when each ran.
@@ -172,6 +173,23 @@ TEST_F(SettingsTest, SoundSwitchSurvivesARestart) {
     tapTag(popup_, kSound);
     EXPECT_FALSE(button(kSound)->hasDisabledLook());
     EXPECT_FLOAT_EQ(sounds().effectsVolume(), 1.0f);
+}
+
+TEST_F(SettingsTest, PromotionChoiceStartsOffAndIsStoredWhenThePopupCloses) {
+    open();
+    EXPECT_FALSE(game()->getChoosePromotion());
+    EXPECT_TRUE(button(kChoosePromotion)->hasDisabledLook());
+    tapTag(popup_, kChoosePromotion);
+    EXPECT_TRUE(game()->getChoosePromotion());
+    EXPECT_FALSE(button(kChoosePromotion)->hasDisabledLook());
+    EXPECT_FALSE(store().getBool("KEY_CHOOSE_PROMOTION", false));
+    closePopup();
+    engine::PersistentStore::reopenShared();
+    EXPECT_TRUE(store().getBool("KEY_CHOOSE_PROMOTION", false));
+    game()->init();
+    EXPECT_TRUE(game()->getChoosePromotion());
+    open();
+    EXPECT_FALSE(button(kChoosePromotion)->hasDisabledLook());
 }
 
 TEST(ThemeStripPercent, FollowsTheRuleForEveryTheme) {

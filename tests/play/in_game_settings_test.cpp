@@ -320,10 +320,10 @@ TEST_F(InGameSettingsTest, AThemeChangeRepicturesEveryNodeOfATwoPlayerGame) {
     openPopup();
     ASSERT_EQ(game()->getThemeIndex(), 7);  // pieces 7, board 1
     changeThemeAndCheck(2);                 // pieces 2, board 2
-    // In the scene: 27 pieces on the board, 5 captured, 17 history icons, 3 blocks, 2 markers,
-    // 5 backgrounds, the clock and its 2 icons, 8 button pictures; then the 32 pieces and 17
-    // icons of the screen's lists once more.
-    EXPECT_EQ(checkedPictures_, 27 + 5 + 17 + 3 + 2 + 5 + 3 + 8 + 32 + 17);
+    // In the scene: 27 pieces on the board, 5 captured, 18 history icons (the promoted queen's
+    // among them), 3 blocks, 2 markers, 5 backgrounds, the clock and its 2 icons, 8 button
+    // pictures; then the 32 pieces and 18 icons of the screen's lists once more.
+    EXPECT_EQ(checkedPictures_, 27 + 5 + 18 + 3 + 2 + 5 + 3 + 8 + 32 + 18);
     EXPECT_EQ(pieceOn("A8")->getFrameName(), "item_chess_queen_white.png");
 
     tapPopup(kBack);
