@@ -81,7 +81,8 @@ class Bench {
         game->setGameMode(3);
         game->init();
         for (const char* text : kMoves) {
-            int from = (text[1] - '1') * 8 + (text[0] - 'A'), to = (text[3] - '1') * 8 + (text[2] - 'A');
+            int from = (text[1] - '1') * 8 + (text[0] - 'A'),
+                to = (text[3] - '1') * 8 + (text[2] - 'A');
             Move* move = newMove();
             move->piece = getPieceAt(game->getChessBroad(), from);
             move->fromRow = static_cast<int8_t>(from / 8);
