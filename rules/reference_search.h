@@ -1,5 +1,7 @@
 // The computer's search done literally: full-width minimax without pruning. The game plays
-// with bestMove; this one is kept for the tests and benchmarks that check it against that.
+// with bestMove, which reaches referenceBestMoveHelper only for boards and depths the fast
+// search does not take (see bestMoveHelper); tests and benchmarks check the fast search against
+// referenceBestMove.
 #pragma once
 
 #include <cstdint>

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "rules/fast_position.h"
-#include "rules/fast_search.h"
+#include "rules/fast/position.h"
+#include "rules/fast/search.h"
 #include "rules/movegen.h"
 #include "rules/reference_search.h"
 
@@ -41,7 +41,7 @@ Move* pickSearchedMove(MoveSet* list, const Board* board, int team, const Move* 
 SearchResult* bestMoveHelper(const Board* board, int team, int depth, const MoveSet* moves,
                              const Move* previousMove, int level) {
     if (depth <= 0) return nearBestResult(team, moves);
-    // Boards no game reaches (unknown codes, a second king) get the literal search.
+    // Boards no game reaches (unknown codes, a second king) get the plain minimax.
     if (depth > FAST_SEARCH_MAX_DEPTH || !fastSearchSupports(board)) {
         return referenceBestMoveHelper(board, team, depth, moves, previousMove, level);
     }

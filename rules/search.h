@@ -1,5 +1,5 @@
 // The search that picks the computer's move and the hint: the choices of a full-width
-// fixed-depth minimax, computed with pruning (rules/fast_search.h).
+// fixed-depth minimax (referenceBestMoveHelper), computed with pruning (rules/fast/search.h).
 #pragma once
 
 #include <cstdint>
@@ -28,6 +28,8 @@ struct SearchResult {
 // Leaves the board and the castling-rights flags as they were.
 Move* bestMove(const Board* board, int team, const Move* previousMove, int depth, int level);
 // moves: the team's non-empty, scored legal moves on board. The caller owns the result.
+// Depth 0 is nearBestResult; boards the fast search turns away (fastSearchSupports: codes no
+// game reaches, a second king) and depths above FAST_SEARCH_MAX_DEPTH get the plain minimax.
 SearchResult* bestMoveHelper(const Board* board, int team, int depth, const MoveSet* moves,
                              const Move* previousMove, int level);
 // bestMoveHelper's signature, shared by the literal search.

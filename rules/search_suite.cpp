@@ -7,7 +7,7 @@
 #include <string>
 
 #include "rules/execute.h"
-#include "rules/fast_search.h"
+#include "rules/fast/search.h"
 #include "rules/movegen.h"
 #include "rules/reference_search.h"
 #include "rules/search.h"

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "rules/execute.h"
-#include "rules/fast_perft.h"
-#include "rules/fast_search.h"
+#include "rules/fast/perft.h"
+#include "rules/fast/search.h"
 #include "rules/movegen.h"
 #include "rules/perft.h"
 #include "rules/reference_search.h"

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "rules/fast_position.h"
+#include "rules/fast/position.h"
 
 // Centipawns of one pawn in the endgame; the mate scores of the search sit far above any sum.
 constexpr int DEEP_PAWN_VALUE = 100;

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "rules/deep/evaluation.h"
-#include "rules/fast_movegen.h"
+#include "rules/fast/movegen.h"
 
 namespace {
 

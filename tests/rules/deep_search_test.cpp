@@ -11,7 +11,7 @@
 #include "rules/deep/evaluation.h"
 #include "rules/deep/levels.h"
 #include "rules/deep/search.h"
-#include "rules/fast_position.h"
+#include "rules/fast/position.h"
 #include "rules/movegen.h"
 #include "rules_helpers.h"
 

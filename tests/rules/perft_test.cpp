@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "rules/fast_perft.h"
+#include "rules/fast/perft.h"
 #include "rules_helpers.h"
 
 namespace {

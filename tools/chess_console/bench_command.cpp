@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "rules/execute.h"
-#include "rules/fast_perft.h"
+#include "rules/fast/perft.h"
 #include "rules/movegen.h"
 #include "rules/perft.h"
 #include "rules/search.h"

@@ -14,7 +14,7 @@
 
 #include "rules/deep/evaluation.h"
 #include "rules/deep/levels.h"
-#include "rules/fast_movegen.h"
+#include "rules/fast/movegen.h"
 #include "tools/chess_console/commands.h"
 
 namespace {

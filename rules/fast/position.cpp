@@ -1,8 +1,9 @@
-#include "rules/fast_position.h"
+#include "rules/fast/position.h"
 
+#include <cassert>
 #include <cstring>
 
-#include "rules/fast_movegen.h"
+#include "rules/fast/movegen.h"
 
 bool fastSearchSupports(const Board* board) {
     // The most candidates a piece of each kind can have; a pawn counts as the queen it may become.
@@ -11,9 +12,7 @@ bool fastSearchSupports(const Board* board) {
     int candidates[2] = {0, 0};
     for (int8_t code : board->squares) {
         if (code == 0) continue;
-        bool valid = (code >= PAWN && code <= KING) ||
-                     (code >= PAWN + TEAM_2_OFFSET && code <= KING + TEAM_2_OFFSET);
-        if (!valid) return false;
+        if (!isPieceCode(code)) return false;
         int team = teamOfCode(code);
         if (kindOfCode(code) == KING) ++kings[team];
         candidates[team] += mostCandidates[kindOfCode(code)];
@@ -41,6 +40,8 @@ int8_t passedColumnFor(const PieceSets& sets, int side, int column) {
 
 void loadFastPosition(FastPosition* position, const Board* board, int side, uint8_t castlingLost,
                       const Move* previousMove) {
+    assert(fastSearchSupports(board));
+    assert(side == FAST_TEAM_1 || side == FAST_TEAM_2);
     std::memset(position, 0, sizeof *position);
     std::memcpy(position->squares, board->squares, sizeof position->squares);
     for (int square = 0; square < 64; ++square) {

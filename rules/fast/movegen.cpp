@@ -1,10 +1,13 @@
-#include "rules/fast_movegen.h"
+#include "rules/fast/movegen.h"
+
+#include <cassert>
 
 #include "rules/castling.h"
 
 namespace {
 
 void push(FastMoveList* list, int from, int to, FastMoveType type, int kind, int captured) {
+    assert(list->count < FAST_MOVE_CAPACITY);
     FastMove& move = list->moves[list->count++];
     move.from = static_cast<uint8_t>(from);
     move.to = static_cast<uint8_t>(to);

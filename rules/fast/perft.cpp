@@ -1,7 +1,7 @@
-#include "rules/fast_perft.h"
+#include "rules/fast/perft.h"
 
 #include "rules/execute.h"
-#include "rules/fast_movegen.h"
+#include "rules/fast/movegen.h"
 #include "rules/perft.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "rules/board.h"
 #include "rules/execute.h"
-#include "rules/fast_bitboards.h"
+#include "rules/fast/bitboards.h"
 
 // Team index: 0 for Team 1 (moves up the rows), 1 for Team 2.
 constexpr int FAST_TEAM_1 = 0;

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "rules/fast_position.h"
+#include "rules/fast/position.h"
 
 enum FastMoveType : uint8_t {
     ORDINARY_MOVE,

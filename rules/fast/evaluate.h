@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "rules/fast_position.h"
+#include "rules/fast/position.h"
 
 struct FastWeights {
     int32_t value[7];  // by kind 1..6

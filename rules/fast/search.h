@@ -1,5 +1,6 @@
 // The computer's search, fast: alpha-beta with a transposition table over square sets, giving
-// the same backed-up score and the same choice as the plain minimax of bestMoveHelper.
+// the same backed-up score and the same choice as the plain minimax, referenceBestMoveHelper
+// (rules/reference_search.h). bestMoveHelper runs it for every search the game makes.
 #pragma once
 
 #include <cstdint>

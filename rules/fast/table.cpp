@@ -1,4 +1,4 @@
-#include "rules/fast_table.h"
+#include "rules/fast/table.h"
 
 #include <cstdlib>
 #include <new>

@@ -1,4 +1,4 @@
-#include "rules/fast_evaluate.h"
+#include "rules/fast/evaluate.h"
 
 namespace {
 

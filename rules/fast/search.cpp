@@ -1,12 +1,13 @@
-#include "rules/fast_search.h"
+#include "rules/fast/search.h"
 
+#include <cassert>
 #include <cstring>
 #include <memory>
 
 #include "rules/execute.h"
-#include "rules/fast_evaluate.h"
-#include "rules/fast_movegen.h"
-#include "rules/fast_table.h"
+#include "rules/fast/evaluate.h"
+#include "rules/fast/movegen.h"
+#include "rules/fast/table.h"
 #include "rules/search.h"
 
 namespace {
@@ -87,6 +88,7 @@ class Searcher {
 
     // Backed-up score of `position` searched to `depth` (0: the best score of its replies).
     int32_t search(const FastPosition& position, int depth, int32_t alpha, int32_t beta) {
+        assert(depth >= 0 && depth < FAST_SEARCH_MAX_DEPTH);
         PositionKey key = keyOf(position);
         uint64_t hash = TranspositionTable::hashOf(key);
         uint8_t tableFrom = NO_SQUARE, tableTo = NO_SQUARE;
@@ -269,6 +271,9 @@ TranspositionTable& threadTable() {
 
 FastSearchResult fastSearchMoves(const Board* board, int team, int depth, const MoveSet* moves,
                                  const Move* previousMove, int level) {
+    assert(moves != nullptr && moves->count > 0);
+    assert(depth >= 1 && depth <= FAST_SEARCH_MAX_DEPTH);
+    assert(fastSearchSupports(board));
     TranspositionTable& table = threadTable();
     table.startSearch();
     bool maximise = team == 0;

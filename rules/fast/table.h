@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "rules/fast_position.h"
+#include "rules/fast/position.h"
 
 struct PositionKey {
     Bitboard team2;
