@@ -1,7 +1,7 @@
 // The browser entry: the same application object as the native entry, driven by the browser host.
+#include "app/passant_application.h"
 #include "engine/application.h"
 #include "engine/log.h"
-#include "shell/passant_application.h"
 
 int main(int argc, char** argv) {
     engine::log("main: web entry");

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/scene_table.h"
 #include "engine/headless_host.h"
 #include "engine/persistent_store.h"
 #include "engine/scene.h"
@@ -20,7 +21,6 @@
 #include "shell/game_lifecycle.h"
 #include "shell/loading_scene.h"
 #include "shell/scene_handler.h"
-#include "shell/scene_table.h"
 #include "state/game_data.h"
 
 namespace {

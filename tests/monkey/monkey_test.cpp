@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/passant_application.h"
 #include "engine/headless_host.h"
 #include "engine/log.h"
 #include "engine/persistent_store.h"
@@ -24,7 +25,6 @@
 #include "monkey_player.h"
 #include "play/playing_scene.h"
 #include "shell/game_lifecycle.h"
-#include "shell/passant_application.h"
 #include "state/game_data.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/scene_table.h"
 #include "engine/headless_host.h"
 #include "engine/label.h"
 #include "engine/persistent_store.h"
@@ -19,7 +20,6 @@
 #include "shell/game_lifecycle.h"
 #include "shell/loading_scene.h"
 #include "shell/scene_handler.h"
-#include "shell/scene_table.h"
 #include "state/game_data.h"
 #include "tests/engine/temp_folder.h"
 

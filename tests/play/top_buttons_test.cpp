@@ -1,6 +1,6 @@
 // The four top buttons, the one button handler, and a game that the system interrupts.
+#include "app/passant_application.h"
 #include "game_fixture.h"
-#include "shell/passant_application.h"
 
 namespace playtest {
 namespace {

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "app/passant_application.h"
+#include "app/scene_table.h"
 #include "engine/atlas_cache.h"
 #include "engine/headless_host.h"
 #include "engine/persistent_store.h"
@@ -20,10 +22,8 @@
 #include "engine/scene.h"
 #include "shell/game_lifecycle.h"
 #include "shell/loading_scene.h"
-#include "shell/passant_application.h"
 #include "shell/resource_loading.h"
 #include "shell/scene_handler.h"
-#include "shell/scene_table.h"
 #include "shell/theme_table.h"
 #include "state/game_data.h"
 #include "tests/engine/temp_folder.h"

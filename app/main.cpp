@@ -1,6 +1,6 @@
+#include "app/passant_application.h"
 #include "engine/application.h"
 #include "engine/log.h"
-#include "shell/passant_application.h"
 
 // The native entry: one log line, then the engine drives the application object.
 int main(int argc, char** argv) {

@@ -1,19 +1,16 @@
-#include "shell/passant_application.h"
+#include "app/passant_application.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/scene_table.h"
 #include "engine/runtime.h"
+#include "play/game_interruption.h"
 #include "shell/game_lifecycle.h"
 #include "shell/loading_scene.h"
 #include "shell/scene_handler.h"
 #include "shell/scene_ids.h"
-#include "shell/scene_table.h"
-
-#if PASSANT_WITH_PLAY
-#include "play/game_interruption.h"
-#endif
 
 PassantApplication::~PassantApplication() { kFrameworks::deleteAllPointerData(); }
 
@@ -38,25 +35,17 @@ bool PassantApplication::onLaunch() {
 }
 
 void PassantApplication::onBackground() {
-#if PASSANT_WITH_PLAY
     // The system may end an application in the background: a running game is saved first.
     gameInterruption::saveRunningGame();
-#endif
     engine::runtime().stopFrameLoop();
 }
 
 void PassantApplication::onForeground() {
     engine::runtime().startFrameLoop();
-#if PASSANT_WITH_PLAY
     gameInterruption::withdrawSave();
-#endif
 }
 
-void PassantApplication::onDestroy() {
-#if PASSANT_WITH_PLAY
-    gameInterruption::saveRunningGame();
-#endif
-}
+void PassantApplication::onDestroy() { gameInterruption::saveRunningGame(); }
 
 namespace {
 
