@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/scene_table.h"
 #include "engine/actions.h"
 #include "engine/headless_host.h"
 #include "engine/persistent_store.h"
@@ -17,7 +18,6 @@
 #include "shell/game_lifecycle.h"
 #include "shell/loading_scene.h"
 #include "shell/scene_handler.h"
-#include "shell/scene_table.h"
 #include "state/game_data.h"
 
 namespace {
