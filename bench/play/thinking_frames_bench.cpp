@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/scene_table.h"
 #include "engine/headless_host.h"
 #include "engine/persistent_store.h"
 #include "engine/runtime.h"
@@ -24,7 +25,6 @@
 #include "shell/game_lifecycle.h"
 #include "shell/loading_scene.h"
 #include "shell/scene_handler.h"
-#include "shell/scene_table.h"
 #include "state/game_data.h"
 
 namespace {
