@@ -1,9 +1,11 @@
-// What checking a saved game costs when it is resumed: the replay of its undo records.
+// What checking a saved game costs when it is resumed: the replay of its undo records; and what
+// the end-of-game test costs after every move: the position key and the game's status.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <vector>
 
+#include "rules/draws.h"
 #include "rules/execute.h"
 #include "rules/movegen.h"
 #include "state/game_history.h"
@@ -48,5 +50,77 @@ void BM_ReplayUndoRecords(benchmark::State& state) {
     for (MoveUndo* record : records) delete record;
 }
 BENCHMARK(BM_ReplayUndoRecords)->Arg(40)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+// The records' game replayed into its played positions, as a resumed game rebuilds them.
+struct PlayedGame {
+    Board board;
+    int team;
+    Move previous;
+    std::vector<PlayedPosition> positions;
+};
+
+PlayedGame playedGame(const std::vector<MoveUndo*>& records) {
+    resetCastlingRights();
+    PlayedGame game{};
+    Board* start = buildNewBoard();
+    game.board = *start;
+    destroyBoard(start);
+    game.team = TEAM_1;
+    game.previous = lastMoveOf({});
+    game.positions = {
+        {positionKeyOf(&game.board, TEAM_1, saveCastlingRights(), &game.previous), 0}};
+    for (std::size_t ply = 0; ply < records.size(); ++ply) {
+        Move move = moveOfRecord(*records[ply], game.team);
+        Board before = game.board;
+        executeMove(&game.board, &move, &game.previous);
+        game.team = opponentOf(game.team);
+        game.positions.push_back(playedPositionAfter(game.positions.back(), &before, &game.board,
+                                                     game.team, saveCastlingRights(), &move));
+        game.previous = move;
+    }
+    return game;
+}
+
+// After every move: the new position's key and how the game stands.
+void BM_PositionAndStatusAfterAMove(benchmark::State& state) {
+    std::vector<MoveUndo*> records = randomGame(static_cast<int>(state.range(0)));
+    PlayedGame game = playedGame(records);
+    for (auto _ : state) {
+        PositionKey key =
+            positionKeyOf(&game.board, game.team, saveCastlingRights(), &game.previous);
+        benchmark::DoNotOptimize(key);
+        GameStatus status = gameStatus(&game.board, game.team, &game.previous, game.positions);
+        benchmark::DoNotOptimize(status);
+    }
+    for (MoveUndo* record : records) delete record;
+    resetCastlingRights();
+}
+BENCHMARK(BM_PositionAndStatusAfterAMove)->Arg(40)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+// The test it replaces beside the draws: the side to move's legal moves, as matchDone lists them.
+void BM_MatchDoneAfterAMove(benchmark::State& state) {
+    std::vector<MoveUndo*> records = randomGame(static_cast<int>(state.range(0)));
+    PlayedGame game = playedGame(records);
+    for (auto _ : state) {
+        MoveSet* moves = getLegalMoves(&game.board, game.team, &game.previous, 1);
+        benchmark::DoNotOptimize(moves->count);
+        destroyMoveSet(moves);
+    }
+    for (MoveUndo* record : records) delete record;
+    resetCastlingRights();
+}
+BENCHMARK(BM_MatchDoneAfterAMove)->Arg(40)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+// A resumed game's played positions rebuilt from its records.
+void BM_RebuildPlayedPositions(benchmark::State& state) {
+    std::vector<MoveUndo*> records = randomGame(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        PlayedGame game = playedGame(records);
+        benchmark::DoNotOptimize(game.positions.data());
+    }
+    for (MoveUndo* record : records) delete record;
+    resetCastlingRights();
+}
+BENCHMARK(BM_RebuildPlayedPositions)->Arg(40)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
