@@ -24,7 +24,8 @@ def square(name):
 
 
 def records_of(moves):
-    """Undo records (moved, fromRow, fromCol, captured, toRow, toCol) of a game in long notation."""
+    """Undo records (moved, fromRow, fromCol, captured, toRow, toCol) of a game in long notation;
+    a fifth letter r, n or b names the promotion piece, folded into the moved piece's byte."""
     b = start_board()
     out = []
     for ply, m in enumerate(moves):
@@ -43,13 +44,15 @@ def records_of(moves):
         fr, fc = square(m[0:2])
         tr, tc = square(m[2:4])
         moved, captured = b[fr * 8 + fc], b[tr * 8 + tc]
-        out.append((moved, fr, fc, captured, tr, tc))
+        kind = {'r': ROOK, 'n': KNIGHT, 'b': BISHOP}.get(m[4:5], QUEEN)
+        stored = 40 + moved - PAWN + kind if kind != QUEEN else moved
+        out.append((stored, fr, fc, captured, tr, tc))
         if moved % T2 == PAWN and fc != tc and captured == 0:
             b[fr * 8 + tc] = 0  # en passant
         b[tr * 8 + tc] = moved
         b[fr * 8 + fc] = 0
         if moved % T2 == PAWN and tr in (0, 7):
-            b[tr * 8 + tc] = QUEEN + off
+            b[tr * 8 + tc] = kind + off
     return b, out
 
 
@@ -86,6 +89,7 @@ GAMES = {
                  'b1c3', 'O-O-O'],
     'en-passant': ['e2e4', 'a7a6', 'e4e5', 'd7d5', 'e5d6'],
     'promotion': ['h2h4', 'g7g5', 'h4g5', 'h7h6', 'g5h6', 'f8g7', 'h6g7', 'e7e6', 'g7h8'],
+    'knight-promotion': ['h2h4', 'g7g5', 'h4g5', 'h7h6', 'g5h6', 'f8g7', 'h6g7', 'e7e6', 'g7h8n'],
 }
 
 for name, moves in GAMES.items():
@@ -97,6 +101,8 @@ write('saved_game', 'short-board', saved_game(text(start_board())[:63], b''))
 write('saved_game', 'long-board', saved_game(text(start_board()) + b'!', b''))
 write('saved_game', 'bad-piece-code', saved_game(b'*' + text(start_board())[1:], b''))
 write('saved_game', 'trailing-undo', saved_game(text(board), undo_text(records) + b'"%'))
+# A promotion mark on a pawn move that does not reach the last row.
+write('saved_game', 'promotion-mark-mid-board', saved_game(text(start_board()), b'"%L$%!'))
 open_board, open_records = records_of(GAMES['open'])
 write('saved_game', 'wrong-turn', saved_game(text(open_board), undo_text(open_records), turn=True))
 write('saved_game', 'off-board-record', saved_game(text(start_board()), text((9, 4, 1, 3, 4, 0))))
