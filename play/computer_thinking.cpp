@@ -1,5 +1,11 @@
 #include "play/computer_thinking.h"
 
+#ifdef __linux__
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 #include "engine/runtime.h"
 #include "rules/deep/levels.h"
 
@@ -8,6 +14,9 @@ namespace {
 // A slice leaves most of a 60-frame budget to the frame's own work.
 constexpr double SLICE_SECONDS = 0.004;
 constexpr uint64_t SLICE_NODES = 1500;
+#ifdef __linux__
+constexpr int kWorkerNice = 10;
+#endif
 
 bool pacingChosen = false;
 ComputerThinking::Pacing chosenPacing = ComputerThinking::Pacing::WorkerThread;
@@ -45,6 +54,10 @@ ComputerThinking::ComputerThinking(const DeepRoot& root, int level, int clockSec
 #ifndef __EMSCRIPTEN__
     if (pacing_ == Pacing::WorkerThread) {
         worker_ = std::thread([this]() {
+#ifdef __linux__
+            // The frame loop comes first where the two share a core.
+            setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), kWorkerNice);
+#endif
             search_->run();
             workerDone_.store(true, std::memory_order_release);
         });

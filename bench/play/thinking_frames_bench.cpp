@@ -2,7 +2,8 @@
 // host with the generated art. Each frame is the frame loop's work (timers, actions, the
 // search's slice or the look at its worker) and then the drawing of the picture. Compared side
 // by side: the worker thread of the desktop, the counted slices of headless runs and the time
-// slices of the browser build, with frames while the person is to move as the baseline.
+// slices of the browser build, with frames while the person is to move as the baseline. Frames
+// run at 60 a second, as the window runs them.
 //   thinking_frames_bench [WIDTHxHEIGHT]   (default 540x960, the desktop window's size)
 #include <stdlib.h>
 
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/scene_table.h"
@@ -102,8 +104,12 @@ class Bench {
         return dynamic_cast<AIPlayingScene*>(host_->getRunningScene()->getChildren()[0]);
     }
 
-    // One frame as a host runs it: the frame loop's work, then the picture.
+    // One frame as a host runs it, at 60 frames a second: the frame loop's work, then the
+    // picture.
     void frame(Figures* figures) {
+        nextFrame_ += std::chrono::microseconds(16667);
+        if (nextFrame_ < Clock::now()) nextFrame_ = Clock::now();
+        std::this_thread::sleep_until(nextFrame_);
         Clock::time_point start = Clock::now();
         engine::runtime().runFrame();
         double update = millisecondsSince(start);
@@ -138,6 +144,7 @@ class Bench {
     }
 
   private:
+    Clock::time_point nextFrame_ = Clock::now();
     std::filesystem::path folder_;
     std::unique_ptr<engine::HeadlessHost> host_;
 };

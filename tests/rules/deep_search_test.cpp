@@ -326,3 +326,34 @@ TEST(DeepSearch, KeysTellPositionsApart) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DeepLevels, BoundsOfAMove) {
+    struct Case {
+        int level, clockSeconds;
+        double seconds;
+        int depth;
+    };
+    const Case cases[] = {
+        {EXPERT_LEVEL, -60, 0.25, 4}, {MASTER_LEVEL, -60, 0.9, 0},  // no time limit
+        {MASTER_LEVEL, 300, 0.9, 0},                                // a long clock changes nothing
+        {MASTER_LEVEL, 15, 0.5, 0},   {EXPERT_LEVEL, 3, 0.1, 4},    // a short one: a thirtieth
+        {MASTER_LEVEL, 0, 0.02, 0},                                 // and never nothing
+    };
+    for (const Case& c : cases) {
+        DeepLimits limits = deepTimedLimits(c.level, c.clockSeconds);
+        EXPECT_DOUBLE_EQ(limits.seconds, c.seconds) << c.level << " " << c.clockSeconds;
+        EXPECT_EQ(limits.depth, c.depth);
+        EXPECT_EQ(limits.nodes, 0u);
+    }
+    // Where moves must repeat, nodes bound the search instead of time.
+    for (int level : {EXPERT_LEVEL, MASTER_LEVEL}) {
+        DeepLimits counted = deepCountedLimits(level);
+        EXPECT_GT(counted.nodes, 0u);
+        EXPECT_EQ(counted.seconds, 0);
+    }
+    EXPECT_LT(deepCountedLimits(EXPERT_LEVEL).nodes, deepCountedLimits(MASTER_LEVEL).nodes);
+}
+
+}  // namespace
