@@ -16,6 +16,5 @@ int deepEvaluate(const FastPosition& position);
 // Material value of a kind 1..6 for ordering and pruning (the king counts 0).
 int deepPieceValue(int kind);
 
-// True when neither side can mate by any sequence: bare kings, one minor piece against a bare
-// king, or only bishops that all stand on squares of one colour.
+// isInsufficientMaterial of the draws on square sets, fast enough for every node of the search.
 bool deepInsufficientMaterial(const PieceSets& sets);

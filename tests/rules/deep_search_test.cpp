@@ -296,6 +296,7 @@ TEST(DeepSearch, DeadPositions) {
         FastPosition position;
         loadFastPosition(&position, &p.board, FAST_TEAM_1, 0, &p.previousMove);
         EXPECT_EQ(deepInsufficientMaterial(position.sets), c.dead) << c.fen;
+        EXPECT_EQ(isInsufficientMaterial(&p.board), c.dead) << c.fen;
     }
 }
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "rules/deep/evaluation.h"
 #include "rules/deep/levels.h"
+#include "rules/draws.h"
 #include "rules/fast/movegen.h"
 #include "tools/chess_console/commands.h"
 
@@ -236,7 +236,9 @@ double playGame(UciEngine& opponent, int level, int movetime, const char* openin
             *reason = "repetition";
             return 0.5;
         }
-        if (deepInsufficientMaterial(game.position.sets)) {
+        Board board;
+        writeBoard(game.position, &board);
+        if (isInsufficientMaterial(&board)) {
             *reason = "insufficient";
             return 0.5;
         }
