@@ -5,7 +5,9 @@
 #include <cstdlib>
 
 #include "app/scene_table.h"
+#include "engine/node.h"
 #include "engine/runtime.h"
+#include "engine/scene.h"
 #include "play/game_interruption.h"
 #include "shell/game_lifecycle.h"
 #include "shell/loading_scene.h"
@@ -46,6 +48,28 @@ void PassantApplication::onForeground() {
 }
 
 void PassantApplication::onDestroy() { gameInterruption::saveRunningGame(); }
+
+namespace {
+
+// Popups are layers at z-order 6 on a screen's layer.
+constexpr int kPopupZOrder = 6;
+
+bool hasPopup(const engine::Node* scene) {
+    for (const engine::Node* layer : scene->getChildren())
+        for (const engine::Node* child : layer->getChildren())
+            if (child->getLocalZOrder() >= kPopupZOrder) return true;
+    return false;
+}
+
+}  // namespace
+
+void PassantApplication::onShapeChanged() {
+    SceneHandler* handler = SceneHandler::getInstance();
+    int id = handler->getRunningSceneId();
+    if (id != sceneIds::kMainMenu && id != sceneIds::kSetup) return;
+    if (hasPopup(engine::runtime().getRunningScene())) return;
+    handler->runSceneWithID(id);
+}
 
 namespace {
 

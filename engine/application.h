@@ -25,6 +25,9 @@ class ApplicationDelegate {
     virtual void onForeground() {}
     // Before the host closes.
     virtual void onDestroy() {}
+    // The screen took a shape for which the view would pick another design height
+    // (View::shapeAsksForRefit); a program may lay its screen out again.
+    virtual void onShapeChanged() {}
     // The arguments that the host did not take.
     const std::vector<std::string>& arguments() const;
 };

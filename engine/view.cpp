@@ -1,5 +1,7 @@
 #include "engine/view.h"
 
+#include <cmath>
+
 namespace engine {
 
 View::View(const std::string& name, Size frame) : name_(name), frame_(frame) { recompute(); }
@@ -22,6 +24,11 @@ void View::refitDesignHeight() {
     if (!hasDesign_) return;
     design_ = Size(requested_.width, fittedDesignHeight(frame_, requested_));
     recompute();
+}
+
+bool View::shapeAsksForRefit() const {
+    if (!hasDesign_) return false;
+    return std::fabs(fittedDesignHeight(frame_, requested_) - design_.height) > 1.0f;
 }
 
 void View::recompute() {

@@ -30,6 +30,9 @@ class View {
     // Picks the design height again for the current screen shape (screens built afterwards lay
     // out for it). Nothing without a design resolution.
     void refitDesignHeight();
+    // True when the screen's shape now asks for another design height than the one laid out
+    // (more than a unit apart): screens built now would lay out differently.
+    bool shapeAsksForRefit() const;
     // Pixels per design unit.
     float getScale() const { return fit_.scale; }
     // Where the canvas lies on the screen, in pixels.

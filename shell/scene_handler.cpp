@@ -10,6 +10,10 @@ engine::Scene* SceneHandler::getSceneWithID(int sceneId) {
 }
 
 void SceneHandler::runSceneWithID(int sceneId) {
+    if (!hasScene(sceneId)) return;
+    // The screen changed shape since the last one was built: the new one lays out for it.
+    engine::View& view = engine::runtime().getView();
+    if (view.shapeAsksForRefit()) view.refitDesignHeight();
     engine::Scene* scene = getSceneWithID(sceneId);
     if (scene == nullptr) return;
     engine::Runtime& runtime = engine::runtime();
@@ -18,6 +22,12 @@ void SceneHandler::runSceneWithID(int sceneId) {
     } else {
         runtime.replaceScene(scene);
     }
+    runningId_ = sceneId;
+    running_ = scene;
+}
+
+int SceneHandler::getRunningSceneId() const {
+    return engine::runtime().getRunningScene() == running_ ? runningId_ : 0;
 }
 
 void SceneHandler::setSceneBuilder(int sceneId, SceneBuilder builder) {

@@ -23,7 +23,11 @@ class SceneHandler : public SingletonWithReferenceCounting<SceneHandler> {
 
     void setSceneBuilder(int sceneId, SceneBuilder builder);
     bool hasScene(int sceneId) const;
+    // The id of the running screen when runSceneWithID built it, else 0.
+    int getRunningSceneId() const;
 
   private:
     std::map<int, SceneBuilder> builders_;
+    int runningId_ = 0;
+    engine::Scene* running_ = nullptr;  // identity only
 };

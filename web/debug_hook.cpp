@@ -92,6 +92,15 @@ EMSCRIPTEN_KEEPALIVE const char* passant_debug_square(int row, int column) {
     return reply().c_str();
 }
 
+// "<left> <top> <scale> <height>": where the design canvas lies on the page's canvas, in its
+// pixels, and how many pixels a unit is.
+EMSCRIPTEN_KEEPALIVE const char* passant_debug_view_fit() {
+    const engine::ViewFit& fit = engine::runtime().getView().getFit();
+    reply() = number(fit.left) + " " + number(fit.top) + " " + std::to_string(fit.scale) + " " +
+              number(fit.height);
+    return reply().c_str();
+}
+
 // "<width> <height>": the design canvas.
 EMSCRIPTEN_KEEPALIVE const char* passant_debug_visible_size() {
     engine::Size s = engine::runtime().getVisibleSize();

@@ -35,6 +35,11 @@ void onAnimationFrame(void* host) { static_cast<BrowserHost*>(host)->tick(); }
 
 void onTimerDue(void* host) { static_cast<BrowserHost*>(host)->wake(); }
 
+// A turned phone or a toolbar sends several sizes in a row; the last one counts.
+constexpr double kShapeSettleMilliseconds = 300;
+
+void onShapeSettled(void* host) { static_cast<BrowserHost*>(host)->shapeSettled(); }
+
 }  // namespace
 
 BrowserHost* browserHost() { return currentHost; }
@@ -97,6 +102,16 @@ void BrowserHost::paint() {
 void BrowserHost::resize(int width, int height) {
     wake();
     runtime().getView().setFrameSize(Size(static_cast<float>(width), static_cast<float>(height)));
+    paint();
+    if (shapeTimer_) emscripten_clear_timeout(shapeTimer_);
+    shapeTimer_ = emscripten_set_timeout(onShapeSettled, kShapeSettleMilliseconds, this);
+}
+
+void BrowserHost::shapeSettled() {
+    shapeTimer_ = 0;
+    if (!runtime().getView().shapeAsksForRefit()) return;
+    wake();
+    delegate_.onShapeChanged();
     paint();
 }
 

@@ -20,6 +20,8 @@ class BrowserHost : public HostServices {
     // Animation frames again (after an input, a decoded picture, the next timer).
     void wake();
     void resize(int width, int height);
+    // The screen's size has stayed the same for a moment: a new shape goes to the program.
+    void shapeSettled();
     void touch(int phase, int id, float x, float y);
     void setHidden(bool hidden);
     void paint();
@@ -40,6 +42,7 @@ class BrowserHost : public HostServices {
     bool sleeping_ = false;
     bool slept_ = false;
     long timer_ = 0;
+    long shapeTimer_ = 0;
     bool hidden_ = false;
     std::string clipboard_;
 };

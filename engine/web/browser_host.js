@@ -61,10 +61,13 @@ var PassantBrowserHost = {
       var ratio = window.devicePixelRatio || 1;
       // Past a few million pixels a sharper picture costs more time per frame than it is worth.
       var most = Module['passantMostPixels'] || PB.mostPixels;
-      if (rect.width * rect.height * ratio * ratio > most)
+      var round = Math.round;
+      if (rect.width * rect.height * ratio * ratio > most) {
         ratio = Math.sqrt(most / Math.max(1, rect.width * rect.height));
-      var w = Math.max(1, Math.round(rect.width * ratio));
-      var h = Math.max(1, Math.round(rect.height * ratio));
+        round = Math.floor;
+      }
+      var w = Math.max(1, round(rect.width * ratio));
+      var h = Math.max(1, round(rect.height * ratio));
       if (c.width !== w || c.height !== h) {
         c.width = w;
         c.height = h;
@@ -363,14 +366,15 @@ var PassantBrowserHost = {
       var boxes = [], clips = [], clip = null;
       var W = PB.canvas.width, H = PB.canvas.height;
       var corners = function(a, b, c, d, e, f, x, y, w, h) {
-        var xs = [a * x + c * y + e, a * (x + w) + c * y + e, a * x + c * (y + h) + e, a * (x + w) + c * (y + h) + e];
-        var ys = [b * x + d * y + f, b * (x + w) + d * y + f, b * x + d * (y + h) + f, b * (x + w) + d * (y + h) + f];
+        var x0 = a * x + c * y + e, y0 = b * x + d * y + f;
+        var dxw = a * w, dyw = b * w, dxh = c * h, dyh = d * h;
+        var minX = x0 + Math.min(0, dxw) + Math.min(0, dxh), maxX = x0 + Math.max(0, dxw) + Math.max(0, dxh);
+        var minY = y0 + Math.min(0, dyw) + Math.min(0, dyh), maxY = y0 + Math.max(0, dyw) + Math.max(0, dyh);
         // Filtering reaches a pixel past the edge.
-        var box = [Math.floor(Math.min.apply(null, xs)) - 2, Math.floor(Math.min.apply(null, ys)) - 2,
-                   Math.ceil(Math.max.apply(null, xs)) + 2, Math.ceil(Math.max.apply(null, ys)) + 2];
-        var limit = clip || [0, 0, W, H];
-        box = [Math.max(box[0], limit[0]), Math.max(box[1], limit[1]), Math.min(box[2], limit[2]), Math.min(box[3], limit[3])];
-        return box[0] < box[2] && box[1] < box[3] ? box : null;
+        var lx = clip ? clip[0] : 0, ly = clip ? clip[1] : 0, hx = clip ? clip[2] : W, hy = clip ? clip[3] : H;
+        var x0b = Math.max(Math.floor(minX) - 2, lx), y0b = Math.max(Math.floor(minY) - 2, ly);
+        var x1b = Math.min(Math.ceil(maxX) + 2, hx), y1b = Math.min(Math.ceil(maxY) + 2, hy);
+        return x0b < x1b && y0b < y1b ? [x0b, y0b, x1b, y1b] : null;
       };
       for (var i = 0; i < commands.length; ++i) {
         var c = commands[i], box = null;

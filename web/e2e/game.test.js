@@ -116,17 +116,21 @@ test('tablet size: the main menu and a game fill the screen', async () => {
     return { css: [r.width, r.height], backing: [c.width, c.height] };
   });
   assert.deepStrictEqual(await canvasSize(), { css: [820, 1180], backing: [1640, 2360] });
-  // Turned to landscape, the game keeps its shape, scaled to fit; turned back, it fills the screen again.
+  // Turned to landscape, the game keeps its shape, whole and centred; turned back, it fills the
+  // screen again.
   await page.setViewportSize({ width: 1180, height: 820 });
   await page.waitForTimeout(500);
-  const turned = await canvasSize();
-  assert.strictEqual(turned.css[1], 820);
-  assert.ok(Math.abs(turned.css[0] - 820 * 820 / 1180) < 1, `the shape is kept: ${turned.css}`);
-  assert.deepStrictEqual(turned.backing, [Math.round(turned.css[0] * 2), 1640]);
+  assert.deepStrictEqual(await canvasSize(), { css: [1180, 820], backing: [2360, 1640] });
+  const box = await page.evaluate(() => window.passantDebug.gameBox());
+  assert.ok(Math.abs(box.height - 820) < 1 && box.top > -1, `the game is whole: ${JSON.stringify(box)}`);
+  assert.ok(Math.abs(box.width - 820 * 820 / 1180) < 2, `the game keeps its shape: ${JSON.stringify(box)}`);
+  assert.ok(Math.abs(box.left - (1180 - box.width) / 2) < 1, `the game is centred: ${JSON.stringify(box)}`);
   await shot(page, 'tablet-landscape.png');
   await page.setViewportSize({ width: 820, height: 1180 });
   await page.waitForTimeout(500);
   assert.deepStrictEqual(await canvasSize(), { css: [820, 1180], backing: [1640, 2360] });
+  const back = await page.evaluate(() => window.passantDebug.gameBox());
+  assert.ok(Math.abs(back.width - 820) < 1 && Math.abs(back.height - 1180) < 1, `filled again: ${JSON.stringify(back)}`);
   await play(page, [1, 4], [3, 4]);
   await waitForBoard(page, (b) => b[at(3, 4)] === PAWN);
   assert.deepStrictEqual(page.errors, []);

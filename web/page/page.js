@@ -14,27 +14,7 @@
 
   function show(text) { status.textContent = text; }
 
-  // The game lays its screens out once, for the shape of the screen it starts on. Afterwards a
-  // new window size or a turned device scales that shape to fit, so nothing is cut off.
-  var stage = document.getElementById('stage');
   var canvas = document.getElementById('canvas');
-  var aspect = 0;
-  function fit() {
-    var box = stage.getBoundingClientRect();
-    if (box.width < 1 || box.height < 1) return;
-    if (!aspect) aspect = Math.min(box.width / box.height, 0.75);
-    var w = box.width, h = box.height;
-    if (w / h > aspect) w = h * aspect; else h = w / aspect;
-    [canvas, loading].forEach(function (e) {
-      e.style.width = w + 'px';
-      e.style.height = h + 'px';
-      e.style.maxWidth = 'none';
-    });
-  }
-  fit();
-  window.addEventListener('resize', fit);
-  window.addEventListener('orientationchange', fit);
-  if (window.visualViewport) window.visualViewport.addEventListener('resize', fit);
 
   // --- downloads
   // One file: its bytes, with the progress reported as they arrive. A refused or broken
@@ -261,10 +241,16 @@
     toPage: function (x, y) {
       var canvas = Module.canvas;
       var rect = canvas.getBoundingClientRect();
-      var design = numbers(call('passant_debug_visible_size'));
-      var scale = canvas.width / design[0];
-      var px = x * scale, py = canvas.height - y * scale;
+      var fit = numbers(call('passant_debug_view_fit'));
+      var px = fit[0] + x * fit[2], py = fit[1] + fit[3] - y * fit[2];
       return { x: rect.left + px * rect.width / canvas.width, y: rect.top + py * rect.height / canvas.height };
+    },
+    // The design canvas on the page, in page pixels: { left, top, width, height }.
+    gameBox: function () {
+      var rect = Module.canvas.getBoundingClientRect();
+      var design = numbers(call('passant_debug_visible_size'));
+      var a = this.toPage(0, design[1]), b = this.toPage(design[0], 0);
+      return { left: a.x - rect.left, top: a.y - rect.top, width: b.x - a.x, height: b.y - a.y };
     },
   };
 })();
