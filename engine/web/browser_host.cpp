@@ -15,6 +15,7 @@
 #include "engine/web/canvas_drawing.h"
 #include "engine/web/page.h"
 #include "engine/web/page_sound_player.h"
+#include "engine/widgets.h"
 
 namespace engine {
 
@@ -32,6 +33,21 @@ constexpr double kLongestSleepSeconds = 60;
 BrowserHost* currentHost = nullptr;
 
 void onAnimationFrame(void* host) { static_cast<BrowserHost*>(host)->tick(); }
+
+// The topmost widget that takes touches under a design point, in drawing order.
+const Widget* widgetAt(const Node* node, Vec2 point) {
+    if (!node->isVisible()) return nullptr;
+    const auto& kids = node->getChildren();
+    std::size_t below = 0;
+    while (below < kids.size() && kids[below]->getLocalZOrder() < 0) ++below;
+    for (std::size_t i = kids.size(); i > below; --i)
+        if (const Widget* w = widgetAt(kids[i - 1], point)) return w;
+    auto* self = dynamic_cast<const Widget*>(node);
+    if (self && self->isTouchEnabled() && self->hitTest(point)) return self;
+    for (std::size_t i = below; i > 0; --i)
+        if (const Widget* w = widgetAt(kids[i - 1], point)) return w;
+    return nullptr;
+}
 
 void onTimerDue(void* host) { static_cast<BrowserHost*>(host)->wake(); }
 
@@ -138,6 +154,14 @@ void BrowserHost::touch(int phase, int id, float x, float y) {
     }
 }
 
+bool BrowserHost::buttonAt(float x, float y) const {
+    Scene* scene = runtime().getRunningScene();
+    if (!scene) return false;
+    const Widget* w = widgetAt(scene, runtime().getView().screenToDesign(Vec2(x, y)));
+    if (auto* button = dynamic_cast<const Button*>(w)) return button->isEnabled();
+    return dynamic_cast<const Slider*>(w) != nullptr;
+}
+
 void BrowserHost::setHidden(bool hidden) {
     if (hidden == hidden_) return;
     hidden_ = hidden;
@@ -209,6 +233,11 @@ EMSCRIPTEN_KEEPALIVE void passant_host_resize(int width, int height) {
 
 EMSCRIPTEN_KEEPALIVE void passant_host_touch(int phase, int id, float x, float y) {
     if (engine::browserHost()) engine::browserHost()->touch(phase, id, x, y);
+}
+
+// 1 when a mouse at (x, y) of the canvas is over a button or slider (the pointer cursor).
+EMSCRIPTEN_KEEPALIVE int passant_host_button_at(float x, float y) {
+    return engine::browserHost() && engine::browserHost()->buttonAt(x, y) ? 1 : 0;
 }
 
 // Something outside the frame loop changed what a frame shows (a picture was decoded).

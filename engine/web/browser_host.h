@@ -23,6 +23,8 @@ class BrowserHost : public HostServices {
     // The screen's size has stayed the same for a moment: a new shape goes to the program.
     void shapeSettled();
     void touch(int phase, int id, float x, float y);
+    // Whether canvas pixel (x, y) is over a button or slider that takes taps.
+    bool buttonAt(float x, float y) const;
     void setHidden(bool hidden);
     void paint();
 

@@ -111,7 +111,15 @@ var PassantBrowserHost = {
     attach: function() {
       var c = PB.canvas;
       c.addEventListener('pointerdown', function(e) { PB.pointer(0, e); });
-      c.addEventListener('pointermove', function(e) { PB.pointer(1, e); });
+      c.addEventListener('pointermove', function(e) {
+        // A mouse over a button shows the pointer cursor.
+        if (e.pointerType === 'mouse') {
+          var p = PB.point(e);
+          var cursor = _passant_host_button_at(p[0], p[1]) ? 'pointer' : '';
+          if (c.style.cursor !== cursor) c.style.cursor = cursor;
+        }
+        PB.pointer(1, e);
+      });
       c.addEventListener('pointerup', function(e) { PB.pointer(2, e); });
       c.addEventListener('pointercancel', function(e) { PB.pointer(3, e); });
       c.addEventListener('contextmenu', function(e) { e.preventDefault(); });

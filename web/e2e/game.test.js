@@ -248,6 +248,13 @@ test('a mouse works as a finger (desktop browsers)', async () => {
   await page.goto(env.address, { waitUntil: 'domcontentloaded' });
   const node = await waitForNode(page, MAIN_TWO_PLAYERS, 60000);
   const p = await page.evaluate(([x, y]) => window.passantDebug.toPage(x, y), [node.x, node.y]);
+  // The pointer cursor over a button, the arrow elsewhere.
+  const cursor = () => page.evaluate(() => document.getElementById('canvas').style.cursor);
+  await page.mouse.move(p.x, p.y);
+  assert.strictEqual(await cursor(), 'pointer');
+  const empty = await page.evaluate(() => window.passantDebug.toPage(60, 60));
+  await page.mouse.move(empty.x, empty.y);
+  assert.strictEqual(await cursor(), '');
   await page.mouse.click(p.x, p.y, { button: 'right' });
   await page.waitForTimeout(300);
   assert.ok(await findNode(page, MAIN_TWO_PLAYERS), 'the right button does nothing');

@@ -129,3 +129,35 @@ test('a refused data pack says so on the loading screen; the retry resumes and s
   assert.ok(page.errors.every((e) => /503|Failed to load resource/.test(e)), `${page.errors}`);
   await context.close();
 });
+
+test('another theme downloads when chosen, with "Loading…" over the game until it is drawn', async () => {
+  const asked = [];
+  const { context, page } = await openGame(PHONE, null, {
+    serve: async (route, url) => {
+      if (/^\/(Chess|Table)_Theme_\d\.[0-9a-f]{10}\.webp$/.test(url.pathname)) asked.push(url.pathname.split('.')[0]);
+      if (/^\/Chess_Theme_3\./.test(url.pathname)) {
+        await new Promise((r) => setTimeout(r, 2500));
+        await route.continue();
+        return true;
+      }
+      return false;
+    },
+  });
+  await waitForNode(page, MAIN_TWO_PLAYERS, 60000);
+  await h.settled(page);
+  assert.deepStrictEqual(asked.sort(), ['/Chess_Theme_7', '/Table_Theme_1'], 'the first visit loads the chosen theme only');
+  await tapNode(page, h.button(3));
+  await page.waitForTimeout(1500);
+  // Theme 6: pieces of atlas 3, the board of atlas 4.
+  await tapNode(page, h.button(15));
+  await tapNode(page, h.button(5));
+  await tapNode(page, MAIN_TWO_PLAYERS);
+  await waitForNode(page, SETUP_START);
+  await page.waitForFunction(() => !document.getElementById('busy').hidden, null, { timeout: 5000 });
+  assert.match(await page.textContent('#busy'), /Loading…/);
+  await page.waitForFunction(() => document.getElementById('busy').hidden && window.passantDebug.complete(), null, { timeout: 20000 });
+  assert.ok(asked.includes('/Chess_Theme_3') && asked.includes('/Table_Theme_4'), `${asked}`);
+  await h.shot(page, 'phone-theme-6-setup.png');
+  assert.deepStrictEqual(page.errors, []);
+  await context.close();
+});
