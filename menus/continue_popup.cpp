@@ -9,12 +9,6 @@
 
 namespace {
 
-enum Tag {
-    kTagOutside = 5,
-    kTagContinue = 26,
-    kTagNewGame = 27,
-};
-
 constexpr int kDimmerOpacity = 150;
 constexpr float kTitleX = 281.5f;
 constexpr float kFirstLineY = 235;
@@ -58,7 +52,7 @@ void ContinuePopup::drawBG() {
     });
     addChild(catcher, 1);
 
-    dialog_ = engine::Sprite::createWithFrameName("popup_bg.png");
+    dialog_ = engine::Sprite::createWithFrameName(assets::frames::kPopupBackground);
     dialog_->setPosition(visible.width / 2, visible.height / 2);
     addChild(dialog_, 2);
 }
@@ -80,13 +74,13 @@ void ContinuePopup::drawButtons() {
         buttonTouchEventListener(sender, type);
     };
 
-    engine::Button* yes = menuLayout::pushButton("continue_button");
+    engine::Button* yes = menuLayout::pushButton(assets::frames::kContinueButton);
     yes->setPosition(kContinueX, kButtonsY);
     yes->setTag(kTagContinue);
     yes->addTouchEventListener(listener);
     dialog_->addChild(yes, 0);
 
-    engine::Button* no = menuLayout::pushButton("newgame_button");
+    engine::Button* no = menuLayout::pushButton(assets::frames::kNewGameButton);
     no->setPosition(kNewGameX, kButtonsY);
     no->setTag(kTagNewGame);
     no->addTouchEventListener(listener);

@@ -8,6 +8,11 @@
 
 class ContinuePopup : public engine::Layer {
   public:
+    // Tags of the buttons and sliders, which the one handler dispatches on.
+    static constexpr int kTagOutside = 5;
+    static constexpr int kTagContinue = 26;
+    static constexpr int kTagNewGame = 27;
+
     static ContinuePopup* createPopup();
 
     bool init() override;

@@ -15,15 +15,6 @@
 
 namespace {
 
-enum Tag {
-    kTagSettings = 3,
-    kTagOnePlayer = 23,
-    kTagTwoPlayers = 24,
-    kTagMoreGames = 25,
-    kTagShare = 29,
-    kTagLeaderboard = 30,
-};
-
 constexpr float kBottomRowGap = 22;
 
 }  // namespace
@@ -55,7 +46,7 @@ void MainScene::drawBG() {
 
     menuLayout::addBackground(this, verticalScale_);
 
-    engine::Sprite* title = engine::Sprite::createWithFrameName("game_title.png");
+    engine::Sprite* title = engine::Sprite::createWithFrameName(assets::frames::kGameTitle);
     title->setAnchorPoint(engine::Vec2(0, 1));
     title->setPosition(0, 0.9f * h);
     addChild(title, 1);
@@ -66,22 +57,22 @@ void MainScene::drawButtons() {
     auto listener = [this](engine::Node* sender, engine::WidgetEvent type) {
         buttonTouchEventListener(sender, type);
     };
-    auto makeButton = [&listener](const char* picture, int tag) {
+    auto makeButton = [&listener](const assets::ButtonFrames& picture, int tag) {
         engine::Button* button = menuLayout::pushButton(picture);
         button->setTag(tag);
         button->addTouchEventListener(listener);
         return button;
     };
 
-    engine::Button* onePlayer = makeButton("1player_button", kTagOnePlayer);
+    engine::Button* onePlayer = makeButton(assets::frames::kOnePlayerButton, kTagOnePlayer);
     onePlayer->setPosition(menuLayout::kCentreX, 0.5f * h);
     addChild(onePlayer, 4);
 
-    engine::Button* twoPlayers = makeButton("2player_button", kTagTwoPlayers);
+    engine::Button* twoPlayers = makeButton(assets::frames::kTwoPlayersButton, kTagTwoPlayers);
     twoPlayers->setPosition(menuLayout::kCentreX, 0.375f * h);
     addChild(twoPlayers, 4);
 
-    engine::Button* moreGames = makeButton("moregames_button", kTagMoreGames);
+    engine::Button* moreGames = makeButton(assets::frames::kMoreGamesButton, kTagMoreGames);
     moreGames->setPosition(menuLayout::kCentreX, 0.25f * h);
     addChild(moreGames, 4);
 
@@ -89,23 +80,23 @@ void MainScene::drawButtons() {
     bottomRow->setPosition(menuLayout::kCentreX, 0.125f * h);
     addChild(bottomRow, 4);
 
-    engine::Button* share = makeButton("facebook_button", kTagShare);
+    engine::Button* share = makeButton(assets::frames::kFacebookButton, kTagShare);
     share->setPosition(0, 0);
     bottomRow->addChild(share);
     const float step = share->getContentSize().width + kBottomRowGap;
 
-    engine::Button* leaderboard = makeButton("ranking_button", kTagLeaderboard);
+    engine::Button* leaderboard = makeButton(assets::frames::kRankingButton, kTagLeaderboard);
     leaderboard->setPosition(-step, 0);
     bottomRow->addChild(leaderboard);
 
-    engine::Button* settings = makeButton("settings_button", kTagSettings);
+    engine::Button* settings = makeButton(assets::frames::kSettingsButton, kTagSettings);
     settings->setPosition(step, 0);
     bottomRow->addChild(settings);
 }
 
 void MainScene::buttonTouchEventListener(engine::Node* sender, engine::WidgetEvent type) {
     if (type != engine::WidgetEvent::Ended) return;
-    Audio::getInstance()->playEffect("button.mp3");
+    Audio::getInstance()->playEffect(menuLayout::kButtonSound);
     switch (sender->getTag()) {
         case kTagOnePlayer:
             onePlayerCallback();

@@ -7,6 +7,14 @@
 
 class MainScene : public engine::Layer {
   public:
+    // Tags of the buttons and sliders, which the one handler dispatches on.
+    static constexpr int kTagSettings = 3;
+    static constexpr int kTagOnePlayer = 23;
+    static constexpr int kTagTwoPlayers = 24;
+    static constexpr int kTagMoreGames = 25;
+    static constexpr int kTagShare = 29;
+    static constexpr int kTagLeaderboard = 30;
+
     // A new screen holding one MainScene layer.
     static engine::Scene* createScene();
     static MainScene* create();

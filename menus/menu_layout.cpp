@@ -7,8 +7,8 @@ namespace menuLayout {
 
 float verticalScale() { return engine::runtime().getVisibleSize().height / kDesignHeight; }
 
-engine::Button* pushButton(const std::string& name) {
-    return engine::Button::create(name + "_normal.png", name + "_pressed.png");
+engine::Button* pushButton(const assets::ButtonFrames& frames) {
+    return engine::Button::create(frames.normal, frames.pressed);
 }
 
 engine::Label* label(const std::string& text) {
@@ -16,7 +16,8 @@ engine::Label* label(const std::string& text) {
 }
 
 void addBackground(engine::Node* screen, float verticalScale) {
-    engine::Sprite* background = engine::Sprite::createWithFrameName("chess_bg_setup.png");
+    engine::Sprite* background =
+        engine::Sprite::createWithFrameName(assets::frames::kMenuBackground);
     background->setAnchorPoint(engine::Vec2(0, 0));
     background->setPosition(0, 0);
     background->setScaleY(verticalScale);
@@ -24,7 +25,7 @@ void addBackground(engine::Node* screen, float verticalScale) {
 }
 
 void addTopBar(engine::Node* screen, const std::string& title, float verticalScale) {
-    engine::Sprite* topBar = engine::Sprite::createWithFrameName("chess_top_setup.png");
+    engine::Sprite* topBar = engine::Sprite::createWithFrameName(assets::frames::kMenuTopBar);
     topBar->setAnchorPoint(engine::Vec2(0, 1));
     topBar->setPosition(0, engine::runtime().getVisibleSize().height);
     topBar->setScaleY(verticalScale);

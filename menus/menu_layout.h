@@ -4,25 +4,26 @@
 
 #include <string>
 
+#include "assets/resources.h"
 #include "engine/label.h"
 #include "engine/widgets.h"
 
 namespace menuLayout {
 
-inline constexpr float kDesignWidth = 768;
-inline constexpr float kDesignHeight = 1024;
+inline constexpr float kDesignWidth = assets::kDesignWidth;
+inline constexpr float kDesignHeight = assets::kDesignHeight;
 // Horizontal centre of the design canvas, a fixed number whatever the screen.
 inline constexpr float kCentreX = kDesignWidth / 2;
 // Popups are layers on top of the screen that opens them.
 inline constexpr int kPopupZ = 6;
-inline constexpr const char* kFont = "font-export.fnt";
-inline constexpr const char* kButtonSound = "button.mp3";
+inline constexpr const char* kFont = assets::kFont;
+inline constexpr const char* kButtonSound = assets::sounds::kButton;
 
 // Visible height / design height: full-screen pictures are stretched by it vertically.
 float verticalScale();
 
-// A push button from the frames "<name>_normal.png" and "<name>_pressed.png".
-engine::Button* pushButton(const std::string& name);
+// A push button from its two frames.
+engine::Button* pushButton(const assets::ButtonFrames& frames);
 
 // A bitmap-font label.
 engine::Label* label(const std::string& text);

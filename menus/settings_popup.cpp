@@ -13,19 +13,6 @@
 
 namespace {
 
-enum Tag {
-    kTagBack = 5,
-    kTagLegalMoves = 6,
-    kTagLastMove = 7,
-    kTagCoordinates = 8,
-    kTagSound = 9,
-    kTagFirstTheme = 10,  // theme index + 9
-    kTagLastTheme = 20,
-    kTagPrevious = 21,
-    kTagNext = 22,
-    kTagChoosePromotion = 23,
-};
-
 constexpr int kThemeTagOffset = 9;
 constexpr float kCaptionX = 50;
 constexpr float kToggleX = menuLayout::kDesignWidth - 50;
@@ -117,7 +104,7 @@ void SettingsPopup::drawBG() {
 
 void SettingsPopup::drawBackButton() {
     const float h = engine::runtime().getVisibleSize().height;
-    engine::Button* back = menuLayout::pushButton("back_button");
+    engine::Button* back = menuLayout::pushButton(assets::frames::kBackButton);
     back->setAnchorPoint(engine::Vec2(0, 1));
     back->setPosition(20, 0.98f * h);
     back->setTag(kTagBack);
@@ -184,7 +171,7 @@ void SettingsPopup::drawThemes() {
     stripPercentage_ = static_cast<int>(p);
     scrollStrip(p, kThemeScrollSeconds);
 
-    engine::Sprite* marker = engine::Sprite::createWithFrameName("themes_selector_selected.png");
+    engine::Sprite* marker = engine::Sprite::createWithFrameName(assets::frames::kThemeSelected);
     marker->setAnchorPoint(engine::Vec2(0, 0));
     marker->setPosition(0, 0);
     selectedMarker_.reset(marker);
@@ -197,14 +184,14 @@ void SettingsPopup::drawThemes() {
 void SettingsPopup::drawControlButtons() {
     const float y = themeStrip_->getPositionY();
 
-    engine::Button* previous = menuLayout::pushButton("previous_button");
+    engine::Button* previous = menuLayout::pushButton(assets::frames::kPreviousButton);
     previous->setAnchorPoint(engine::Vec2(0, 0.5f));
     previous->setPosition(kPageButtonInset, y);
     previous->setTag(kTagPrevious);
     listenTo(previous);
     addChild(previous, 3);
 
-    engine::Button* next = menuLayout::pushButton("next_button");
+    engine::Button* next = menuLayout::pushButton(assets::frames::kNextButton);
     next->setAnchorPoint(engine::Vec2(1, 0.5f));
     next->setPosition(menuLayout::kDesignWidth - kPageButtonInset, y);
     next->setTag(kTagNext);
@@ -330,8 +317,8 @@ void SettingsPopup::drawToggle(const char* caption, float height, int tag, bool 
     const float h = engine::runtime().getVisibleSize().height;
     drawCaption(caption, height);
 
-    engine::Button* toggle = engine::Button::create("radio_button_on.png", "radio_button_off.png",
-                                                    "radio_button_off.png");
+    engine::Button* toggle = engine::Button::create(
+        assets::frames::kSwitchOn, assets::frames::kSwitchOff, assets::frames::kSwitchOff);
     toggle->setAnchorPoint(engine::Vec2(1, 0.5f));
     toggle->setPosition(kToggleX, kToggleDrop * height * h);
     toggle->setTag(tag);

@@ -16,6 +16,18 @@ double themeStripPercent(int themeIndex);
 
 class SettingsPopup : public engine::Layer {
   public:
+    // Tags of the buttons and sliders, which the one handler dispatches on.
+    static constexpr int kTagBack = 5;
+    static constexpr int kTagLegalMoves = 6;
+    static constexpr int kTagLastMove = 7;
+    static constexpr int kTagCoordinates = 8;
+    static constexpr int kTagSound = 9;
+    static constexpr int kTagFirstTheme = 10;  // theme index + 9
+    static constexpr int kTagLastTheme = 20;
+    static constexpr int kTagPrevious = 21;
+    static constexpr int kTagNext = 22;
+    static constexpr int kTagChoosePromotion = 23;
+
     static SettingsPopup* createPopup();
 
     bool init() override;

@@ -5,6 +5,7 @@
 #include "engine/sprite.h"
 #include "menus/menu_layout.h"
 #include "menus/setup_snapping.h"
+#include "rules/board.h"
 #include "services/audio.h"
 #include "shell/scene_handler.h"
 #include "shell/scene_ids.h"
@@ -13,14 +14,6 @@
 #include "state/new_game_keys.h"
 
 namespace {
-
-enum Tag {
-    kTagColorSlider = 0,
-    kTagDifficultySlider = 1,
-    kTagTimeSlider = 2,
-    kTagStart = 4,
-    kTagBack = 5,
-};
 
 const char* const kKeyColor = "KEY_COLOR";
 const char* const kKeyDifficulty = "KEY_DIFFICUTY";
@@ -78,14 +71,14 @@ void SetupScene::drawPlayerColor() {
     caption->setPosition(menuLayout::kCentreX, 0.8f * h);
     addChild(caption, kContentZ);
 
-    engine::Slider* slider = makeSlider("radio_bar_short.png", 0.7f * h, kTagColorSlider);
+    engine::Slider* slider = makeSlider(assets::frames::kSliderBarShort, 0.7f * h, kTagColorSlider);
     const float halfWidth = slider->getContentSize().width / 2;
 
-    engine::Sprite* white = engine::Sprite::createWithFrameName("item_chess_queen_white.png");
+    engine::Sprite* white = engine::Sprite::createWithFrameName(assets::pieceFrame(QUEEN, true));
     white->setPosition(menuLayout::kCentreX - halfWidth - kQueenGap, 0.7f * h);
     addChild(white, kContentZ);
 
-    engine::Sprite* black = engine::Sprite::createWithFrameName("item_chess_queen_black.png");
+    engine::Sprite* black = engine::Sprite::createWithFrameName(assets::pieceFrame(QUEEN, false));
     black->setPosition(menuLayout::kCentreX + halfWidth + kQueenGap, 0.7f * h);
     addChild(black, kContentZ);
 
@@ -99,7 +92,7 @@ void SetupScene::drawTimeLimit() {
     caption->setPosition(menuLayout::kCentreX, 0.6f * h);
     addChild(caption, kContentZ);
 
-    engine::Slider* slider = makeSlider("radio_bar_long.png", 0.5f * h, kTagTimeSlider);
+    engine::Slider* slider = makeSlider(assets::frames::kSliderBarLong, 0.5f * h, kTagTimeSlider);
 
     drawMarks({"No", "5'", "15'", "30'", "60'"}, slider->getContentSize().width, 0.45f * h);
 
@@ -113,7 +106,8 @@ void SetupScene::drawDifficulty() {
     caption->setPosition(menuLayout::kCentreX, 0.35f * h);
     addChild(caption, kContentZ);
 
-    engine::Slider* slider = makeSlider("radio_bar_long.png", 0.25f * h, kTagDifficultySlider);
+    engine::Slider* slider =
+        makeSlider(assets::frames::kSliderBarLong, 0.25f * h, kTagDifficultySlider);
 
     drawMarks({difficultyNames::kNames[0], difficultyNames::kNames[1], difficultyNames::kNames[2],
                difficultyNames::kNames[3], difficultyNames::kNames[4]},
@@ -128,14 +122,14 @@ void SetupScene::drawButton() {
         buttonTouchEventListener(sender, type);
     };
 
-    engine::Button* back = menuLayout::pushButton("back_button");
+    engine::Button* back = menuLayout::pushButton(assets::frames::kBackButton);
     back->setAnchorPoint(engine::Vec2(0, 0));
     back->setPosition(20, 0.02f * h);
     back->setTag(kTagBack);
     back->addTouchEventListener(listener);
     addChild(back, kButtonZ);
 
-    engine::Button* start = menuLayout::pushButton("start_button");
+    engine::Button* start = menuLayout::pushButton(assets::frames::kStartButton);
     start->setAnchorPoint(engine::Vec2(0.5f, 0));
     start->setPosition(menuLayout::kCentreX, 0.02f * h);
     start->setTag(kTagStart);
@@ -192,7 +186,7 @@ void SetupScene::buttonTouchEventListener(engine::Node* sender, engine::WidgetEv
 }
 
 engine::Slider* SetupScene::makeSlider(const char* bar, float y, int tag) {
-    engine::Slider* slider = engine::Slider::create(bar, "radio_button.png");
+    engine::Slider* slider = engine::Slider::create(bar, assets::frames::kSliderThumb);
     slider->setPosition(menuLayout::kCentreX, y);
     slider->setTag(tag);
     slider->addTouchEventListener([this](engine::Node* sender, engine::WidgetEvent type) {

@@ -10,6 +10,13 @@
 
 class SetupScene : public engine::Layer {
   public:
+    // Tags of the buttons and sliders, which the one handler dispatches on.
+    static constexpr int kTagColorSlider = 0;
+    static constexpr int kTagDifficultySlider = 1;
+    static constexpr int kTagTimeSlider = 2;
+    static constexpr int kTagStart = 4;
+    static constexpr int kTagBack = 5;
+
     static engine::Scene* createScene();
     static SetupScene* create();
 

@@ -1,5 +1,6 @@
 #include "play/board_geometry.h"
 
+#include "assets/resources.h"
 #include "engine/runtime.h"
 
 namespace boardGeometry {
@@ -8,7 +9,7 @@ float visibleWidth() { return engine::runtime().getVisibleSize().width; }
 
 float visibleHeight() { return engine::runtime().getVisibleSize().height; }
 
-float squareHeight() { return kSquareWidth * visibleWidth() / 768; }
+float squareHeight() { return kSquareWidth * visibleWidth() / assets::kDesignWidth; }
 
 engine::Vec2 boardCentre() { return engine::Vec2(kCentreX, kCentreHeightShare * visibleHeight()); }
 

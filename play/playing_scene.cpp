@@ -1,6 +1,7 @@
 // Building and setting up the play screen, and the one handler of its buttons.
 #include "play/playing_scene.h"
 
+#include "assets/resources.h"
 #include "engine/runtime.h"
 #include "engine/sprite.h"
 #include "play/board_geometry.h"
@@ -52,7 +53,7 @@ void PlayingScene::prepareData() {
     gameRunning_ = true;
     pageIndex_ = 0;
     nextMoveNumber_ = static_cast<int32_t>(gameData_->getVectorMoveUndo().size() / 2 + 1);
-    verticalScale_ = boardGeometry::visibleHeight() / 1024;
+    verticalScale_ = boardGeometry::visibleHeight() / assets::kDesignHeight;
 }
 
 bool PlayingScene::checkGameSaved() {

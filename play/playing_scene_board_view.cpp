@@ -1,19 +1,13 @@
 // The board, its coordinates and the piece sprites.
+#include "assets/resources.h"
 #include "engine/runtime.h"
 #include "engine/sprite.h"
 #include "play/board_geometry.h"
 #include "play/playing_scene.h"
 #include "state/game_data.h"
 
-namespace {
-
-const char* const kKindNames[] = {"item_chess_pawns",   "item_chess_rooks", "item_chess_knights",
-                                  "item_chess_bishops", "item_chess_queen", "item_chess_king"};
-
-}  // namespace
-
 void PlayingScene::drawBG() {
-    background_ = engine::Sprite::createWithFrameName("play_bg.png");
+    background_ = engine::Sprite::createWithFrameName(assets::frames::kPlayBackground);
     background_->setAnchorPoint(engine::Vec2(0, 0));
     background_->setPosition(0, 0);
     background_->setScaleY(verticalScale_);
@@ -21,13 +15,13 @@ void PlayingScene::drawBG() {
 }
 
 void PlayingScene::drawChessBroad() {
-    boardPicture_ = engine::Sprite::createWithFrameName("chess_table.png");
+    boardPicture_ = engine::Sprite::createWithFrameName(assets::frames::kBoard);
     boardPicture_->setPosition(boardGeometry::boardCentre());
     addChild(boardPicture_, 1);
 }
 
 void PlayingScene::drawChessCoordinates() {
-    coordinates_ = engine::Sprite::createWithFrameName("coordinates.png");
+    coordinates_ = engine::Sprite::createWithFrameName(assets::frames::kCoordinates);
     coordinates_->setPosition(boardGeometry::boardCentre());
     addChild(coordinates_, 2);
     settingsCoordinates(nullptr);
@@ -71,8 +65,8 @@ std::string PlayingScene::getNameByValue(const int& code) const {
     bool team2 = isTeam_2(value);
     bool white = gameData_->getHumanColor() != team2;
     int kind = pieceKind(value);
-    std::string name = kind != 0 ? kKindNames[kind - 1] : "";
-    return name + (white ? "_white.png" : "_black.png");
+    if (kind == 0) return white ? "_white.png" : "_black.png";
+    return assets::pieceFrame(kind, white);
 }
 
 engine::Vec2 PlayingScene::getPositionByIndex(const int& index) const {

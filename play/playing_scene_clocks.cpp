@@ -1,5 +1,6 @@
 // The two player clocks: a king picture and the time left beside it, and the one-second tick of
 // the side to move. A game without a time limit shows "--" and never ticks.
+#include "assets/resources.h"
 #include "engine/label.h"
 #include "engine/sprite.h"
 #include "play/playing_scene.h"
@@ -11,7 +12,7 @@ namespace {
 constexpr float kTickSeconds = 1.0f;
 constexpr float kIconScale = 0.4f;
 constexpr float kLabelScale = 0.6f;
-const char* const kFont = "font-export.fnt";
+const char* const kFont = assets::kFont;
 const char* const kNoLimitText = "--";
 constexpr int kTeam1Won = 0;
 constexpr int kTeam2Won = 20;
@@ -21,8 +22,8 @@ constexpr int kTeam2Won = 20;
 void PlayingScene::drawTime(engine::Sprite* clockBackground) {
     engine::Size size = clockBackground->getContentSize();
     bool team1White = gameData_->getHumanColor();
-    const char* whiteKing = "item_chess_king_white.png";
-    const char* blackKing = "item_chess_king_black.png";
+    const char* whiteKing = assets::pieceFrame(KING, true);
+    const char* blackKing = assets::pieceFrame(KING, false);
 
     team1ClockIcon_ = engine::Sprite::createWithFrameName(team1White ? whiteKing : blackKing);
     team1ClockIcon_->setPosition(0.2f * size.width, 0.75f * size.height);

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "assets/resources.h"
 #include "engine/label.h"
 #include "engine/sprite.h"
 #include "play/board_geometry.h"
@@ -25,7 +26,7 @@ constexpr float kPromotedIconOffset = 37;
 constexpr float kPromotedIconScale = 0.35f;
 constexpr float kPageScrollSeconds = 0.5f;
 constexpr float kHistoryScrollSeconds = 1.0f;
-const char* const kFont = "font-export.fnt";
+const char* const kFont = assets::kFont;
 
 engine::ListView* makeListView(engine::ScrollDirection direction, float width, float height) {
     engine::ListView* list = engine::ListView::create();
@@ -65,16 +66,16 @@ void PlayingScene::drawContronButton() {
         touchEventListener(sender, type);
     };
 
-    engine::Button* previous =
-        engine::Button::create("previous_button_normal.png", "previous_button_pressed.png");
+    engine::Button* previous = engine::Button::create(assets::frames::kPreviousButton.normal,
+                                                      assets::frames::kPreviousButton.pressed);
     previous->setTag(kTagPreviousPage);
     previous->setAnchorPoint(engine::Vec2(0, 0.5f));
     previous->setPosition(25, middle);
     previous->addTouchEventListener(listener);
     addChild(previous, 3);
 
-    engine::Button* next =
-        engine::Button::create("next_button_normal.png", "next_button_pressed.png");
+    engine::Button* next = engine::Button::create(assets::frames::kNextButton.normal,
+                                                  assets::frames::kNextButton.pressed);
     next->setTag(kTagNextPage);
     next->setAnchorPoint(engine::Vec2(1, 0.5f));
     next->setPosition(743, middle);
@@ -95,7 +96,7 @@ void PlayingScene::drawDeadChess(engine::ListView* pageList) {
     capturedTeam2Row_->setPosition(0, kPageHeight);
     page->addChild(capturedTeam2Row_, 4);
 
-    capturesPageBackground_ = engine::Sprite::createWithFrameName("chesswin_bg.png");
+    capturesPageBackground_ = engine::Sprite::createWithFrameName(assets::frames::kCapturesPage);
     capturesPageBackground_->setAnchorPoint(engine::Vec2(0, 0));
     capturesPageBackground_->setPosition(0, 0);
     page->addChild(capturesPageBackground_, 0);
@@ -111,7 +112,7 @@ void PlayingScene::drawHistory(engine::ListView* pageList) {
     historyList_->setPosition(0, 0);
     page->addChild(historyList_, 4);
 
-    historyPageBackground_ = engine::Sprite::createWithFrameName("historyboard_bg.png");
+    historyPageBackground_ = engine::Sprite::createWithFrameName(assets::frames::kHistoryPage);
     historyPageBackground_->setAnchorPoint(engine::Vec2(0, 0));
     historyPageBackground_->setPosition(0, 0);
     page->addChild(historyPageBackground_, 0);

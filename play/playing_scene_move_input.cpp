@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "assets/resources.h"
 #include "engine/actions.h"
 #include "engine/scene.h"
 #include "engine/touch.h"
@@ -21,7 +22,7 @@ constexpr float kLongestSlide = 0.5f;
 constexpr float kCaptureShare = 0.8f;
 constexpr int kShown = 255;
 constexpr int kHidden = 0;
-const char* const kHighlightFrame = "item_chess_selected.png";
+const char* const kHighlightFrame = assets::frames::kSquareHighlight;
 // The promotion picker: above the pieces, below the popups.
 constexpr int kPickerZ = 5;
 constexpr float kPickerInset = 4;
@@ -101,14 +102,14 @@ void PlayingScene::TouchEnded(engine::Touch* touch, engine::TouchEvent* event) {
 
     ChessMan* piece = chessManChoiced(location);
     if (piece == nullptr) return;
-    Audio::getInstance()->playEffect("touch.wav");
+    Audio::getInstance()->playEffect(assets::sounds::kTouch);
     showMoveBlock(piece);
     selectedPiece_ = piece;
     showChoiceBlock();
 }
 
 void PlayingScene::makePlayerMove(ChessMan* piece, ChessMan* block, int promotion) {
-    Audio::getInstance()->playEffect("move.wav");
+    Audio::getInstance()->playEffect(assets::sounds::kMove);
     int from = piece->getIndex();
     int to = block->getIndex();
     int8_t wing = castlingSquares::wingOfKingStep(piece->getValue(), from, to);

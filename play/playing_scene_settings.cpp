@@ -1,5 +1,6 @@
 // The settings popup opened from the play screen, and the four hooks through which the board
 // follows each change at once: legal-move highlight, last-move markers, coordinates and theme.
+#include "assets/resources.h"
 #include "engine/sprite.h"
 #include "menus/selector.h"
 #include "menus/settings_popup.h"
@@ -10,9 +11,9 @@
 namespace {
 
 constexpr int kPopupZ = 6;
-const char* const kHighlightFrame = "item_chess_selected.png";
-const char* const kWhiteKing = "item_chess_king_white.png";
-const char* const kBlackKing = "item_chess_king_black.png";
+const char* const kHighlightFrame = assets::frames::kSquareHighlight;
+const char* const kWhiteKing = assets::pieceFrame(KING, true);
+const char* const kBlackKing = assets::pieceFrame(KING, false);
 
 void repicture(engine::Button* button, const topButtons::Pictures& pictures) {
     button->loadPictures(pictures.normal, pictures.pressed);
@@ -60,14 +61,14 @@ void PlayingScene::settingsThemes(engine::Counted* /*sender*/) {
     repicture(undoButton_, topButtons::kUndo);
     repicture(settingsButton_, topButtons::kSettings);
 
-    clockBackground_->initWithFrameName("time_bg.png");
+    clockBackground_->initWithFrameName(assets::frames::kClockBackground);
     bool team1White = gameData_->getHumanColor();
     team1ClockIcon_->initWithFrameName(team1White ? kWhiteKing : kBlackKing);
     team2ClockIcon_->initWithFrameName(team1White ? kBlackKing : kWhiteKing);
 
-    background_->initWithFrameName("play_bg.png");
-    boardPicture_->initWithFrameName("chess_table.png");
-    if (coordinates_ != nullptr) coordinates_->initWithFrameName("coordinates.png");
+    background_->initWithFrameName(assets::frames::kPlayBackground);
+    boardPicture_->initWithFrameName(assets::frames::kBoard);
+    if (coordinates_ != nullptr) coordinates_->initWithFrameName(assets::frames::kCoordinates);
 
     // On the board, in the captured rows and out of play alike.
     for (ChessMan* piece : allPieces_) onChangeThemes(piece);
@@ -75,8 +76,8 @@ void PlayingScene::settingsThemes(engine::Counted* /*sender*/) {
     for (ChessMan* block : moveBlocks_) block->initWithFrameName(kHighlightFrame);
     if (choiceBlock_ != nullptr) choiceBlock_->initWithFrameName(kHighlightFrame);
 
-    capturesPageBackground_->initWithFrameName("chesswin_bg.png");
-    historyPageBackground_->initWithFrameName("historyboard_bg.png");
+    capturesPageBackground_->initWithFrameName(assets::frames::kCapturesPage);
+    historyPageBackground_->initWithFrameName(assets::frames::kHistoryPage);
 
     for (ChessMan* icon : historyIcons_) onChangeThemes(icon);
 

@@ -1,5 +1,6 @@
 // The four buttons along the top (menu, hint, undo, settings) with the clocks at the right, and
 // the one handler of every button of the screen.
+#include "assets/resources.h"
 #include "engine/sprite.h"
 #include "play/board_geometry.h"
 #include "play/playing_scene.h"
@@ -11,7 +12,7 @@
 
 namespace {
 
-constexpr float kDesignWidth = 768;
+constexpr float kDesignWidth = assets::kDesignWidth;
 constexpr float kEdgeMargin = 25;
 constexpr float kButtonGap = 22.5f;
 constexpr float kTopHeightShare = 0.95f;
@@ -49,7 +50,7 @@ void PlayingScene::drawTop() {
     undoButton_->setPosition(undoX, y);
     settingsButton_->setPosition(settingsX, y);
 
-    clockBackground_ = engine::Sprite::createWithFrameName("time_bg.png");
+    clockBackground_ = engine::Sprite::createWithFrameName(assets::frames::kClockBackground);
     float clockWidth = clockBackground_->getContentSize().width;
     clockBackground_->setPosition(kDesignWidth - clockWidth / 2 - kEdgeMargin, y);
     addChild(clockBackground_, kTopZ);
@@ -58,7 +59,7 @@ void PlayingScene::drawTop() {
 
 void PlayingScene::touchEventListener(engine::Node* sender, engine::WidgetEvent type) {
     if (type != engine::WidgetEvent::Ended) return;
-    Audio::getInstance()->playEffect("button.mp3");
+    Audio::getInstance()->playEffect(assets::sounds::kButton);
     switch (sender->getTag()) {
         case kTagUndo:
             onUndoCallback(1);

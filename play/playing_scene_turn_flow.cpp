@@ -1,5 +1,6 @@
 // After every move: the turn passes, the end of the game is tested, kings in check swing, and
 // after a pause the next side may act. The end of the game and its result page.
+#include "assets/resources.h"
 #include "engine/actions.h"
 #include "engine/label.h"
 #include "engine/sprite.h"
@@ -23,7 +24,7 @@ constexpr int kHops = 4;
 constexpr int kWinnerTeam1 = 0;
 constexpr int kWinnerTeam2 = 20;
 constexpr int kNobody = -1;
-const char* const kFont = "font-export.fnt";
+const char* const kFont = assets::kFont;
 constexpr float kMessageScale = 0.7f;
 constexpr float kReasonScale = 0.42f;
 // With a reason line the message moves up so that both clear the replay button.
@@ -131,13 +132,13 @@ void PlayingScene::GameOver(const std::string& message, const int& winner,
     Audio* audio = Audio::getInstance();
     if (gameData_->getGameMode() == 3) {
         if (winner == kWinnerTeam1) {
-            audio->playEffect("Win.mp3");
+            audio->playEffect(assets::sounds::kWin);
             gameData_->updateTotalMatchsWon_AIMode();
         } else if (winner == kWinnerTeam2) {
-            audio->playEffect("Lose.mp3");
+            audio->playEffect(assets::sounds::kLose);
         }
     } else if (winner == kWinnerTeam1 || winner == kWinnerTeam2) {
-        audio->playEffect("Win.mp3");
+        audio->playEffect(assets::sounds::kWin);
     }
     winActions(winner);
 }
@@ -174,7 +175,7 @@ void PlayingScene::drawGameOver(const std::string& message, const std::string& r
     engine::Widget* page = engine::Widget::create();
     page->setContentSize(engine::Size(650, 150));
 
-    engine::Sprite* background = engine::Sprite::createWithFrameName("chesswin_bg.png");
+    engine::Sprite* background = engine::Sprite::createWithFrameName(assets::frames::kCapturesPage);
     background->setAnchorPoint(engine::Vec2(0, 0));
     background->setPosition(0, 0);
     page->addChild(background, 0);
@@ -192,8 +193,8 @@ void PlayingScene::drawGameOver(const std::string& message, const std::string& r
         background->addChild(why);
     }
 
-    engine::Button* replay =
-        engine::Button::create("replay_button_normal.png", "replay_button_pressed.png");
+    engine::Button* replay = engine::Button::create(assets::frames::kReplayButton.normal,
+                                                    assets::frames::kReplayButton.pressed);
     replay->setPosition(325, 50);
     replay->setTag(kTagReplay);
     replay->addTouchEventListener([this](engine::Node* sender, engine::WidgetEvent type) {

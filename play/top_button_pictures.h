@@ -1,17 +1,15 @@
 // The pictures of the four top buttons, read when they are made and again on a theme change.
 #pragma once
 
+#include "assets/resources.h"
+
 namespace topButtons {
 
-struct Pictures {
-    const char* normal;
-    const char* pressed;
-};
+using Pictures = assets::ButtonFrames;
 
-inline constexpr Pictures kMenu{"menu_button_normal.png", "menu_button_pressed.png"};
-inline constexpr Pictures kHint{"hint_button_normal.png", "hint_button_pressed.png"};
-inline constexpr Pictures kUndo{"undo_button_normal.png", "undo_button_pressed.png"};
-inline constexpr Pictures kSettings{"settingsplaying_button_normal.png",
-                                    "settingsplaying_button_pressed.png"};
+inline constexpr Pictures kMenu = assets::frames::kMenuButton;
+inline constexpr Pictures kHint = assets::frames::kHintButton;
+inline constexpr Pictures kUndo = assets::frames::kUndoButton;
+inline constexpr Pictures kSettings = assets::frames::kSettingsPlayingButton;
 
 }  // namespace topButtons

@@ -1,5 +1,6 @@
 #include "services/bridge_overlays.h"
 
+#include "assets/resources.h"
 #include "engine/actions.h"
 #include "engine/label.h"
 #include "engine/runtime.h"
@@ -12,7 +13,7 @@ namespace bridgeOverlays {
 
 namespace {
 
-const char* const kFont = "font-export.fnt";
+const char* const kFont = assets::kFont;
 const int kOverlayZ = 100;
 
 engine::Label* makeLabel(const std::string& text, float scale) {
@@ -56,7 +57,7 @@ void showLeaderboards(const std::map<std::string, long>& scores) {
     engine::Layer* overlay = engine::Layer::create();
     overlay->addChild(engine::ColorLayer::create(engine::Color(0, 0, 0, 150)), 0);
 
-    engine::Sprite* panel = engine::Sprite::createWithFrameName("popup_bg.png");
+    engine::Sprite* panel = engine::Sprite::createWithFrameName(assets::frames::kPopupBackground);
     panel->setPosition(visible.width / 2, visible.height / 2);
     overlay->addChild(panel, 1);
     const engine::Size box = panel->getContentSize();

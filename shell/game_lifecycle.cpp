@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "assets/resources.h"
 #include "engine/runtime.h"
 #include "services/audio.h"
 #include "services/internet.h"
@@ -14,8 +15,8 @@ namespace kFrameworks {
 namespace {
 
 constexpr double kFrameInterval = 1.0 / 60.0;
-constexpr float kDesignWidth = 768;
-constexpr float kDesignHeight = 1024;
+constexpr float kDesignWidth = assets::kDesignWidth;
+constexpr float kDesignHeight = assets::kDesignHeight;
 
 }  // namespace
 

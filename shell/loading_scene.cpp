@@ -1,5 +1,6 @@
 #include "shell/loading_scene.h"
 
+#include "assets/resources.h"
 #include "engine/actions.h"
 #include "engine/runtime.h"
 #include "engine/sprite.h"
@@ -12,7 +13,7 @@ namespace {
 
 constexpr float kHoldSeconds = 1.0f;
 constexpr float kLogoWidthShare = 0.6f;
-const char* const kLogoFile = "images/logo_app.png";
+const char* const kLogoFile = assets::kLogo;
 
 }  // namespace
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tools/assetgen/frame_names.h"
+#include "assets/resources.h"
 
 namespace themes {
 

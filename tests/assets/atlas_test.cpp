@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "frame_names.h"
+#include "assets/resources.h"
 #include "resource_files.h"
 
 namespace {

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "frame_names.h"
+#include "assets/resources.h"
+#include "assets/screen_texts.h"
 #include "resource_files.h"
-#include "screen_texts.h"
 
 namespace {
 

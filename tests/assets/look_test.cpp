@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "frame_names.h"
+#include "assets/resources.h"
 #include "resource_files.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "frame_names.h"
+#include "assets/resources.h"
 #include "resource_files.h"
 
 namespace {

@@ -5,8 +5,6 @@
 namespace menustest {
 namespace {
 
-enum { kOutside = 5, kContinue = 26, kNewGame = 27, kOnePlayer = 23, kTwoPlayers = 24 };
-
 // The main menu with a stored game of both modes, and the popup opened by one mode button.
 class ContinuePopupTest : public MenusTest {
   protected:
@@ -30,13 +28,13 @@ class ContinuePopupTest : public MenusTest {
 };
 
 TEST_F(ContinuePopupTest, ShowsTheQuestionOverADimmedMenu) {
-    openPopupFor(kTwoPlayers);
+    openPopupFor(MainScene::kTagTwoPlayers);
     std::vector<std::string> texts;
     collectTexts(popup_, texts);
     EXPECT_EQ(texts, (std::vector<std::string>{"Do you want to continue", "your previous game?"}));
     EXPECT_EQ(popup_->getLocalZOrder(), 6);
-    const engine::Node* yes = popup_->findByTag(kContinue);
-    const engine::Node* no = popup_->findByTag(kNewGame);
+    const engine::Node* yes = popup_->findByTag(ContinuePopup::kTagContinue);
+    const engine::Node* no = popup_->findByTag(ContinuePopup::kTagNewGame);
     ASSERT_NE(yes, nullptr);
     ASSERT_NE(no, nullptr);
     EXPECT_EQ(yes->getPosition(), engine::Vec2(152.5f, 75));
@@ -44,10 +42,10 @@ TEST_F(ContinuePopupTest, ShowsTheQuestionOverADimmedMenu) {
 }
 
 TEST_F(ContinuePopupTest, ContinueOpensThePlayScreenOfTheModeWithItsGameStillStored) {
-    for (int button : {kOnePlayer, kTwoPlayers}) {
-        const int mode = button == kOnePlayer ? 3 : 2;
+    for (int button : {MainScene::kTagOnePlayer, MainScene::kTagTwoPlayers}) {
+        const int mode = button == MainScene::kTagOnePlayer ? 3 : 2;
         openPopupFor(button);
-        tapTag(popup_, kContinue);
+        tapTag(popup_, ContinuePopup::kTagContinue);
         EXPECT_EQ(buttonSounds(), 1);
         EXPECT_EQ(runningSceneName(), "play screen " + std::to_string(mode));
         // The play screen restores it; until then it stays stored.
@@ -56,11 +54,11 @@ TEST_F(ContinuePopupTest, ContinueOpensThePlayScreenOfTheModeWithItsGameStillSto
 }
 
 TEST_F(ContinuePopupTest, NewGameDiscardsOnlyTheGameOfThisModeAndOpensSetup) {
-    for (int button : {kOnePlayer, kTwoPlayers}) {
-        const int mode = button == kOnePlayer ? 3 : 2;
+    for (int button : {MainScene::kTagOnePlayer, MainScene::kTagTwoPlayers}) {
+        const int mode = button == MainScene::kTagOnePlayer ? 3 : 2;
         const int other = 5 - mode;
         openPopupFor(button);
-        tapTag(popup_, kNewGame);
+        tapTag(popup_, ContinuePopup::kTagNewGame);
         EXPECT_EQ(buttonSounds(), 1);
         EXPECT_NE(findLayer<SetupScene>(), nullptr);
         EXPECT_FALSE(saved(mode));
@@ -71,7 +69,7 @@ TEST_F(ContinuePopupTest, NewGameDiscardsOnlyTheGameOfThisModeAndOpensSetup) {
 }
 
 TEST_F(ContinuePopupTest, ATapOutsideTheButtonsClosesItAndKeepsTheGame) {
-    openPopupFor(kOnePlayer);
+    openPopupFor(MainScene::kTagOnePlayer);
     const engine::Size visible = engine::runtime().getVisibleSize();
     // On the dimmed area, then on the dialog picture away from its buttons.
     const engine::Vec2 taps[] = {engine::Vec2(30, 30),
@@ -87,7 +85,7 @@ TEST_F(ContinuePopupTest, ATapOutsideTheButtonsClosesItAndKeepsTheGame) {
         EXPECT_TRUE(saved(3));
         EXPECT_EQ(game()->getGameMode(), 3);
 
-        tapTag(menu, kOnePlayer);
+        tapTag(menu, MainScene::kTagOnePlayer);
         popup_ = findIn<ContinuePopup>(menu);
         EXPECT_NE(popup_, nullptr) << "the same mode button offers the game again";
         sounds().clear();
@@ -97,7 +95,7 @@ TEST_F(ContinuePopupTest, ATapOutsideTheButtonsClosesItAndKeepsTheGame) {
 TEST_F(ContinuePopupTest, Screenshot) {
     const char* out = getenv("PASSANT_SHOTS");
     if (out == nullptr) GTEST_SKIP() << "PASSANT_SHOTS not set";
-    openPopupFor(kOnePlayer);
+    openPopupFor(MainScene::kTagOnePlayer);
     EXPECT_TRUE(host().saveScreenshot(std::string(out) + "/continue_popup.png"));
 }
 

@@ -6,15 +6,6 @@
 namespace menustest {
 namespace {
 
-enum MenuTag {
-    kSettings = 3,
-    kOnePlayer = 23,
-    kTwoPlayers = 24,
-    kMoreGames = 25,
-    kShare = 29,
-    kLeaderboard = 30
-};
-
 class MainMenuTest : public MenusTest {
   protected:
     void SetUp() override {
@@ -31,15 +22,15 @@ TEST_F(MainMenuTest, ButtonsStandWhereTheLayoutPutsThem) {
         int tag;
         float x, yShare;
     };
-    const engine::Node* share = menu_->findByTag(kShare);
+    const engine::Node* share = menu_->findByTag(MainScene::kTagShare);
     const float step = share->getContentSize().width + 22;
     const Case cases[] = {
-        {kOnePlayer, 384, 0.5f},
-        {kTwoPlayers, 384, 0.375f},
-        {kMoreGames, 384, 0.25f},
-        {kShare, 384, 0.125f},
-        {kLeaderboard, 384 - step, 0.125f},
-        {kSettings, 384 + step, 0.125f},
+        {MainScene::kTagOnePlayer, 384, 0.5f},
+        {MainScene::kTagTwoPlayers, 384, 0.375f},
+        {MainScene::kTagMoreGames, 384, 0.25f},
+        {MainScene::kTagShare, 384, 0.125f},
+        {MainScene::kTagLeaderboard, 384 - step, 0.125f},
+        {MainScene::kTagSettings, 384 + step, 0.125f},
     };
     for (const Case& c : cases) {
         const engine::Node* button = menu_->findByTag(c.tag);
@@ -50,7 +41,8 @@ TEST_F(MainMenuTest, ButtonsStandWhereTheLayoutPutsThem) {
         EXPECT_NEAR(centre.x, c.x, 0.01) << c.tag;
         EXPECT_NEAR(centre.y, c.yShare * height(), 0.01) << c.tag;
     }
-    EXPECT_NE(dynamic_cast<const engine::Button*>(menu_->findByTag(kOnePlayer)), nullptr);
+    EXPECT_NE(dynamic_cast<const engine::Button*>(menu_->findByTag(MainScene::kTagOnePlayer)),
+              nullptr);
 }
 
 TEST_F(MainMenuTest, BackgroundIsStretchedOnlyVertically) {
@@ -71,10 +63,14 @@ TEST_F(MainMenuTest, ModeButtonsOfferToContinueOnlyAStoredGameOfTheirMode) {
         int expectMode;
     };
     const Case cases[] = {
-        {false, false, kOnePlayer, false, 3}, {false, false, kTwoPlayers, false, 2},
-        {false, true, kOnePlayer, true, 3},   {false, true, kTwoPlayers, false, 2},
-        {true, false, kOnePlayer, false, 3},  {true, false, kTwoPlayers, true, 2},
-        {true, true, kOnePlayer, true, 3},    {true, true, kTwoPlayers, true, 2},
+        {false, false, MainScene::kTagOnePlayer, false, 3},
+        {false, false, MainScene::kTagTwoPlayers, false, 2},
+        {false, true, MainScene::kTagOnePlayer, true, 3},
+        {false, true, MainScene::kTagTwoPlayers, false, 2},
+        {true, false, MainScene::kTagOnePlayer, false, 3},
+        {true, false, MainScene::kTagTwoPlayers, true, 2},
+        {true, true, MainScene::kTagOnePlayer, true, 3},
+        {true, true, MainScene::kTagTwoPlayers, true, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "saved 2p=" << c.twoPlayerSaved
@@ -98,7 +94,7 @@ TEST_F(MainMenuTest, ModeButtonsOfferToContinueOnlyAStoredGameOfTheirMode) {
 }
 
 TEST_F(MainMenuTest, OnlyAFinishedTapActsAndSounds) {
-    const engine::Node* button = menu_->findByTag(kTwoPlayers);
+    const engine::Node* button = menu_->findByTag(MainScene::kTagTwoPlayers);
     const engine::Vec2 centre = button->convertToWorldSpace(
         engine::Vec2(button->getContentSize().width / 2, button->getContentSize().height / 2));
     host().down(centre.x, centre.y);
@@ -114,26 +110,26 @@ TEST_F(MainMenuTest, OnlyAFinishedTapActsAndSounds) {
 }
 
 TEST_F(MainMenuTest, SettingsOpensThePopupOverTheMenuWithoutHooks) {
-    tapTag(menu_, kSettings);
+    tapTag(menu_, MainScene::kTagSettings);
     SettingsPopup* popup = findIn<SettingsPopup>(menu_);
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->getLocalZOrder(), 6);
-    EXPECT_NE(menu_->findByTag(kOnePlayer), nullptr);
+    EXPECT_NE(menu_->findByTag(MainScene::kTagOnePlayer), nullptr);
 
     // Where the one-player button lies beneath the popup, a tap stays on the popup.
-    tapNode(menu_->findByTag(kOnePlayer));
+    tapNode(menu_->findByTag(MainScene::kTagOnePlayer));
     EXPECT_EQ(findLayer<MainScene>(), menu_);
     EXPECT_EQ(findIn<ContinuePopup>(menu_), nullptr);
 }
 
 TEST_F(MainMenuTest, MoreGamesOpensTheConfiguredPage) {
-    tapTag(menu_, kMoreGames);
+    tapTag(menu_, MainScene::kTagMoreGames);
     ASSERT_EQ(host().openedUrls().size(), 1u);
     EXPECT_EQ(host().openedUrls()[0], internetConfig::kMoreGamesUrl);
 }
 
 TEST_F(MainMenuTest, ShareHandsTheStoreLinkToTheBridgeAndTheClipboard) {
-    tapTag(menu_, kShare);
+    tapTag(menu_, MainScene::kTagShare);
     const std::vector<std::string> expected = {
         std::string("bridge share(\"\", \"") + internetConfig::kStoreLinkAndroid +
             "\", \"\", \"\", \"\")",
@@ -153,13 +149,13 @@ TEST_F(MainMenuTest, LeaderboardSignsInFirstThenSubmitsEachPlayedLevelAndShows) 
     store().setInt("TOTAL_MATCHS_PLAYED_5", 4);
     store().setInt("TOTAL_MATCHS_WINS_5", 1);
 
-    tapTag(menu_, kLeaderboard);
+    tapTag(menu_, MainScene::kTagLeaderboard);
     EXPECT_EQ(bridgeLines(),
               (std::vector<std::string>{"bridge isSignedIn() -> false", "bridge signIn()"}));
     EXPECT_EQ(engine::runtime().getRunningScene()->getChildByName("bridge_leaderboards"), nullptr);
 
     logLines_.clear();
-    tapTag(menu_, kLeaderboard);
+    tapTag(menu_, MainScene::kTagLeaderboard);
     const std::vector<std::string> expected = {
         "bridge isSignedIn() -> true",
         "bridge submitScore(\"passant_leaderboard_easy\", 3333)",
@@ -188,16 +184,16 @@ TEST_F(MainMenuTest, Screenshot) {
     const char* out = getenv("PASSANT_SHOTS");
     if (out == nullptr) GTEST_SKIP() << "PASSANT_SHOTS not set";
     EXPECT_TRUE(host().saveScreenshot(std::string(out) + "/main_menu.png"));
-    tapTag(menu_, kShare);
+    tapTag(menu_, MainScene::kTagShare);
     EXPECT_TRUE(host().saveScreenshot(std::string(out) + "/share_notice.png"));
     store().setInt("TOTAL_MATCHS_PLAYED_2", 3);
     store().setInt("TOTAL_MATCHS_WINS_2", 2);
-    tapTag(menu_, kLeaderboard);
-    tapTag(menu_, kLeaderboard);
+    tapTag(menu_, MainScene::kTagLeaderboard);
+    tapTag(menu_, MainScene::kTagLeaderboard);
     EXPECT_TRUE(host().saveScreenshot(std::string(out) + "/leaderboards.png"));
     host().tap(10, 10);
     host().advance(3);
-    tapTag(menu_, kSettings);
+    tapTag(menu_, MainScene::kTagSettings);
     host().advance(1.5);
     EXPECT_TRUE(host().saveScreenshot(std::string(out) + "/settings_popup.png"));
 }

@@ -8,17 +8,6 @@
 namespace menustest {
 namespace {
 
-enum {
-    kBack = 5,
-    kLegalMoves = 6,
-    kLastMove = 7,
-    kCoordinates = 8,
-    kSound = 9,
-    kPrevious = 21,
-    kNext = 22,
-    kChoosePromotion = 23
-};
-
 // Stands in for the play screen: counts the hooks and what the game state held when each ran.
 class HookTarget : public engine::Node {
   public:
@@ -59,7 +48,7 @@ class SettingsTest : public MenusTest {
         popup_->setCallback(hooks_[0], hooks_[1], hooks_[2], hooks_[3]);
     }
     void closePopup() {
-        tapTag(popup_, kBack);
+        tapTag(popup_, SettingsPopup::kTagBack);
         popup_ = nullptr;
     }
     engine::Button* button(int tag) {
@@ -108,9 +97,10 @@ TEST_F(SettingsTest, TogglesFlipTheSettingAndTheirLookAndTwiceRestoreBoth) {
         const char* key;
     };
     const Case cases[] = {
-        {kLegalMoves, &GameData::getHighlightLegalMoves, "KEY_HIGHLIGHT_LEGAL_MOVES"},
-        {kLastMove, &GameData::getHighlightLastMove, "KEY_HIGHLIGHT_LAST_MOVE"},
-        {kCoordinates, &GameData::getCoordinates, "KEY_COORDINATES"},
+        {SettingsPopup::kTagLegalMoves, &GameData::getHighlightLegalMoves,
+         "KEY_HIGHLIGHT_LEGAL_MOVES"},
+        {SettingsPopup::kTagLastMove, &GameData::getHighlightLastMove, "KEY_HIGHLIGHT_LAST_MOVE"},
+        {SettingsPopup::kTagCoordinates, &GameData::getCoordinates, "KEY_COORDINATES"},
     };
     open();
     for (const Case& c : cases) {
@@ -134,10 +124,10 @@ TEST_F(SettingsTest, TogglesFlipTheSettingAndTheirLookAndTwiceRestoreBoth) {
 
 TEST_F(SettingsTest, HooksRunWithTheirSelectorAsSender) {
     openWithHooks();
-    tapTag(popup_, kLegalMoves);
-    tapTag(popup_, kLastMove);
-    tapTag(popup_, kCoordinates);
-    tapTag(popup_, kSound);
+    tapTag(popup_, SettingsPopup::kTagLegalMoves);
+    tapTag(popup_, SettingsPopup::kTagLastMove);
+    tapTag(popup_, SettingsPopup::kTagCoordinates);
+    tapTag(popup_, SettingsPopup::kTagSound);
     EXPECT_EQ(target_->calls, (std::vector<std::string>{"legal", "last", "coordinates"}));
     for (engine::Counted* sender : target_->senders) {
         EXPECT_NE(dynamic_cast<Selector*>(sender), nullptr);
@@ -149,17 +139,17 @@ TEST_F(SettingsTest, HooksRunWithTheirSelectorAsSender) {
     // Handing the same hooks again keeps them; a new one replaces (and frees) the old one.
     popup_->setCallback(hooks_[0], hooks_[1], hooks_[2], hooks_[3]);
     popup_->setCallback(hooks_[0], nullptr, hooks_[2], hooks_[3]);
-    tapTag(popup_, kLastMove);
-    tapTag(popup_, kLegalMoves);
+    tapTag(popup_, SettingsPopup::kTagLastMove);
+    tapTag(popup_, SettingsPopup::kTagLegalMoves);
     EXPECT_EQ(target_->calls.back(), "legal");
     EXPECT_EQ(target_->calls.size(), 4u);
 }
 
 TEST_F(SettingsTest, SoundSwitchSurvivesARestart) {
     open();
-    EXPECT_FALSE(button(kSound)->hasDisabledLook());
-    tapTag(popup_, kSound);
-    EXPECT_TRUE(button(kSound)->hasDisabledLook());
+    EXPECT_FALSE(button(SettingsPopup::kTagSound)->hasDisabledLook());
+    tapTag(popup_, SettingsPopup::kTagSound);
+    EXPECT_TRUE(button(SettingsPopup::kTagSound)->hasDisabledLook());
     EXPECT_FALSE(Audio::getInstance()->getAudioEffectStatus());
     closePopup();
 
@@ -169,19 +159,19 @@ TEST_F(SettingsTest, SoundSwitchSurvivesARestart) {
     Audio::getInstance();
     EXPECT_FLOAT_EQ(sounds().effectsVolume(), 0.0f);
     open();
-    EXPECT_TRUE(button(kSound)->hasDisabledLook());
-    tapTag(popup_, kSound);
-    EXPECT_FALSE(button(kSound)->hasDisabledLook());
+    EXPECT_TRUE(button(SettingsPopup::kTagSound)->hasDisabledLook());
+    tapTag(popup_, SettingsPopup::kTagSound);
+    EXPECT_FALSE(button(SettingsPopup::kTagSound)->hasDisabledLook());
     EXPECT_FLOAT_EQ(sounds().effectsVolume(), 1.0f);
 }
 
 TEST_F(SettingsTest, PromotionChoiceStartsOffAndIsStoredWhenThePopupCloses) {
     open();
     EXPECT_FALSE(game()->getChoosePromotion());
-    EXPECT_TRUE(button(kChoosePromotion)->hasDisabledLook());
-    tapTag(popup_, kChoosePromotion);
+    EXPECT_TRUE(button(SettingsPopup::kTagChoosePromotion)->hasDisabledLook());
+    tapTag(popup_, SettingsPopup::kTagChoosePromotion);
     EXPECT_TRUE(game()->getChoosePromotion());
-    EXPECT_FALSE(button(kChoosePromotion)->hasDisabledLook());
+    EXPECT_FALSE(button(SettingsPopup::kTagChoosePromotion)->hasDisabledLook());
     EXPECT_FALSE(store().getBool("KEY_CHOOSE_PROMOTION", false));
     closePopup();
     engine::PersistentStore::reopenShared();
@@ -189,7 +179,7 @@ TEST_F(SettingsTest, PromotionChoiceStartsOffAndIsStoredWhenThePopupCloses) {
     game()->init();
     EXPECT_TRUE(game()->getChoosePromotion());
     open();
-    EXPECT_FALSE(button(kChoosePromotion)->hasDisabledLook());
+    EXPECT_FALSE(button(SettingsPopup::kTagChoosePromotion)->hasDisabledLook());
 }
 
 TEST(ThemeStripPercent, FollowsTheRuleForEveryTheme) {
@@ -211,18 +201,18 @@ TEST_F(SettingsTest, StripOpensAtTheCurrentThemeAndPagesWithinItsRange) {
     EXPECT_EQ(popup_->getStripPercentage(), 109);
     host().advance(1.1);
     EXPECT_NEAR(stripScrolled(), 100, 0.1) << "the strip's own limit stops it";
-    tapTag(popup_, kPrevious);
+    tapTag(popup_, SettingsPopup::kTagPrevious);
     EXPECT_EQ(popup_->getStripPercentage(), 79);
     host().advance(0.6);
     EXPECT_NEAR(stripScrolled(), 79, 0.1);
 
-    for (int i = 0; i < 3; ++i) tapTag(popup_, kPrevious);
+    for (int i = 0; i < 3; ++i) tapTag(popup_, SettingsPopup::kTagPrevious);
     EXPECT_EQ(popup_->getStripPercentage(), 0);
-    tapTag(popup_, kPrevious);
+    tapTag(popup_, SettingsPopup::kTagPrevious);
     EXPECT_EQ(popup_->getStripPercentage(), 0);
-    for (int i = 0; i < 4; ++i) tapTag(popup_, kNext);
+    for (int i = 0; i < 4; ++i) tapTag(popup_, SettingsPopup::kTagNext);
     EXPECT_EQ(popup_->getStripPercentage(), 100);
-    tapTag(popup_, kNext);
+    tapTag(popup_, SettingsPopup::kTagNext);
     EXPECT_EQ(popup_->getStripPercentage(), 100);
     host().advance(0.6);
     EXPECT_NEAR(stripScrolled(), 100, 0.1);
@@ -277,9 +267,9 @@ TEST_F(SettingsTest, ClosingReleasesTheHooksAndTheMarker) {
 TEST_F(SettingsTest, SettingsAreStoredTheMomentItCloses) {
     open();
     pressTheme(3);
-    tapTag(popup_, kCoordinates);
+    tapTag(popup_, SettingsPopup::kTagCoordinates);
     // Back, and at once (within the same frame) a new game reads the store.
-    const engine::Node* back = popup_->findByTag(kBack);
+    const engine::Node* back = popup_->findByTag(SettingsPopup::kTagBack);
     const engine::Vec2 at = back->convertToWorldSpace(engine::Vec2(10, 10));
     host().tap(at.x, at.y);
     game()->init();
@@ -291,7 +281,7 @@ TEST_F(SettingsTest, SettingsAreStoredTheMomentItCloses) {
 
 TEST_F(SettingsTest, ReplacingTheScreenUnderItStoresTheSettingsToo) {
     openWithHooks();
-    tapTag(popup_, kLastMove);
+    tapTag(popup_, SettingsPopup::kTagLastMove);
     pressTheme(2);
     openScene(5);
     host().advance(0.1);

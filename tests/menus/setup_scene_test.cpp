@@ -3,8 +3,6 @@
 namespace menustest {
 namespace {
 
-enum { kColorSlider = 0, kDifficultySlider = 1, kTimeSlider = 2, kStart = 4, kBack = 5 };
-
 class SetupTest : public MenusTest {
   protected:
     void open(int mode) {
@@ -37,7 +35,8 @@ TEST_F(SetupTest, FirstVisitStoresWhiteEasyAndNoLimit) {
     EXPECT_EQ(store().getInt("KEY_GAMEDATA_TIME_LIMIT", 0), -1);
     for (const char* key : {"KEY_COLOR", "KEY_DIFFICUTY", "KEY_TIME_LIMIT"})
         EXPECT_EQ(store().getInt(key, 77), 0) << key;
-    for (int tag : {kColorSlider, kDifficultySlider, kTimeSlider})
+    for (int tag : {SetupScene::kTagColorSlider, SetupScene::kTagDifficultySlider,
+                    SetupScene::kTagTimeSlider})
         EXPECT_EQ(slider(tag)->getPercent(), 0);
     std::vector<std::string> texts;
     collectTexts(setup_, texts);
@@ -51,7 +50,7 @@ TEST_F(SetupTest, TwoPlayerModeShowsNoDifficultyAndLeavesItsKeys) {
     store().setInt("KEY_GAMEDATA_DIFFICUTY", 3);
     store().setInt("KEY_TIME_LIMIT", 75);
     open(2);
-    EXPECT_EQ(slider(kDifficultySlider), nullptr);
+    EXPECT_EQ(slider(SetupScene::kTagDifficultySlider), nullptr);
     std::vector<std::string> texts;
     collectTexts(setup_, texts);
     for (const char* gone : {"Difficuty", "Easy", "Normal", "Hard", "Expert", "Master"}) {
@@ -60,7 +59,7 @@ TEST_F(SetupTest, TwoPlayerModeShowsNoDifficultyAndLeavesItsKeys) {
     EXPECT_EQ(store().getInt("KEY_DIFFICUTY", 0), 100);
     EXPECT_EQ(store().getInt("KEY_GAMEDATA_DIFFICUTY", 0), 3);
     // The stored position is restored and its game value written again.
-    EXPECT_EQ(slider(kTimeSlider)->getPercent(), 75);
+    EXPECT_EQ(slider(SetupScene::kTagTimeSlider)->getPercent(), 75);
     EXPECT_EQ(store().getInt("KEY_GAMEDATA_TIME_LIMIT", 0), 30);
 }
 
@@ -71,18 +70,30 @@ TEST_F(SetupTest, SlidersSnapAtTheEdgesOfEveryRange) {
         int percent, position, value;
     };
     const Case cases[] = {
-        {kColorSlider, 0, 0, 1},         {kColorSlider, 49, 0, 1},
-        {kColorSlider, 50, 100, 0},      {kColorSlider, 100, 100, 0},
-        {kDifficultySlider, 0, 0, 1},    {kDifficultySlider, 12, 0, 1},
-        {kDifficultySlider, 13, 25, 2},  {kDifficultySlider, 37, 25, 2},
-        {kDifficultySlider, 38, 50, 3},  {kDifficultySlider, 62, 50, 3},
-        {kDifficultySlider, 63, 75, 4},  {kDifficultySlider, 87, 75, 4},
-        {kDifficultySlider, 88, 100, 5}, {kDifficultySlider, 100, 100, 5},
-        {kTimeSlider, 0, 0, -1},         {kTimeSlider, 11, 0, -1},
-        {kTimeSlider, 12, 25, 5},        {kTimeSlider, 36, 25, 5},
-        {kTimeSlider, 37, 50, 15},       {kTimeSlider, 61, 50, 15},
-        {kTimeSlider, 62, 75, 30},       {kTimeSlider, 88, 75, 30},
-        {kTimeSlider, 89, 100, 60},      {kTimeSlider, 100, 100, 60},
+        {SetupScene::kTagColorSlider, 0, 0, 1},
+        {SetupScene::kTagColorSlider, 49, 0, 1},
+        {SetupScene::kTagColorSlider, 50, 100, 0},
+        {SetupScene::kTagColorSlider, 100, 100, 0},
+        {SetupScene::kTagDifficultySlider, 0, 0, 1},
+        {SetupScene::kTagDifficultySlider, 12, 0, 1},
+        {SetupScene::kTagDifficultySlider, 13, 25, 2},
+        {SetupScene::kTagDifficultySlider, 37, 25, 2},
+        {SetupScene::kTagDifficultySlider, 38, 50, 3},
+        {SetupScene::kTagDifficultySlider, 62, 50, 3},
+        {SetupScene::kTagDifficultySlider, 63, 75, 4},
+        {SetupScene::kTagDifficultySlider, 87, 75, 4},
+        {SetupScene::kTagDifficultySlider, 88, 100, 5},
+        {SetupScene::kTagDifficultySlider, 100, 100, 5},
+        {SetupScene::kTagTimeSlider, 0, 0, -1},
+        {SetupScene::kTagTimeSlider, 11, 0, -1},
+        {SetupScene::kTagTimeSlider, 12, 25, 5},
+        {SetupScene::kTagTimeSlider, 36, 25, 5},
+        {SetupScene::kTagTimeSlider, 37, 50, 15},
+        {SetupScene::kTagTimeSlider, 61, 50, 15},
+        {SetupScene::kTagTimeSlider, 62, 75, 30},
+        {SetupScene::kTagTimeSlider, 88, 75, 30},
+        {SetupScene::kTagTimeSlider, 89, 100, 60},
+        {SetupScene::kTagTimeSlider, 100, 100, 60},
     };
     open(3);
     for (const Case& c : cases) {
@@ -92,11 +103,11 @@ TEST_F(SetupTest, SlidersSnapAtTheEdgesOfEveryRange) {
         EXPECT_EQ(buttonSounds(), 1);
         EXPECT_EQ(slider(c.tag)->getPercent(), c.position);
         switch (c.tag) {
-            case kColorSlider:
+            case SetupScene::kTagColorSlider:
                 EXPECT_EQ(store().getInt("KEY_COLOR", -9), c.position);
                 EXPECT_EQ(store().getBool("KEY_GAMEDATA_COLOR", c.value == 0), c.value == 1);
                 break;
-            case kDifficultySlider:
+            case SetupScene::kTagDifficultySlider:
                 EXPECT_EQ(store().getInt("KEY_DIFFICUTY", -9), c.position);
                 EXPECT_EQ(store().getInt("KEY_GAMEDATA_DIFFICUTY", -9), c.value);
                 break;
@@ -110,10 +121,10 @@ TEST_F(SetupTest, SlidersSnapAtTheEdgesOfEveryRange) {
 
 TEST_F(SetupTest, ChoicesReachTheNextGameThroughTheStore) {
     open(3);
-    release(kColorSlider, 80);
-    release(kDifficultySlider, 90);
-    release(kTimeSlider, 30);
-    tapTag(setup_, kStart);
+    release(SetupScene::kTagColorSlider, 80);
+    release(SetupScene::kTagDifficultySlider, 90);
+    release(SetupScene::kTagTimeSlider, 30);
+    tapTag(setup_, SetupScene::kTagStart);
     EXPECT_EQ(runningSceneName(), "play screen 3");
     engine::PersistentStore::reopenShared();  // the setup screen flushed when it went
     game()->init();
@@ -123,9 +134,9 @@ TEST_F(SetupTest, ChoicesReachTheNextGameThroughTheStore) {
 
     openScene(5);
     setup_ = findLayer<SetupScene>();
-    EXPECT_EQ(slider(kColorSlider)->getPercent(), 100);
-    EXPECT_EQ(slider(kDifficultySlider)->getPercent(), 100);
-    EXPECT_EQ(slider(kTimeSlider)->getPercent(), 25);
+    EXPECT_EQ(slider(SetupScene::kTagColorSlider)->getPercent(), 100);
+    EXPECT_EQ(slider(SetupScene::kTagDifficultySlider)->getPercent(), 100);
+    EXPECT_EQ(slider(SetupScene::kTagTimeSlider)->getPercent(), 25);
 }
 
 // The slider had three stops (0, 50, 100 for levels 1 to 3) before "Expert" and "Master": a
@@ -144,7 +155,7 @@ TEST_F(SetupTest, DifficultyStoredBeforeFiveLevelsKeepsItsLevel) {
         store().setInt("KEY_DIFFICUTY", c.position);
         store().setInt("KEY_GAMEDATA_DIFFICUTY", c.level);
         open(3);
-        EXPECT_EQ(slider(kDifficultySlider)->getPercent(), c.shown);
+        EXPECT_EQ(slider(SetupScene::kTagDifficultySlider)->getPercent(), c.shown);
         EXPECT_EQ(store().getInt("KEY_DIFFICUTY", -9), c.shown);
         EXPECT_EQ(store().getInt("KEY_GAMEDATA_DIFFICUTY", -9), c.stored);
     }
@@ -152,17 +163,17 @@ TEST_F(SetupTest, DifficultyStoredBeforeFiveLevelsKeepsItsLevel) {
 
 TEST_F(SetupTest, StartOpensTheModesPlayScreenAndBackTheMenu) {
     open(2);
-    tapTag(setup_, kStart);
+    tapTag(setup_, SetupScene::kTagStart);
     EXPECT_EQ(runningSceneName(), "play screen 2");
     open(2);
-    tapTag(setup_, kBack);
+    tapTag(setup_, SetupScene::kTagBack);
     EXPECT_NE(findLayer<MainScene>(), nullptr);
     EXPECT_EQ(buttonSounds(), 1);
 }
 
 TEST_F(SetupTest, ACancelledTouchSoundsAndStoresNothing) {
     open(3);
-    engine::Slider* time = slider(kTimeSlider);
+    engine::Slider* time = slider(SetupScene::kTagTimeSlider);
     const engine::Vec2 start =
         time->convertToWorldSpace(engine::Vec2(0, time->getContentSize().height / 2));
     host().down(start.x, start.y);
@@ -175,7 +186,7 @@ TEST_F(SetupTest, ACancelledTouchSoundsAndStoresNothing) {
     EXPECT_EQ(time->getPercent(), 0) << "the ball shows the stored choice again";
 
     // Dragged off the bar and lifted outside it: the same.
-    release(kTimeSlider, 50);
+    release(SetupScene::kTagTimeSlider, 50);
     host().down(start.x, start.y);
     host().move(start.x + 100, start.y + 300);
     host().up(start.x + 100, start.y + 300);
@@ -184,7 +195,7 @@ TEST_F(SetupTest, ACancelledTouchSoundsAndStoresNothing) {
     EXPECT_EQ(store().getInt("KEY_GAMEDATA_TIME_LIMIT", 0), 15);
 
     sounds().clear();
-    const engine::Node* back = setup_->findByTag(kBack);
+    const engine::Node* back = setup_->findByTag(SetupScene::kTagBack);
     const engine::Vec2 b = back->convertToWorldSpace(engine::Vec2(10, 10));
     host().down(b.x, b.y);
     host().cancel(b.x, b.y);
@@ -197,7 +208,7 @@ TEST_F(SetupTest, Screenshot) {
     const char* out = getenv("PASSANT_SHOTS");
     if (out == nullptr) GTEST_SKIP() << "PASSANT_SHOTS not set";
     open(3);
-    release(kTimeSlider, 40);
+    release(SetupScene::kTagTimeSlider, 40);
     EXPECT_TRUE(host().saveScreenshot(std::string(out) + "/setup.png"));
 }
 

@@ -12,15 +12,6 @@
 namespace playtest {
 namespace {
 
-enum PopupTag {
-    kBack = 5,
-    kLegalMoves = 6,
-    kLastMove = 7,
-    kCoordinates = 8,
-    kPrevious = 21,
-    kNext = 22
-};
-
 bool endsWith(const std::string& text, const std::string& end) {
     return text.size() >= end.size() &&
            text.compare(text.size() - end.size(), end.size(), end) == 0;
@@ -93,7 +84,8 @@ class InGameSettingsTest : public GameTest {
         ASSERT_NE(popup(), nullptr);
         engine::Widget* button = widgetWithTag(popup(), theme + 9);
         ASSERT_NE(button, nullptr);
-        int pagerTag = theme < game()->getThemeIndex() ? kPrevious : kNext;
+        int pagerTag =
+            theme < game()->getThemeIndex() ? SettingsPopup::kTagPrevious : SettingsPopup::kTagNext;
         for (int page = 0; page < 8 && !button->hitTest(centreOf(button)); ++page) {
             tapPopup(pagerTag);
             host_->advance(0.6);
@@ -209,7 +201,7 @@ TEST_F(InGameSettingsTest, OpensOnTheScreenOfEitherModeAndClosesIntoTheGame) {
         tapSquare("E2");
         EXPECT_EQ(screen()->getSelectedPiece(), nullptr);
 
-        tapPopup(kBack);
+        tapPopup(SettingsPopup::kTagBack);
         host_->advanceFrames(1);
         EXPECT_EQ(popup(), nullptr);
         play("E2", "E4");
@@ -267,9 +259,9 @@ TEST_F(InGameSettingsTest, EachDisplayOptionFollowsItsToggleBothWays) {
         std::function<bool()> shown, hidden;
     };
     const Case cases[] = {
-        {kLegalMoves, blocksVisible, blocksHidden},
-        {kLastMove, markersVisible, markersHidden},
-        {kCoordinates, [&] { return coordinates->isVisible(); },
+        {SettingsPopup::kTagLegalMoves, blocksVisible, blocksHidden},
+        {SettingsPopup::kTagLastMove, markersVisible, markersHidden},
+        {SettingsPopup::kTagCoordinates, [&] { return coordinates->isVisible(); },
          [&] { return !coordinates->isVisible(); }},
     };
     for (const Case& c : cases) {
@@ -282,9 +274,9 @@ TEST_F(InGameSettingsTest, EachDisplayOptionFollowsItsToggleBothWays) {
     }
 
     // Off again, then the hidden blocks still take the move once the popup is closed.
-    tapPopup(kLegalMoves);
-    tapPopup(kCoordinates);
-    tapPopup(kBack);
+    tapPopup(SettingsPopup::kTagLegalMoves);
+    tapPopup(SettingsPopup::kTagCoordinates);
+    tapPopup(SettingsPopup::kTagBack);
     host_->advanceFrames(1);
     EXPECT_TRUE(blocksHidden());
     // The last-move marker's opacity, not its visibility, shows the move in play.
@@ -326,7 +318,7 @@ TEST_F(InGameSettingsTest, AThemeChangeRepicturesEveryNodeOfATwoPlayerGame) {
     EXPECT_EQ(checkedPictures_, 27 + 5 + 18 + 3 + 2 + 5 + 3 + 8 + 32 + 18);
     EXPECT_EQ(pieceOn("A8")->getFrameName(), "item_chess_queen_white.png");
 
-    tapPopup(kBack);
+    tapPopup(SettingsPopup::kTagBack);
     host_->advanceFrames(1);
     EXPECT_EQ(popup(), nullptr);
     tapSquare("D4");
@@ -352,7 +344,7 @@ TEST_F(InGameSettingsTest, AThemeChangeRepicturesARestoredComputerGame) {
     EXPECT_GT(checkedPictures_, 0);
     for (ChessMan* man : screen()->getTeam2Pieces()) EXPECT_EQ(man->getRotation(), 0);
 
-    tapPopup(kBack);
+    tapPopup(SettingsPopup::kTagBack);
     host_->advanceFrames(1);
     EXPECT_EQ(popup(), nullptr);
     play("A2", "A3");

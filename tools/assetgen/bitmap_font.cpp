@@ -7,10 +7,10 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "assets/screen_texts.h"
 #include "font_face.h"
 #include "font_paths.h"
 #include "png_writer.h"
-#include "screen_texts.h"
 #include "webp_writer.h"
 
 namespace assetgen {

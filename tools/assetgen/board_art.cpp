@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "assets/resources.h"
 #include "font_paths.h"
-#include "frame_names.h"
 #include "noise.h"
 #include "shapes.h"
 #include "widgets.h"

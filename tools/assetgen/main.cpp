@@ -13,10 +13,10 @@
 #include <thread>
 #include <vector>
 
+#include "assets/resources.h"
 #include "atlas.h"
 #include "bitmap_font.h"
 #include "board_art.h"
-#include "frame_names.h"
 #include "logo.h"
 #include "menu_art.h"
 #include "pieces.h"

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <string>
 
+#include "assets/resources.h"
 #include "board_art.h"
 #include "board_themes.h"
 #include "font_paths.h"
-#include "frame_names.h"
 #include "noise.h"
 #include "pieces.h"
 #include "shapes.h"

@@ -4,10 +4,10 @@
 #include <string>
 #include <tuple>
 
+#include "assets/resources.h"
 #include "atlas.h"
 #include "board_art.h"
 #include "font_paths.h"
-#include "frame_names.h"
 #include "menu_art.h"
 #include "pieces.h"
 #include "png_writer.h"
