@@ -161,3 +161,49 @@ test('another theme downloads when chosen, with "Loading…" over the game until
   assert.deepStrictEqual(page.errors, []);
   await context.close();
 });
+
+test('a new version of the site replaces the old cache on the next visit', async () => {
+  const fs = require('fs');
+  const os = require('os');
+  const path = require('path');
+  const { startServer } = require('../serve.js');
+  // A copy of the site on a server of its own, so that it can become a new version.
+  const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'passant-site-'));
+  fs.cpSync(h.site, copy, { recursive: true });
+  const server = await startServer(copy, 0);
+  const address = `http://127.0.0.1:${server.address().port}/`;
+  const context = await h.env.browser.newContext({ ...PHONE, hasTouch: true, isMobile: true });
+  await h.guard(context);
+  const page = await context.newPage();
+  h.recordErrors(page);
+  const cacheNames = () => page.evaluate(async () => (await caches.keys()).filter((n) => n.startsWith('passant-')));
+  try {
+    await page.goto(address, { waitUntil: 'domcontentloaded' });
+    await waitForNode(page, MAIN_TWO_PLAYERS, 60000);
+    await keptForOffline(page);
+    const [first] = await cacheNames();
+    // The next version: a worker of another version (its compressed copies gone with the old).
+    const sw = fs.readFileSync(path.join(copy, 'sw.js'), 'utf8');
+    const version = /const VERSION = "([0-9a-f]+)";/.exec(sw)[1];
+    for (const ext of ['.br', '.gz']) fs.rmSync(path.join(copy, 'sw.js' + ext), { force: true });
+    fs.writeFileSync(path.join(copy, 'sw.js'), sw.replace(`"${version}"`, '"0000000000"'));
+    await page.reload({ waitUntil: 'domcontentloaded' });
+    await waitForNode(page, MAIN_TWO_PLAYERS, 60000);
+    const end = Date.now() + 30000;
+    let names = await cacheNames();
+    while (names.join() !== 'passant-0000000000' && Date.now() < end) {
+      await page.waitForTimeout(250);
+      names = await cacheNames();
+    }
+    assert.deepStrictEqual(names, ['passant-0000000000'], `the old cache ${first} is gone`);
+    await keptForOffline(page);
+    await context.setOffline(true);
+    await page.reload({ waitUntil: 'domcontentloaded' });
+    await waitForNode(page, MAIN_TWO_PLAYERS, 60000);
+    assert.deepStrictEqual(page.errors, []);
+  } finally {
+    await context.close();
+    server.close();
+    fs.rmSync(copy, { recursive: true, force: true });
+  }
+});
