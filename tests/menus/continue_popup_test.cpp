@@ -92,12 +92,5 @@ TEST_F(ContinuePopupTest, ATapOutsideTheButtonsClosesItAndKeepsTheGame) {
     }
 }
 
-TEST_F(ContinuePopupTest, Screenshot) {
-    const char* out = getenv("PASSANT_SHOTS");
-    if (out == nullptr) GTEST_SKIP() << "PASSANT_SHOTS not set";
-    openPopupFor(MainScene::kTagOnePlayer);
-    EXPECT_TRUE(host().saveScreenshot(std::string(out) + "/continue_popup.png"));
-}
-
 }  // namespace
 }  // namespace menustest

@@ -180,23 +180,5 @@ TEST_F(MainMenuTest, LeaderboardSignsInFirstThenSubmitsEachPlayedLevelAndShows) 
     EXPECT_EQ(findLayer<MainScene>(), menu_);
 }
 
-TEST_F(MainMenuTest, Screenshot) {
-    const char* out = getenv("PASSANT_SHOTS");
-    if (out == nullptr) GTEST_SKIP() << "PASSANT_SHOTS not set";
-    EXPECT_TRUE(host().saveScreenshot(std::string(out) + "/main_menu.png"));
-    tapTag(menu_, MainScene::kTagShare);
-    EXPECT_TRUE(host().saveScreenshot(std::string(out) + "/share_notice.png"));
-    store().setInt("TOTAL_MATCHS_PLAYED_2", 3);
-    store().setInt("TOTAL_MATCHS_WINS_2", 2);
-    tapTag(menu_, MainScene::kTagLeaderboard);
-    tapTag(menu_, MainScene::kTagLeaderboard);
-    EXPECT_TRUE(host().saveScreenshot(std::string(out) + "/leaderboards.png"));
-    host().tap(10, 10);
-    host().advance(3);
-    tapTag(menu_, MainScene::kTagSettings);
-    host().advance(1.5);
-    EXPECT_TRUE(host().saveScreenshot(std::string(out) + "/settings_popup.png"));
-}
-
 }  // namespace
 }  // namespace menustest

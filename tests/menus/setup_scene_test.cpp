@@ -204,13 +204,5 @@ TEST_F(SetupTest, ACancelledTouchSoundsAndStoresNothing) {
     EXPECT_EQ(buttonSounds(), 0);
 }
 
-TEST_F(SetupTest, Screenshot) {
-    const char* out = getenv("PASSANT_SHOTS");
-    if (out == nullptr) GTEST_SKIP() << "PASSANT_SHOTS not set";
-    open(3);
-    release(SetupScene::kTagTimeSlider, 40);
-    EXPECT_TRUE(host().saveScreenshot(std::string(out) + "/setup.png"));
-}
-
 }  // namespace
 }  // namespace menustest

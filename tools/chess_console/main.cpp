@@ -39,9 +39,7 @@ const std::vector<ConsoleCommand>& consoleCommands() {
          runBest,
          "best [--fen F] --depth D [--level L]\n"
          "  best [--fen F] --level 4|5 [--depth D] [--nodes N]"},
-#ifdef PASSANT_CONSOLE_HINT
         {"hint", {"fen"}, false, false, runHint, "hint [--fen F]"},
-#endif
         {"perft",
          {"fen", "depth", "all-promotions"},
          true,
