@@ -1,6 +1,9 @@
 // The game's search (bestMove / bestMoveHelper, fast) against the literal minimax
 // (referenceBestMove / referenceBestMoveHelper) on positions reached by seeded random play.
 #include <cstring>
+#include <functional>
+#include <memory>
+#include <ostream>
 #include <random>
 #include <set>
 #include <string>
@@ -267,81 +270,98 @@ bool endsTheGameInOne(const Played& p, const MoveSet* moves) {
     return found;
 }
 
-TEST_F(FastSearch, SameChoicesInOpenings) {
-    std::vector<Played> positions = randomPlay(
-        21, 30, 0, 2,
-        [](const Played&, const MoveSet*, int ply) { return ply == 1 || ply == 4 || ply == 9; });
-    Tally tally;
-    expectSameChoices(positions, &tally);
-    EXPECT_GE(tally.searches, 150);
+using KeepRule = std::function<bool(const Played&, const MoveSet*, int)>;
+
+struct SameChoicesCase {
+    const char* name;
+    uint32_t seed;
+    int games;
+    int captureBias;
+    int perGame;
+    // Makes a fresh rule for each run (a rule may count what it kept).
+    std::function<KeepRule()> rule;
+    int leastSearches;
+    bool needsMate;
+    bool needsEnPassantAndCastling;
+};
+
+void PrintTo(const SameChoicesCase& c, std::ostream* out) { *out << c.name; }
+
+KeepRule piecesBetween(int fewest, int most, int everyPly = 1) {
+    return [=](const Played& p, const MoveSet*, int ply) {
+        int pieces = totalPieces(&p.board);
+        return ply % everyPly == 0 && pieces >= fewest && pieces <= most;
+    };
 }
 
-TEST_F(FastSearch, SameChoicesInMiddlegames) {
-    std::vector<Played> positions =
-        randomPlay(22, 30, 35, 2, [](const Played& p, const MoveSet*, int ply) {
-            int pieces = totalPieces(&p.board);
-            return ply % 7 == 0 && pieces >= 14 && pieces <= 28;
-        });
+const SameChoicesCase SAME_CHOICES_CASES[] = {
+    {"Openings", 21, 30, 0, 2,
+     [] {
+         return KeepRule([](const Played&, const MoveSet*, int ply) {
+             return ply == 1 || ply == 4 || ply == 9;
+         });
+     },
+     150, false, false},
+    {"Middlegames", 22, 30, 35, 2, [] { return piecesBetween(14, 28, 7); }, 150, false, false},
+    {"TenPieces", 23, 30, 70, 1, [] { return piecesBetween(10, 10); }, 75, false, false},
+    {"EightOrNinePieces", 24, 30, 70, 1, [] { return piecesBetween(8, 9); }, 75, false, false},
+    {"SevenOrFewerPieces", 25, 30, 70, 1, [] { return piecesBetween(0, 7); }, 75, false, false},
+    {"MateOrStalemateInOne", 26, 60, 70, 1,
+     [] {
+         return KeepRule([](const Played& p, const MoveSet* moves, int) {
+             return totalPieces(&p.board) <= 12 && endsTheGameInOne(p, moves);
+         });
+     },
+     60, true, false},
+    {"EnPassantOrCastlingAvailable", 27, 120, 10, 1,
+     [] {
+         auto castling = std::make_shared<int>(0);
+         return KeepRule([castling](const Played&, const MoveSet* moves, int) {
+             bool p = hasMove(moves, isEnPassant), c = hasMove(moves, isCastlingMove);
+             if (c && !p && *castling >= 20) return false;
+             if (c) ++*castling;
+             return p || c;
+         });
+     },
+     0, false, true},
+};
+
+class SameChoices : public ::testing::TestWithParam<SameChoicesCase> {
+  protected:
+    void SetUp() override { resetCastlingRights(); }
+    void TearDown() override { resetCastlingRights(); }
+};
+
+// The fast search makes the plain minimax's choice for every search the game makes, on
+// positions of random games chosen by each case's rule.
+TEST_P(SameChoices, AsThePlainMinimax) {
+    const SameChoicesCase& c = GetParam();
+    std::vector<Played> positions = randomPlay(c.seed, c.games, c.captureBias, c.perGame, c.rule());
     Tally tally;
     expectSameChoices(positions, &tally);
-    EXPECT_GE(tally.searches, 150);
+    EXPECT_GE(tally.searches, c.leastSearches);
+    if (c.needsMate) {
+        EXPECT_GT(tally.mates, 0);
+    }
+    if (c.needsEnPassantAndCastling) {
+        int passing = 0, castling = 0;
+        for (const Played& p : positions) {
+            restoreCastlingRights(p.rights);
+            MoveSet* moves = getLegalMoves(&p.board, p.team, &p.previous, 1);
+            passing += hasMove(moves, isEnPassant);
+            castling += hasMove(moves, isCastlingMove);
+            destroyMoveSet(moves);
+        }
+        resetCastlingRights();
+        EXPECT_GE(passing, 5);
+        EXPECT_GE(castling, 5);
+    }
 }
 
-TEST_F(FastSearch, SameChoicesWithTenPieces) {
-    std::vector<Played> positions = randomPlay(
-        23, 30, 70, 1,
-        [](const Played& p, const MoveSet*, int) { return totalPieces(&p.board) == 10; });
-    Tally tally;
-    expectSameChoices(positions, &tally);
-    EXPECT_GE(tally.searches, 75);
-}
-
-TEST_F(FastSearch, SameChoicesWithEightOrNinePieces) {
-    std::vector<Played> positions =
-        randomPlay(24, 30, 70, 1, [](const Played& p, const MoveSet*, int) {
-            int pieces = totalPieces(&p.board);
-            return pieces == 8 || pieces == 9;
-        });
-    Tally tally;
-    expectSameChoices(positions, &tally);
-    EXPECT_GE(tally.searches, 75);
-}
-
-TEST_F(FastSearch, SameChoicesWithSevenOrFewerPieces) {
-    std::vector<Played> positions =
-        randomPlay(25, 30, 70, 1,
-                   [](const Played& p, const MoveSet*, int) { return totalPieces(&p.board) <= 7; });
-    Tally tally;
-    expectSameChoices(positions, &tally);
-    EXPECT_GE(tally.searches, 75);
-}
-
-TEST_F(FastSearch, SameChoicesWithMateOrStalemateInOne) {
-    std::vector<Played> positions =
-        randomPlay(26, 60, 70, 1, [](const Played& p, const MoveSet* moves, int) {
-            return totalPieces(&p.board) <= 12 && endsTheGameInOne(p, moves);
-        });
-    Tally tally;
-    expectSameChoices(positions, &tally);
-    EXPECT_GE(tally.searches, 60);
-    EXPECT_GT(tally.mates, 0);
-}
-
-TEST_F(FastSearch, SameChoicesWithEnPassantOrCastlingAvailable) {
-    int passing = 0, castling = 0;
-    std::vector<Played> positions =
-        randomPlay(27, 120, 10, 1, [&](const Played&, const MoveSet* moves, int) {
-            bool p = hasMove(moves, isEnPassant), c = hasMove(moves, isCastlingMove);
-            if (p) ++passing;
-            if (c && !p && castling >= 20) return false;
-            if (c) ++castling;
-            return p || c;
-        });
-    Tally tally;
-    expectSameChoices(positions, &tally);
-    EXPECT_GE(passing, 5);
-    EXPECT_GE(castling, 5);
-}
+INSTANTIATE_TEST_SUITE_P(FastSearch, SameChoices, ::testing::ValuesIn(SAME_CHOICES_CASES),
+                         [](const ::testing::TestParamInfo<SameChoicesCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // The public entry: a copy of the chosen move, null without moves, board and flags kept.
 TEST_F(FastSearch, BestMoveReturnsTheReferenceMove) {
