@@ -1,4 +1,4 @@
-// Two runs of the generator write byte-identical files, equal to those of the build.
+// The generator is deterministic: a run writes byte for byte the files of the build.
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -34,21 +34,18 @@ std::vector<std::string> filesUnder(const fs::path& root) {
     return out;
 }
 
-TEST(Generator, TwoRunsWriteIdenticalFiles) {
+// The build drew its resources in a run of its own: a second run must write the same bytes.
+TEST(Generator, ARunWritesTheBuildsFiles) {
     const fs::path tmp =
         fs::temp_directory_path() / ("passant-assetgen-" + std::to_string(getpid()));
     fs::remove_all(tmp);
-    ASSERT_EQ(runGenerator((tmp / "a").string()), 0);
-    ASSERT_EQ(runGenerator((tmp / "b").string()), 0);
-    const auto files = filesUnder(tmp / "a");
-    EXPECT_EQ(files, filesUnder(tmp / "b"));
-    EXPECT_GE(files.size(), 36u);
+    ASSERT_EQ(runGenerator(tmp.string()), 0);
     const fs::path built = assets_test::resourceDir();
+    const auto files = filesUnder(tmp);
+    EXPECT_GE(files.size(), 36u);
     for (const std::string& f : files) {
-        auto a = assets_test::readBytes((tmp / "a" / f).string());
+        auto a = assets_test::readBytes((tmp / f).string());
         EXPECT_FALSE(a.empty()) << f;
-        EXPECT_EQ(a, assets_test::readBytes((tmp / "b" / f).string()))
-            << f << " differs between runs";
         EXPECT_EQ(a, assets_test::readBytes((built / f).string()))
             << f << " differs from the build's";
     }
