@@ -27,7 +27,7 @@
 #include "shell/theme_table.h"
 #include "state/game_data.h"
 #include "tests/engine/temp_folder.h"
-#include "tests/tools/command_run.h"
+#include "tests/support/command_run.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "../tools/command_run.h"
 #include "store_sandbox.h"
+#include "tests/support/command_run.h"
 
 namespace {
 

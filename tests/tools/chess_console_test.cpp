@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "command_run.h"
+#include "tests/support/command_run.h"
 
 namespace {
 
