@@ -49,6 +49,16 @@ void PassantApplication::onForeground() {
 
 void PassantApplication::onDestroy() { gameInterruption::saveRunningGame(); }
 
+std::vector<engine::ProgramOption> PassantApplication::options() const {
+    return {{"--scene", "N",
+             "start at a screen after loading: 1 main menu, 2 two players, 3 against the "
+             "computer, 5 setup"}};
+}
+
+std::string PassantApplication::description() const {
+    return "Passant: chess against the computer or for two players on one device.";
+}
+
 namespace {
 
 // Popups are layers at z-order 6 on a screen's layer.

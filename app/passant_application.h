@@ -20,6 +20,8 @@ class PassantApplication : public engine::ApplicationDelegate {
     // The main menu and the setup screen are laid out again for a new screen shape at once; a
     // game, or a screen with a popup open, keeps its layout (shown whole) until the next screen.
     void onShapeChanged() override;
+    std::vector<engine::ProgramOption> options() const override;
+    std::string description() const override;
 };
 
 // The screen to show after loading: "--scene N" picks N, otherwise the main menu. A malformed

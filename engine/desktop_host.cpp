@@ -4,6 +4,10 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "engine/application.h"
@@ -11,50 +15,150 @@
 #include "engine/headless_host.h"
 #include "engine/log.h"
 #include "engine/mixer_sound_player.h"
+#include "engine/painter.h"
 #include "engine/recording_sound_player.h"
 #include "engine/runtime.h"
+#include "engine/scaled_pictures.h"
 #include "engine/scene.h"
 #include "engine/script.h"
+#include "engine/sdl_drawing.h"
 #include "engine/system_opener.h"
+#include "engine/texture.h"
 #include "engine/tree_dump.h"
 
 namespace engine {
 
 namespace {
 
+// A frame's clock advances by the wall clock's time since the last frame, but by no more than
+// this after a stall (a long search, a dragged window): time is lost rather than replayed as a
+// burst of moves.
+constexpr double kLongestStep = 0.25;
+// With nothing to do the loop still wakes this often (child processes to reap).
+constexpr double kIdleWake = 0.5;
+
+double seconds() {
+    static const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    return static_cast<double>(SDL_GetPerformanceCounter()) / frequency;
+}
+
+std::string keyNameOf(SDL_Keycode k) {
+    if (k >= SDLK_a && k <= SDLK_z) return std::string(1, static_cast<char>('a' + (k - SDLK_a)));
+    if (k >= SDLK_0 && k <= SDLK_9) return std::string(1, static_cast<char>('0' + (k - SDLK_0)));
+    if (k >= SDLK_KP_1 && k <= SDLK_KP_9)
+        return std::string(1, static_cast<char>('1' + (k - SDLK_KP_1)));
+    if (k >= SDLK_F1 && k <= SDLK_F12) return "F" + std::to_string(1 + (k - SDLK_F1));
+    switch (k) {
+        case SDLK_KP_0:
+            return "0";
+        case SDLK_LEFT:
+            return "Left";
+        case SDLK_RIGHT:
+            return "Right";
+        case SDLK_UP:
+            return "Up";
+        case SDLK_DOWN:
+            return "Down";
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return "Return";
+        case SDLK_ESCAPE:
+            return "Escape";
+        case SDLK_SPACE:
+            return "Space";
+        case SDLK_TAB:
+            return "Tab";
+        case SDLK_BACKSPACE:
+            return "Backspace";
+        case SDLK_DELETE:
+            return "Delete";
+        case SDLK_HOME:
+            return "Home";
+        case SDLK_END:
+            return "End";
+        case SDLK_PAGEUP:
+            return "PageUp";
+        case SDLK_PAGEDOWN:
+            return "PageDown";
+        default:
+            return "";
+    }
+}
+
+unsigned modifiersOf(Uint16 mod) {
+    unsigned m = 0;
+    if (mod & KMOD_SHIFT) m |= kShift;
+    if (mod & KMOD_CTRL) m |= kCtrl;
+    if (mod & KMOD_ALT) m |= kAlt;
+    if (mod & KMOD_GUI) m |= kMeta;
+    return m;
+}
+
 class WindowHost : public HostServices, public ScriptTarget {
   public:
     WindowHost(SDL_Window* window, ApplicationDelegate& delegate)
         : window_(window), delegate_(delegate), canvas_(1, 1) {
+        renderer_ =
+            SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (renderer_) {
+            SDL_RendererInfo info;
+            if (SDL_GetRendererInfo(renderer_, &info) == 0) renderer_name_ = info.name;
+        }
         syncSize();
+        last_ = seconds();
     }
-    ~WindowHost() override { reapChildren(true); }
-
-    // One pass of the loop: events, then a frame when it is due, then the picture.
-    void pump() {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) handle(e);
-        reapChildren(false);
-    }
-
-    void runOneFrame() {
-        runtime().runFrame();
-        present();
+    ~WindowHost() override {
+        reapChildren(true);
+        if (renderer_) {
+            SDL_DestroyRenderer(renderer_);
+            forgetRendererTextures();
+        }
     }
 
-    // Frames at the frame interval, in real time, until the program ends or the window closes.
-    void loop() {
-        double next = static_cast<double>(SDL_GetTicks64());
+    // Runs until the program ends, the window closes or `duration` seconds of wall clock pass.
+    void loop(double duration = -1) {
+        double start = seconds();
         while (!quit_ && !runtime().isEnded()) {
-            pump();
+            double now = seconds();
+            if (duration >= 0 && now - start >= duration) break;
+            double interval = runtime().getFrameInterval();
+            double due = runtime().secondsUntilDue();
+            double deadline;
+            if (dirty_ || due == 0)
+                deadline = last_ + interval;
+            else if (due > 0)
+                deadline = last_ + std::max(due, interval);
+            else
+                deadline = now + kIdleWake;
+            if (duration >= 0) deadline = std::min(deadline, start + duration);
+            double longest = std::max(kLongestStep, deadline - last_);
+            SDL_Event e;
+            int ms = static_cast<int>(std::ceil(std::max(0.0, deadline - now) * 1000));
+            bool got =
+                ms > 0 ? SDL_WaitEventTimeout(&e, std::min(ms, 500)) != 0 : SDL_PollEvent(&e) != 0;
+            if (got) {
+                if (!dirty_ && due != 0) {
+                    // Timers catch up to the moment of the input before it is handled, so that
+                    // what it starts begins from now.
+                    now = seconds();
+                    step(std::min(now - last_, longest));
+                    last_ = now;
+                }
+                handle(e);
+                while (SDL_PollEvent(&e)) handle(e);
+            }
+            reapChildren(false);
             if (quit_) break;
-            double now = static_cast<double>(SDL_GetTicks64());
-            if (now >= next) {
-                runOneFrame();
-                next += runtime().getFrameInterval() * 1000.0;
-                if (now > next + 250) next = now;  // after a stall, do not race to catch up
-            } else {
-                SDL_Delay(static_cast<Uint32>(std::min(next - now, 10.0)) + 1);
+            now = seconds();
+            bool time = now >= last_ + interval - 0.0005;
+            bool work = dirty_ || due == 0 || (due > 0 && now >= last_ + due - 0.0005);
+            if (time && work) {
+                step(std::min(now - last_, longest));
+                last_ = now;
+                dirty_ = false;
+                present();
             }
         }
     }
@@ -67,7 +171,12 @@ class WindowHost : public HostServices, public ScriptTarget {
         if (pid > 0) children_.push_back(pid);
     }
     bool writeScreenshot(const std::string& path) override {
-        present();
+        // Screenshots come from the software canvas, as headless ones do.
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        canvas_.resize(w, h);
+        canvas_.invalidate();
+        canvas_.paint(runtime().getRunningScene(), runtime().getView());
         return canvas_.save(path);
     }
     void setClipboardText(const std::string& text) override { SDL_SetClipboardText(text.c_str()); }
@@ -95,47 +204,98 @@ class WindowHost : public HostServices, public ScriptTarget {
                 runtime().touchCancelled(0, p);
                 break;
         }
+        dirty_ = true;
     }
-    void wait(double seconds) override {
-        long frames = std::lround(seconds / runtime().getFrameInterval());
-        for (long i = 0; i < frames && !quit_ && !runtime().isEnded(); ++i) {
-            Uint64 start = SDL_GetTicks64();
-            pump();
-            runOneFrame();
-            Uint64 spent = SDL_GetTicks64() - start;
-            auto interval = static_cast<Uint64>(runtime().getFrameInterval() * 1000.0);
-            if (spent < interval) SDL_Delay(static_cast<Uint32>(interval - spent));
+    void key(const KeyPress& press) override {
+        if (press.is("F11")) {
+            toggleFullScreen();
+        } else {
+            runtime().keyPressed(press);
         }
+        dirty_ = true;
     }
+    void wheel(float x, float y, float up) override {
+        runtime().wheel(Vec2(x, y), 0, up);
+        dirty_ = true;
+    }
+    void wait(double s) override { loop(s); }
     bool shot(const std::string& file) override { return writeScreenshot(file); }
     std::string dump() override { return dumpTree(runtime().getRunningScene()); }
     void background() override {
         runtime().cancelAllTouches();
         delegate_.onBackground();
     }
-    void foreground() override { delegate_.onForeground(); }
+    void foreground() override {
+        delegate_.onForeground();
+        dirty_ = true;
+    }
     bool ended() override { return quit_ || runtime().isEnded(); }
 
   private:
+    void step(double dt) { runtime().runFrame(std::max(0.0, dt)); }
+
     void syncSize() {
         int w = 0, h = 0;
         SDL_GetWindowSize(window_, &w, &h);
-        canvas_.resize(w, h);
+        if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
         runtime().getView().setFrameSize(Size(static_cast<float>(w), static_cast<float>(h)));
+        drawn_ = false;
+        dirty_ = true;
+    }
+
+    void toggleFullScreen() {
+        bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        syncSize();
     }
 
     void present() {
         // An unmapped or minimised window has no surface to show.
         if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) return;
-        canvas_.paint(runtime().getRunningScene(), runtime().getView());
+        if (!renderer_) {
+            presentThroughCanvas();
+            return;
+        }
+        SdlDrawing drawing(renderer_);
+        Painter painter(drawing, runtime().getView());
+        DisplayList list;
+        painter.record(runtime().getRunningScene(), list);
+        if (drawn_ && list == last_list_) return;
+        painter.replay(list);
+        SDL_RenderPresent(renderer_);
+        ScaledPictures::shared().endFrame();
+        last_list_.swap(list);
+        drawn_ = true;
+    }
+
+    // No renderer for the window: drawn in memory and copied to the window's surface.
+    void presentThroughCanvas() {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        canvas_.resize(w, h);
+        if (!canvas_.paint(runtime().getRunningScene(), runtime().getView()) && drawn_) return;
         SDL_Surface* target = SDL_GetWindowSurface(window_);
         if (!target || !canvas_.getSurface()) return;
         SDL_BlitSurface(canvas_.getSurface(), nullptr, target, nullptr);
         SDL_UpdateWindowSurface(window_);
+        drawn_ = true;
     }
 
     Vec2 design(float px, float py) const {
         return runtime().getView().screenToDesign(Vec2(px, py));
+    }
+    // Window coordinates to renderer pixels (they differ on high-density screens).
+    Vec2 pixels(float wx, float wy) const {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        Size frame = runtime().getView().getFrameSize();
+        if (ww <= 0 || wh <= 0) return Vec2(wx, wy);
+        return Vec2(wx * frame.width / static_cast<float>(ww),
+                    wy * frame.height / static_cast<float>(wh));
+    }
+    Vec2 designAtWindow(int x, int y) const {
+        Vec2 p = pixels(static_cast<float>(x), static_cast<float>(y));
+        return design(p.x, p.y);
     }
 
     void handle(const SDL_Event& e) {
@@ -147,6 +307,9 @@ class WindowHost : public HostServices, public ScriptTarget {
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                     e.window.event == SDL_WINDOWEVENT_RESIZED) {
                     syncSize();
+                } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                    drawn_ = false;
+                    dirty_ = true;
                 } else if ((e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
                             e.window.event == SDL_WINDOWEVENT_HIDDEN) &&
                            !minimised_) {
@@ -161,24 +324,50 @@ class WindowHost : public HostServices, public ScriptTarget {
                     quit_ = true;
                 }
                 break;
+            case SDL_KEYDOWN: {
+                std::string name = keyNameOf(e.key.keysym.sym);
+                if (name.empty()) break;
+                // Held keys repeat only for moving around.
+                bool arrow = name == "Left" || name == "Right" || name == "Up" || name == "Down";
+                if (e.key.repeat && !arrow) break;
+                KeyPress press;
+                press.name = name;
+                press.modifiers = modifiersOf(e.key.keysym.mod);
+                key(press);
+                break;
+            }
+            case SDL_MOUSEWHEEL: {
+                if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+                int mx = 0, my = 0;
+                SDL_GetMouseState(&mx, &my);
+                float up = e.wheel.preciseY, across = e.wheel.preciseX;
+                if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) {
+                    up = -up;
+                    across = -across;
+                }
+                runtime().wheel(designAtWindow(mx, my), across, up);
+                dirty_ = true;
+                break;
+            }
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
                     mouseDown_ = true;
-                    runtime().touchBegan(
-                        0, design(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                    runtime().touchBegan(0, designAtWindow(e.button.x, e.button.y));
+                    dirty_ = true;
                 }
                 break;
             case SDL_MOUSEMOTION:
-                if (e.motion.which != SDL_TOUCH_MOUSEID && mouseDown_)
-                    runtime().touchMoved(
-                        0, design(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+                if (e.motion.which != SDL_TOUCH_MOUSEID && mouseDown_) {
+                    runtime().touchMoved(0, designAtWindow(e.motion.x, e.motion.y));
+                    dirty_ = true;
+                }
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT &&
                     mouseDown_) {
                     mouseDown_ = false;
-                    runtime().touchEnded(
-                        0, design(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                    runtime().touchEnded(0, designAtWindow(e.button.x, e.button.y));
+                    dirty_ = true;
                 }
                 break;
             case SDL_FINGERDOWN:
@@ -193,6 +382,7 @@ class WindowHost : public HostServices, public ScriptTarget {
                     runtime().touchMoved(id, p);
                 else
                     runtime().touchEnded(id, p);
+                dirty_ = true;
                 break;
             }
             default:
@@ -213,7 +403,13 @@ class WindowHost : public HostServices, public ScriptTarget {
 
     SDL_Window* window_;
     ApplicationDelegate& delegate_;
+    SDL_Renderer* renderer_ = nullptr;
+    std::string renderer_name_;
     Canvas canvas_;
+    DisplayList last_list_;
+    bool drawn_ = false;
+    bool dirty_ = true;
+    double last_ = 0;
     bool quit_ = false;
     bool minimised_ = false;
     bool mouseDown_ = false;
@@ -223,19 +419,39 @@ class WindowHost : public HostServices, public ScriptTarget {
 }  // namespace
 
 int runDesktopWindow(const HostOptions& options, ApplicationDelegate& delegate) {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        log("engine: cannot open a window (%s); --headless runs without one", SDL_GetError());
-        return 1;
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    // No X or Wayland display to reach, and no video driver asked for: no window to open.
+    bool display = set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER");
+    bool initialised = display && SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    // Without a display SDL falls back to drawing nowhere; only a driver asked for by name counts.
+    const char* driver = initialised ? SDL_GetCurrentVideoDriver() : nullptr;
+    bool nowhere = driver &&
+                   (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+                   !set("SDL_VIDEODRIVER");
+    if (!initialised || nowhere) {
+        std::string why = display && !initialised ? std::string(" (") + SDL_GetError() + ")" : "";
+        std::fprintf(stderr,
+                     "%s: no display to open a window on%s; to play without one: %s --headless "
+                     "--script FILE\n",
+                     options.program.c_str(), why.c_str(), options.program.c_str());
+        if (initialised) SDL_Quit();
+        return 2;
     }
     SurfaceAttributes surface = delegate.surfaceAttributes();
-    (void)surface;  // the window is drawn in software; nothing to ask of a GPU surface
+    (void)surface;  // the renderer picks its own surface
     int width = options.width ? options.width : 540, height = options.height ? options.height : 960;
     SDL_Window* window = SDL_CreateWindow("Passant", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
     if (!window) {
-        log("engine: cannot open a window (%s); --headless runs without one", SDL_GetError());
+        std::fprintf(stderr,
+                     "%s: cannot open a window (%s); to run without one: %s --headless --script "
+                     "FILE\n",
+                     options.program.c_str(), SDL_GetError(), options.program.c_str());
         SDL_Quit();
-        return 1;
+        return 2;
     }
     SDL_SetWindowMinimumSize(window, 120, 160);
     runtime().shutdown();

@@ -29,6 +29,8 @@ int runHeadless(const HostOptions& options, ApplicationDelegate& delegate) {
 int runApplication(int argc, char** argv, ApplicationDelegate& delegate) {
     HostOptions options;
     if (!parseHostOptions(argc, argv, options)) return 2;
+    int status = handleHelpAndOptions(options, delegate);
+    if (status >= 0) return status;
     if (options.headless) return runHeadless(options, delegate);
     return runDesktopWindow(options, delegate);
 }

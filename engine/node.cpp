@@ -245,6 +245,12 @@ bool Node::isScheduled(const std::string& key) const {
     return false;
 }
 
+void Node::setKeyListener(const KeyListener& listener) {
+    keys_ = std::make_unique<KeyListener>(listener);
+}
+
+void Node::removeKeyListener() { keys_.reset(); }
+
 void Node::setTouchListener(const TouchListener& listener) {
     listener_ = std::make_unique<TouchListener>(listener);
 }

@@ -10,6 +10,7 @@
 
 #include "engine/counted.h"
 #include "engine/geometry.h"
+#include "engine/keys.h"
 #include "engine/touch.h"
 
 namespace engine {
@@ -124,6 +125,14 @@ class Node : public Counted {
     void removeTouchListener();
     TouchListener* getTouchListener() const { return listener_.get(); }
 
+    // --- keys: one handler per node, offered presses topmost first (see engine/keys.h)
+    void setKeyListener(const KeyListener& listener);
+    void removeKeyListener();
+    KeyListener* getKeyListener() const { return keys_.get(); }
+    // The mouse wheel over `world` (design coordinates): steps across and up. A node that takes
+    // it (a scroll view under the pointer) returns true.
+    virtual bool wheel(Vec2 /*world*/, float /*across*/, float /*up*/) { return false; }
+
     // --- life in the running scene
     bool isRunning() const { return running_; }
     virtual void onEnter();
@@ -189,6 +198,7 @@ class Node : public Counted {
     std::vector<Action*> actions_;
     std::vector<std::shared_ptr<Timer>> timers_;
     std::unique_ptr<TouchListener> listener_;
+    std::unique_ptr<KeyListener> keys_;
     bool running_ = false;
     bool stepping_ = false;
 };

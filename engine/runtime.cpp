@@ -219,6 +219,40 @@ void Runtime::cancelAllTouches() {
     for (auto& d : down) dispatch(d.first, d.second, TouchPhase::Cancelled);
 }
 
+bool Runtime::keyPressed(const KeyPress& press) {
+    if (!running_ || loopStopped_) return false;
+    Keep<Scene> scene(running_);
+    std::vector<Node*> order;
+    collectDrawOrder(running_, order);
+    std::vector<Keep<Node>> kept;
+    for (Node* n : order)
+        if (n->getKeyListener()) kept.emplace_back(n);
+    for (auto it = kept.rbegin(); it != kept.rend(); ++it) {
+        Node* n = it->get();
+        if (!n->isRunning() || running_ != scene.get()) break;
+        KeyListener* l = n->getKeyListener();
+        if (!l || !l->enabled || !l->onKey) continue;
+        // A copy: the handler may replace its own listener.
+        auto onKey = l->onKey;
+        if (onKey(press)) return true;
+    }
+    return false;
+}
+
+bool Runtime::wheel(Vec2 point, float across, float up) {
+    if (!running_ || loopStopped_) return false;
+    Keep<Scene> scene(running_);
+    std::vector<Node*> order;
+    collectDrawOrder(running_, order);
+    std::vector<Keep<Node>> kept(order.begin(), order.end());
+    for (auto it = kept.rbegin(); it != kept.rend(); ++it) {
+        Node* n = it->get();
+        if (!n->isRunning() || running_ != scene.get()) break;
+        if (n->wheel(point, across, up)) return true;
+    }
+    return false;
+}
+
 void Runtime::openUrl(const std::string& url) {
     bool web = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
     bool clean = std::none_of(url.begin(), url.end(),

@@ -10,6 +10,7 @@
 
 #include "engine/counted.h"
 #include "engine/geometry.h"
+#include "engine/keys.h"
 #include "engine/touch.h"
 #include "engine/view.h"
 
@@ -86,6 +87,11 @@ class Runtime {
     void touchCancelled(int id, Vec2 point);
     // Cancels every touch in progress (e.g. when the application goes to the background).
     void cancelAllTouches();
+
+    // --- keys and the wheel (hosts and the script driver call these); true when a node took it
+    bool keyPressed(const KeyPress& press);
+    // The wheel at a design point: steps across (right positive) and up (away from the user).
+    bool wheel(Vec2 point, float across, float up);
 
     // --- host services
     void setHost(HostServices* host) { host_ = host; }

@@ -8,6 +8,8 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/runtime.h"
+
 namespace engine {
 
 namespace {
@@ -28,6 +30,10 @@ std::vector<std::string> words(const std::string& line) {
 }
 
 }  // namespace
+
+void ScriptTarget::key(const KeyPress& press) { runtime().keyPressed(press); }
+
+void ScriptTarget::wheel(float x, float y, float up) { runtime().wheel(Vec2(x, y), 0, up); }
 
 int runScriptFile(const std::string& path, ScriptTarget& target) {
     std::ifstream in(path);
@@ -89,6 +95,18 @@ int runScript(std::istream& in, const std::string& name, ScriptTarget& target) {
                 out << text;
                 if (!out) return fail(1, "cannot write the dump " + w[1]);
             }
+        } else if (cmd == "key") {
+            KeyPress press;
+            std::string error;
+            if (w.size() != 2) return fail(2, "'key' needs one key, e.g. key Left or key ctrl+z");
+            if (!parseKeyPress(w[1], press, error)) return fail(2, "'key': " + error);
+            target.key(press);
+        } else if (cmd == "wheel") {
+            double x = 0, y = 0, steps = 0;
+            if (w.size() != 4 || !parseNumber(w[1], x) || !parseNumber(w[2], y) ||
+                !parseNumber(w[3], steps) || std::fabs(steps) > 1000)
+                return fail(2, "'wheel' needs X Y (design coordinates) and a number of steps");
+            target.wheel(static_cast<float>(x), static_cast<float>(y), static_cast<float>(steps));
         } else if (cmd == "background" || cmd == "foreground") {
             if (w.size() != 1) return fail(2, "'" + cmd + "' takes no arguments");
             if (cmd == "background")
@@ -98,7 +116,8 @@ int runScript(std::istream& in, const std::string& name, ScriptTarget& target) {
         } else {
             return fail(
                 2, "unknown command '" + cmd +
-                       "' (tap, down, move, up, cancel, wait, shot, dump, background, foreground)");
+                       "' (tap, down, move, up, cancel, wait, shot, dump, key, wheel, background, "
+                       "foreground)");
         }
     }
     return 0;

@@ -391,6 +391,23 @@ void ScrollView::scrollInnerTo(Vec2 position, float seconds, bool slowDown) {
     inner_->runAction(a);
 }
 
+bool ScrollView::wheel(Vec2 world, float across, float up) {
+    if (!wheelEnabled_) return false;
+    Vec2 local = convertToNodeSpace(world);
+    Size view = getContentSize();
+    if (local.x < 0 || local.y < 0 || local.x >= view.width || local.y >= view.height) return false;
+    // One notch moves the content by this many design units.
+    constexpr float kStep = 60;
+    Vec2 p = inner_->getPosition();
+    inner_->stopActionByTag(kScrollActionTag);
+    if (direction_ == ScrollDirection::Horizontal)
+        p.x += (up - across) * kStep;
+    else
+        p.y -= up * kStep;
+    inner_->setPosition(clampInner(p));
+    return true;
+}
+
 bool ScrollView::isScrolling() const { return inner_->getActionByTag(kScrollActionTag) != nullptr; }
 
 void ScrollView::scrollToPercentHorizontal(float percent, float seconds, bool slowDown) {

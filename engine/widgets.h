@@ -167,6 +167,9 @@ class ScrollView : public Widget {
     // Moves the inner container to `position` (clamped), over a time with easing.
     void scrollInnerTo(Vec2 position, float seconds, bool slowDown);
     bool isScrolling() const;
+    // The wheel over the view scrolls it (on by default).
+    void setWheelEnabled(bool on) { wheelEnabled_ = on; }
+    bool wheel(Vec2 world, float across, float up) override;
 
     void draw(Painter& painter, const Affine& world, float alpha) override;
     std::string describe() const override;
@@ -196,6 +199,7 @@ class ScrollView : public Widget {
     bool hasBackground_ = false;
     Color background_;
     bool dragging_ = false;
+    bool wheelEnabled_ = true;
     Vec2 dragStartInner_;
 };
 

@@ -56,6 +56,15 @@ bool SettingsPopup::init() {
     blocker.onBegan = [](engine::Touch*, engine::TouchEvent*) { return true; };
     blocker.swallowTouches = true;
     setTouchListener(blocker);
+    // Keys stop here too; Escape closes the popup as its back button does.
+    engine::KeyListener keys;
+    keys.onKey = [this](const engine::KeyPress& press) {
+        engine::Node* back = findByTag(kTagBack);
+        if (press.is("Escape") && back != nullptr)
+            buttonTouchEventListener(back, engine::WidgetEvent::Ended);
+        return true;
+    };
+    setKeyListener(keys);
     return true;
 }
 

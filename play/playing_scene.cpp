@@ -41,6 +41,7 @@ bool PlayingScene::init() {
     drawAll();
     if (restored) drawGameContinue();
     addTouch();
+    addKeys();
     settingsUpdate();
     ServicesBridge::shared().showFullScreenAd();
     return true;

@@ -88,6 +88,16 @@ class PlayingScene : public engine::Layer {
     // --- move input and animation (playing_scene_move_input.cpp)
     void addTouch();
     bool TouchBegan(engine::Touch* touch, engine::TouchEvent* event);
+    // Drag and drop: a press on a piece of the side to move picks it up once the finger moves;
+    // released on a move block it makes the move as a second tap would, anywhere else it goes
+    // back to its square and stays selected.
+    void TouchMoved(engine::Touch* touch, engine::TouchEvent* event);
+    void touchReleased(engine::Touch* touch, engine::TouchEvent* event);
+    void cancelDrag();
+    bool isDragging() const { return dragging_; }
+    // Keys: ctrl+z as the Undo button, h as the Hint button, Escape as the Settings button.
+    void addKeys();
+    bool keyPressed(const engine::KeyPress& press);
     ChessMan* chessManChoiced(engine::Vec2 position) const;
     ChessMan* moveBlockChoiced(engine::Vec2 position) const;
     void showMoveBlock(ChessMan* piece);
@@ -253,4 +263,8 @@ class PlayingScene : public engine::Layer {
     ChessMan* promotionBlock_ = nullptr;
     // The game was saved because the application went to the background.
     bool savedOnInterruption_ = false;
+    // The piece under the finger since the touch began, and whether it follows the finger.
+    engine::Keep<ChessMan> pressed_;
+    bool dragging_ = false;
+    engine::Vec2 grip_;
 };

@@ -29,6 +29,11 @@ constexpr float kPickerInset = 4;
 const engine::Color kPickerShade(20, 12, 6, 140);
 const engine::Color kPickerFrame(196, 150, 62);
 const engine::Color kPickerTile(246, 236, 212);
+// A press becomes a drag once the finger has moved this far (design units).
+constexpr float kDragStart = 12;
+constexpr int kPieceZ = 4;
+// A dragged piece is drawn above the other pieces.
+constexpr int kDraggedZ = 5;
 
 // The square a move block stands on: the destination, or for a castling the king's new square.
 int blockSquareOf(const Move& move) {
@@ -52,13 +57,103 @@ void PlayingScene::addTouch() {
     listener.onBegan = [this](engine::Touch* touch, engine::TouchEvent* event) {
         return TouchBegan(touch, event);
     };
-    listener.onEnded = [this](engine::Touch* touch, engine::TouchEvent* event) {
-        TouchEnded(touch, event);
+    listener.onMoved = [this](engine::Touch* touch, engine::TouchEvent* event) {
+        TouchMoved(touch, event);
     };
+    listener.onEnded = [this](engine::Touch* touch, engine::TouchEvent* event) {
+        touchReleased(touch, event);
+    };
+    listener.onCancelled = [this](engine::Touch*, engine::TouchEvent*) { cancelDrag(); };
     setTouchListener(listener);
 }
 
-bool PlayingScene::TouchBegan(engine::Touch*, engine::TouchEvent*) { return true; }
+bool PlayingScene::TouchBegan(engine::Touch* touch, engine::TouchEvent*) {
+    cancelDrag();
+    if (playerMayAct_ && gameRunning_ && promotionPicker_ == nullptr) {
+        ChessMan* piece = chessManChoiced(touch->getLocation());
+        pressed_ = engine::Keep<ChessMan>(piece);
+        if (piece != nullptr) grip_ = piece->getPosition() - touch->getLocation();
+    }
+    return true;
+}
+
+void PlayingScene::TouchMoved(engine::Touch* touch, engine::TouchEvent*) {
+    ChessMan* piece = pressed_.get();
+    if (piece == nullptr) return;
+    if (!dragging_) {
+        if (kFrameworks::distance(touch->getLocation(), touch->getStartLocation()) < kDragStart)
+            return;
+        if (!playerMayAct_ || !gameRunning_ || piece->getParent() != this) {
+            pressed_ = engine::Keep<ChessMan>();
+            return;
+        }
+        if (selectedPiece_ != piece) {
+            // Picked up as a tap on it would.
+            clearChoiceBlock();
+            clearMoveBlock();
+            selectedPiece_ = nullptr;
+            Audio::getInstance()->playEffect("touch.wav");
+            showMoveBlock(piece);
+            selectedPiece_ = piece;
+            showChoiceBlock();
+        }
+        dragging_ = true;
+        piece->setLocalZOrder(kDraggedZ);
+    }
+    piece->setPosition(touch->getLocation() + grip_);
+}
+
+void PlayingScene::touchReleased(engine::Touch* touch, engine::TouchEvent* event) {
+    if (!dragging_) {
+        pressed_ = engine::Keep<ChessMan>();
+        TouchEnded(touch, event);
+        return;
+    }
+    ChessMan* piece = pressed_.get();
+    bool move = playerMayAct_ && gameRunning_ && selectedPiece_ == piece &&
+                moveBlockChoiced(touch->getLocation()) != nullptr;
+    if (!move) {
+        cancelDrag();
+        return;
+    }
+    dragging_ = false;
+    pressed_ = engine::Keep<ChessMan>();
+    piece->setLocalZOrder(kPieceZ);
+    // The move, as the second tap: the piece slides the rest of the way from where it was let go.
+    TouchEnded(touch, event);
+    // A promotion waits for its piece to be chosen with the pawn on its own square.
+    if (promotionPicker_ != nullptr) piece->setPosition(getPositionByIndex(piece->getIndex()));
+}
+
+void PlayingScene::cancelDrag() {
+    ChessMan* piece = pressed_.get();
+    pressed_ = engine::Keep<ChessMan>();
+    if (!dragging_) return;
+    dragging_ = false;
+    if (piece == nullptr) return;
+    piece->setLocalZOrder(kPieceZ);
+    piece->setPosition(getPositionByIndex(piece->getIndex()));
+}
+
+void PlayingScene::addKeys() {
+    engine::KeyListener keys;
+    keys.onKey = [this](const engine::KeyPress& press) { return keyPressed(press); };
+    setKeyListener(keys);
+}
+
+bool PlayingScene::keyPressed(const engine::KeyPress& press) {
+    engine::Button* button = nullptr;
+    if (press.is("z", engine::kCtrl))
+        button = undoButton_;
+    else if (press.is("h"))
+        button = hintButton_;
+    else if (press.is("Escape"))
+        button = settingsButton_;
+    if (button == nullptr || !button->isVisible() || !button->isEnabled()) return false;
+    cancelDrag();
+    touchEventListener(button, engine::WidgetEvent::Ended);
+    return true;
+}
 
 void PlayingScene::TouchEnded(engine::Touch* touch, engine::TouchEvent* event) {
     if (!playerMayAct_ || !gameRunning_) return;

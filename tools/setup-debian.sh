@@ -9,7 +9,7 @@ PACKAGES="
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
   libtinyxml2-dev libpng-dev libwebp-dev libfreetype-dev libmp3lame-dev
   fonts-dejavu-core fonts-freefont-ttf fonts-noto-core fonts-symbola
-  xvfb xauth xdg-utils
+  xvfb xauth xdotool xdg-utils
   clang clang-format libclang-rt-14-dev
 "
 # The web page (tools/setup-debian.sh web): its compiler, the browser of its tests, node and npm.

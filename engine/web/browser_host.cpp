@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "engine/application.h"
+#include "engine/keys.h"
 #include "engine/log.h"
 #include "engine/painter.h"
 #include "engine/recording_sound_player.h"
@@ -199,6 +200,8 @@ bool BrowserHost::share(const std::string& title, const std::string& text, const
 int runApplication(int argc, char** argv, ApplicationDelegate& delegate) {
     HostOptions options;
     if (!parseHostOptions(argc, argv, options)) return 2;
+    int status = handleHelpAndOptions(options, delegate);
+    if (status >= 0) return status;
     setenv("PASSANT_RESOURCES", kResourceRoot, 0);
     Resources::shared().setRoot(std::getenv("PASSANT_RESOURCES"));
     // Both live as long as the page.
@@ -243,6 +246,25 @@ EMSCRIPTEN_KEEPALIVE int passant_host_button_at(float x, float y) {
 // Something outside the frame loop changed what a frame shows (a picture was decoded).
 EMSCRIPTEN_KEEPALIVE void passant_host_wake() {
     if (engine::browserHost()) engine::browserHost()->wake();
+}
+
+// A key the page saw: a name of engine/keys.h (any spelling) and modifier bits (1 shift, 2 ctrl,
+// 4 alt, 8 meta). Returns 1 when the game took it.
+EMSCRIPTEN_KEEPALIVE int passant_host_key(const char* name, int modifiers) {
+    engine::KeyPress press;
+    press.name = engine::keyName(name ? name : "");
+    press.modifiers = static_cast<unsigned>(modifiers) & 15u;
+    if (press.name.empty() || !engine::browserHost()) return 0;
+    engine::browserHost()->wake();
+    return engine::runtime().keyPressed(press) ? 1 : 0;
+}
+
+// The wheel at a canvas pixel, in steps (positive: rolled up, away from the user).
+EMSCRIPTEN_KEEPALIVE int passant_host_wheel(float x, float y, float across, float up) {
+    if (!engine::browserHost()) return 0;
+    engine::browserHost()->wake();
+    engine::Vec2 p = engine::runtime().getView().screenToDesign(engine::Vec2(x, y));
+    return engine::runtime().wheel(p, across, up) ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE void passant_host_visibility(int hidden) {

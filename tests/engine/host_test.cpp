@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "engine/actions.h"
 #include "engine/application.h"
 #include "engine/log.h"
 #include "engine/recording_sound_player.h"
@@ -118,6 +119,48 @@ TEST_F(HostTest, ScriptDrivesTouchesTimeAndTheApplicationCallbacks) {
     EXPECT_EQ(ticks, 2);
 }
 
+// The script's key and wheel lines reach the runtime; a key it cannot read stops the script.
+TEST_F(HostTest, ScriptPressesKeysAndRollsTheWheel) {
+    std::string keys;
+    Node* n = Node::create();
+    host().getRunningScene()->addChild(n);
+    KeyListener l;
+    l.onKey = [&](const KeyPress& p) {
+        keys += keyPressText(p) + " ";
+        return true;
+    };
+    n->setKeyListener(l);
+    std::istringstream script("key Left\nkey Return\nkey ctrl+z\nwheel 10 10 -3\nkey ctrl+\n");
+    EXPECT_EQ(runScript(script, "s", host()), 2);
+    EXPECT_EQ(keys, "Left Return ctrl+z ");
+}
+
+// Frames of any length: timers and actions follow the seconds given, and the runtime tells how
+// long it may sleep: 0 while anything animates, the time to the next timer, -1 for nothing.
+TEST_F(HostTest, FramesAdvanceByTheTimeGivenAndTellWhenTheNextIsDue) {
+    Node* n = Node::create();
+    host().getRunningScene()->addChild(n);
+    EXPECT_LT(runtime().secondsUntilDue(), 0);
+    int ticks = 0;
+    n->schedule([&](float) { ++ticks; }, 1.0f, "clock");
+    EXPECT_NEAR(runtime().secondsUntilDue(), 1.0, 1e-6);
+    runtime().runFrame(0.7);
+    EXPECT_NEAR(runtime().secondsUntilDue(), 0.3, 1e-6);
+    runtime().runFrame(0.3);
+    EXPECT_EQ(ticks, 1);
+    EXPECT_NEAR(runtime().getTime(), 1.0, 1e-9);
+    n->runAction(act::moveTo(0.5f, Vec2(100, 0)));
+    EXPECT_EQ(runtime().secondsUntilDue(), 0);
+    runtime().runFrame(0.25);
+    EXPECT_NEAR(n->getPositionX(), 50, 1e-3);
+    runtime().runFrame(0.25);
+    EXPECT_NEAR(runtime().secondsUntilDue(), 0.5, 1e-6);  // the move is over; the clock is left
+    runtime().stopFrameLoop();
+    EXPECT_LT(runtime().secondsUntilDue(), 0);
+    runtime().runFrame(10);
+    EXPECT_EQ(ticks, 1);
+}
+
 TEST(HostOptions, CommonOptionsAreTakenAndTheRestLeftToTheProgram) {
     const char* argv[] = {"passant",  "--scene",  "3",     "--headless", "--size",
                           "720x1280", "--script", "s.txt", "-x"};
@@ -137,6 +180,41 @@ TEST(HostOptions, CommonOptionsAreTakenAndTheRestLeftToTheProgram) {
     const char* missing[] = {"p", "--script"};
     HostOptions m;
     EXPECT_FALSE(parseHostOptions(2, const_cast<char**>(missing), m));
+}
+
+// What the host leaves must be the program's own options, each with its value.
+TEST(HostOptions, ProgramOptionsAreCheckedAndListedInTheHelp) {
+    std::vector<ProgramOption> known = {{"--scene", "N", "start at a screen"},
+                                        {"--quiet", "", "no sound"}};
+    struct Case {
+        std::vector<std::string> rest;
+        bool ok;
+    };
+    const Case cases[] = {{{}, true},
+                          {{"--scene", "3", "--quiet"}, true},
+                          {{"--scene"}, false},
+                          {{"-x"}, false},
+                          {{"--quiet", "extra"}, false}};
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_EQ(checkProgramOptions(c.rest, known, error), c.ok)
+            << ::testing::PrintToString(c.rest);
+        EXPECT_EQ(error.empty(), c.ok) << error;
+    }
+    struct Program : ApplicationDelegate {
+        bool onLaunch() override { return true; }
+        std::vector<ProgramOption> options() const override {
+            return {{"--scene", "N", "start at a screen"}};
+        }
+    } program;
+    std::string help = helpText("passant", program);
+    for (const char* option : {"--headless", "--script FILE", "--size WxH", "--scene N", "--help"})
+        EXPECT_NE(help.find(option), std::string::npos) << option;
+    const char* argv[] = {"/usr/bin/passant", "--help"};
+    HostOptions o;
+    ASSERT_TRUE(parseHostOptions(2, const_cast<char**>(argv), o));
+    EXPECT_TRUE(o.help);
+    EXPECT_EQ(o.program, "passant");
 }
 
 }  // namespace

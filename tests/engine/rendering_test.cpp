@@ -2,9 +2,12 @@
 #include <iterator>
 
 #include "engine/atlas_cache.h"
+#include "engine/canvas.h"
 #include "engine/label.h"
 #include "engine/log.h"
+#include "engine/painter.h"
 #include "engine/resources.h"
+#include "engine/scaled_pictures.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
 #include "test_pictures.h"
@@ -271,4 +274,64 @@ TEST_F(RenderingTest, AWiderOrTallerWindowLetterboxesTheCanvasInTheBandColour) {
     EXPECT_EQ(host().pixelAt(192, 1000), kBlue);
     EXPECT_EQ(host().pixelAt(192, 300), kRed);
     EXPECT_EQ(runtime().getVisibleSize().height, 1024);
+}
+
+// Pictures are resampled once to their size on screen: a picture at half its pixels averages
+// them; a half turn and a mirror image copy the same pixels reversed.
+TEST(ScaledPictures, ShrinkingAveragesAndTurningReverses) {
+    // 4 x 2: a red and a blue half, the red half transparent in its lower row.
+    const std::uint32_t in[8] = {kRed, kRed, kBlue, kBlue, 0x00FF0000, 0x00FF0000, kBlue, kBlue};
+    std::uint32_t half[2] = {0, 0};
+    resamplePixels(in, 4, 4, 2, half, 2, 2, 1, false, false);
+    EXPECT_EQ(half[0], 0x80FF0000u);  // half covered, and still pure red
+    EXPECT_EQ(half[1], kBlue);
+    std::uint32_t same[8] = {};
+    resamplePixels(in, 4, 4, 2, same, 4, 4, 2, true, true);
+    EXPECT_EQ(same[0], kBlue);
+    EXPECT_EQ(same[7], kRed);
+    EXPECT_EQ(same[4], kBlue);
+    std::uint32_t grown[16] = {};
+    resamplePixels(in, 4, 4, 2, grown, 8, 8, 2, false, false);
+    EXPECT_EQ(grown[0], kRed);
+    EXPECT_EQ(grown[7], kBlue);
+}
+
+// The display list leaves out what an opaque full-canvas picture or fill covers, and the
+// canvas draws a list that repeats the last one only when asked to.
+TEST_F(RenderingTest, WhatAFullScreenCoverHidesIsLeftOutAndRepeatsAreNotDrawn) {
+    host().setDesignResolution(768, 1024);
+    Sprite* below = Sprite::create("images/red.png");
+    below->setPosition(100, 100);
+    scene_->addChild(below, 0);
+    ColorLayer* cover = ColorLayer::create(Color(0, 255, 0));
+    scene_->addChild(cover, 1);
+    Sprite* above = Sprite::create("images/red.png");
+    above->setPosition(300, 300);
+    scene_->addChild(above, 2);
+    struct Nothing : DrawingBackend {
+        void clear() override {}
+        void setClip(const PixelRect*) override {}
+        void drawPicture(Texture&, const PixelRect&, const Rect&, const Affine&, float,
+                         Color) override {}
+        void fillRect(const Rect&, const Affine&, Color, float) override {}
+    } nothing;
+    DisplayList list;
+    Painter painter(nothing, runtime().getView());
+    painter.record(scene_, list);
+    ASSERT_EQ(list.size(), 2u);  // the cover and the picture above it
+    EXPECT_EQ(list[0].kind, DrawCommand::Kind::Fill);
+    EXPECT_EQ(list[1].kind, DrawCommand::Kind::Picture);
+    cover->setOpacity(200);  // no longer a cover
+    painter.record(scene_, list);
+    EXPECT_EQ(list.size(), 3u);
+    EXPECT_EQ(at(300, 300), kRed);
+    EXPECT_NE(at(100, 100), kRed);
+
+    Canvas canvas(768, 1024);
+    EXPECT_TRUE(canvas.paint(scene_, runtime().getView()));
+    EXPECT_FALSE(canvas.paint(scene_, runtime().getView()));
+    above->setPositionX(301);
+    EXPECT_TRUE(canvas.paint(scene_, runtime().getView()));
+    canvas.invalidate();
+    EXPECT_TRUE(canvas.paint(scene_, runtime().getView()));
 }

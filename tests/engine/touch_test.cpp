@@ -108,3 +108,70 @@ TEST_F(TouchTest, ReplacingTheSceneFromAHandlerIsSafe) {
     host().advanceFrames(1);
     EXPECT_TRUE(destroyed);
 }
+
+TEST(KeyPress, SpellingsAndModifiersAreRead) {
+    struct Case {
+        const char* text;
+        const char* name;
+        unsigned modifiers;
+    };
+    const Case good[] = {
+        {"Left", "Left", 0},
+        {"return", "Return", 0},
+        {"ENTER", "Return", 0},
+        {"esc", "Escape", 0},
+        {"ctrl+z", "z", kCtrl},
+        {"Ctrl+Shift+Z", "z", kCtrl | kShift},
+        {"alt+F11", "F11", kAlt},
+        {"7", "7", 0},
+        {"h", "h", 0},
+        {"meta+pagedown", "PageDown", kMeta},
+    };
+    for (const Case& c : good) {
+        KeyPress k;
+        std::string error;
+        ASSERT_TRUE(parseKeyPress(c.text, k, error)) << c.text << ": " << error;
+        EXPECT_EQ(k.name, c.name) << c.text;
+        EXPECT_EQ(k.modifiers, c.modifiers) << c.text;
+    }
+    for (const char* bad : {"", "+", "ctrl+", "F0", "F13", "hyper+z", "zz", "ctrl+?"}) {
+        KeyPress k;
+        std::string error;
+        EXPECT_FALSE(parseKeyPress(bad, k, error)) << bad;
+        EXPECT_FALSE(error.empty()) << bad;
+    }
+    KeyPress k;
+    std::string error;
+    ASSERT_TRUE(parseKeyPress("shift+ctrl+z", k, error));
+    EXPECT_EQ(keyPressText(k), "ctrl+shift+z");
+}
+
+// Keys go to the topmost visible node with a key handler first; one that takes the press keeps
+// it from the nodes below.
+TEST_F(TouchTest, KeysGoTopmostFirstAndStopWhereTaken) {
+    auto keyNode = [this](const std::string& name, int z, bool takes) {
+        Node* n = Node::create();
+        scene_->addChild(n, z);
+        KeyListener l;
+        l.onKey = [this, name, takes](const KeyPress& p) {
+            log_ += name + ":" + keyPressText(p) + " ";
+            return takes && p.is("z", kCtrl);
+        };
+        n->setKeyListener(l);
+        return n;
+    };
+    keyNode("below", 0, true);
+    Node* popup = keyNode("popup", 6, false);
+    KeyPress undo{"z", kCtrl}, left{"Left", 0};
+    EXPECT_TRUE(runtime().keyPressed(undo));
+    EXPECT_FALSE(runtime().keyPressed(left));
+    EXPECT_EQ(log_, "popup:ctrl+z below:ctrl+z popup:Left below:Left ");
+    log_.clear();
+    popup->setVisible(false);
+    runtime().keyPressed(left);
+    EXPECT_EQ(log_, "below:Left ");
+    log_.clear();
+    runtime().stopFrameLoop();  // in the background nothing takes keys
+    EXPECT_FALSE(runtime().keyPressed(undo));
+    EXPECT_EQ(log_, "");
+}

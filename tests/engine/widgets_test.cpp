@@ -282,3 +282,35 @@ TEST_F(WidgetsTest, DraggingAListTakesTheTouchFromTheButtonUnderTheFinger) {
 }
 
 }  // namespace
+
+// The wheel scrolls the scroll view under the pointer, topmost first, within its limits; outside
+// every view it does nothing.
+TEST_F(WidgetsTest, TheWheelScrollsTheViewUnderThePointer) {
+    ListView* list = ListView::create();
+    list->setContentSize(Size(650, 150));
+    layer_->addChild(list);
+    for (int i = 0; i < 6; ++i) {
+        Widget* line = Widget::create();
+        line->setContentSize(Size(650, 37.5f));
+        list->pushBackItem(line);
+    }
+    ScrollView* strip = ScrollView::create();
+    strip->setDirection(ScrollDirection::Horizontal);
+    strip->setContentSize(Size(568, 100));
+    strip->setInnerContainerSize(Size(1000, 100));
+    strip->setPosition(0, 400);
+    layer_->addChild(strip);
+    EXPECT_FLOAT_EQ(list->getInnerContainerPosition().y, -75);  // the top in view
+    EXPECT_TRUE(runtime().wheel(Vec2(100, 100), 0, -1));        // rolled down: further down
+    EXPECT_FLOAT_EQ(list->getInnerContainerPosition().y, -15);
+    runtime().wheel(Vec2(100, 100), 0, -5);
+    EXPECT_FLOAT_EQ(list->getInnerContainerPosition().y, 0);  // the bottom, no further
+    runtime().wheel(Vec2(100, 100), 0, 10);
+    EXPECT_FLOAT_EQ(list->getInnerContainerPosition().y, -75);
+    EXPECT_TRUE(runtime().wheel(Vec2(100, 450), 0, -2));  // the strip: rolled down goes right
+    EXPECT_FLOAT_EQ(strip->getInnerContainerPosition().x, -120);
+    EXPECT_FLOAT_EQ(list->getInnerContainerPosition().y, -75);
+    EXPECT_FALSE(runtime().wheel(Vec2(700, 300), 0, 1));
+    strip->setWheelEnabled(false);
+    EXPECT_FALSE(runtime().wheel(Vec2(100, 450), 0, -2));
+}

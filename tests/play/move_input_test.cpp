@@ -1,5 +1,6 @@
 // Selecting pieces, move blocks, the slide and its timing, en passant, promotion and castling.
 #include <algorithm>
+#include <tuple>
 
 #include "play_fixture.h"
 #include "state/move_undo.h"
@@ -189,10 +190,13 @@ struct CastlingCase {
 
 void PrintTo(const CastlingCase& c, std::ostream* out) { *out << c.name; }
 
-class CastlingTest : public MoveInputTest, public ::testing::WithParamInterface<CastlingCase> {};
+// The castling made by two taps, or by dragging the king onto its block.
+class CastlingTest : public MoveInputTest,
+                     public ::testing::WithParamInterface<std::tuple<CastlingCase, bool>> {};
 
 TEST_P(CastlingTest, KingAndRookMoveAndTheRecordCarriesTheMarkers) {
-    const CastlingCase& c = GetParam();
+    const CastlingCase& c = std::get<0>(GetParam());
+    bool byDrag = std::get<1>(GetParam());
     openScreen();
     playAll(c.moves);
     ChessMan* rook = pieceOn(c.rookFrom);
@@ -204,7 +208,10 @@ TEST_P(CastlingTest, KingAndRookMoveAndTheRecordCarriesTheMarkers) {
         EXPECT_GE(index, 0);
         EXPECT_LT(index, 64);
     }
-    tapSquare(c.kingTo);
+    if (byDrag)
+        dragSquare(c.kingFrom, c.kingTo);
+    else
+        tapSquare(c.kingTo);
     host_->advance(1.2);
 
     int8_t kingCode = codeAt(c.kingTo);
@@ -222,43 +229,127 @@ TEST_P(CastlingTest, KingAndRookMoveAndTheRecordCarriesTheMarkers) {
     EXPECT_EQ(record->toCol, c.wing);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothWingsBothTeams, CastlingTest,
-                         ::testing::Values(CastlingCase{"Team1KingSide",
-                                                        "E2E4 E7E5 G1F3 B8C6 F1C4 F8C5",
-                                                        "E1",
-                                                        "G1",
-                                                        "H1",
-                                                        "F1",
-                                                        KING_SIDE_MARK,
-                                                        {"4.", "E1xG1"}},
-                                           CastlingCase{"Team1QueenSide",
-                                                        "D2D4 D7D5 B1C3 B8C6 C1F4 C8F5 D1D2 D8D7",
-                                                        "E1",
-                                                        "C1",
-                                                        "A1",
-                                                        "D1",
-                                                        QUEEN_SIDE_MARK,
-                                                        {"5.", "E1xC1"}},
-                                           CastlingCase{"Team2KingSide",
-                                                        "E2E4 E7E5 G1F3 G8F6 F1C4 F8C5 A2A3",
-                                                        "E8",
-                                                        "G8",
-                                                        "H8",
-                                                        "F8",
-                                                        KING_SIDE_MARK,
-                                                        {"4.", "A2xA3", "E8xG8"}},
-                                           CastlingCase{
-                                               "Team2QueenSide",
-                                               "D2D4 D7D5 B1C3 B8C6 C1F4 C8F5 D1D2 D8D7 A2A3",
-                                               "E8",
-                                               "C8",
-                                               "A8",
-                                               "D8",
-                                               QUEEN_SIDE_MARK,
-                                               {"5.", "A2xA3", "E8xC8"}}),
-                         [](const ::testing::TestParamInfo<CastlingCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    BothWingsBothTeams, CastlingTest,
+    ::testing::Combine(::testing::Values(CastlingCase{"Team1KingSide",
+                                                      "E2E4 E7E5 G1F3 B8C6 F1C4 F8C5",
+                                                      "E1",
+                                                      "G1",
+                                                      "H1",
+                                                      "F1",
+                                                      KING_SIDE_MARK,
+                                                      {"4.", "E1xG1"}},
+                                         CastlingCase{"Team1QueenSide",
+                                                      "D2D4 D7D5 B1C3 B8C6 C1F4 C8F5 D1D2 D8D7",
+                                                      "E1",
+                                                      "C1",
+                                                      "A1",
+                                                      "D1",
+                                                      QUEEN_SIDE_MARK,
+                                                      {"5.", "E1xC1"}},
+                                         CastlingCase{"Team2KingSide",
+                                                      "E2E4 E7E5 G1F3 G8F6 F1C4 F8C5 A2A3",
+                                                      "E8",
+                                                      "G8",
+                                                      "H8",
+                                                      "F8",
+                                                      KING_SIDE_MARK,
+                                                      {"4.", "A2xA3", "E8xG8"}},
+                                         CastlingCase{
+                                             "Team2QueenSide",
+                                             "D2D4 D7D5 B1C3 B8C6 C1F4 C8F5 D1D2 D8D7 A2A3",
+                                             "E8",
+                                             "C8",
+                                             "A8",
+                                             "D8",
+                                             QUEEN_SIDE_MARK,
+                                             {"5.", "A2xA3", "E8xC8"}}),
+                       ::testing::Bool()),
+    [](const ::testing::TestParamInfo<std::tuple<CastlingCase, bool>>& info) {
+        return std::string(std::get<0>(info.param).name) +
+               (std::get<1>(info.param) ? "ByDrag" : "ByTaps");
+    });
+
+// Drag and drop: the move a drop on a block makes is the one two taps make; a drop anywhere else
+// puts the piece back and keeps it selected; only pieces of the side to move can be picked up.
+TEST_F(MoveInputTest, DragAndDropMakesTheMoveTwoTapsMake) {
+    openScreen();
+    ChessMan* knight = pieceOn("G1");
+    engine::Vec2 home = centreOf(square("G1"));
+    host_->down(home.x, home.y);
+    host_->move(home.x + 5, home.y + 5);  // not yet a drag
+    EXPECT_EQ(screen()->getSelectedPiece(), nullptr);
+    host_->move(home.x + 40, home.y + 100);
+    EXPECT_EQ(screen()->getSelectedPiece(), knight);
+    EXPECT_EQ(effects(), Strings{"touch.wav"});
+    EXPECT_EQ(knight->getLocalZOrder(), 5);  // above the other pieces
+    EXPECT_NEAR(knight->getPositionX(), home.x + 40, 0.01);
+    EXPECT_NEAR(knight->getPositionY(), home.y + 100, 0.01);
+    // Let go between squares that are no destination: back home, still selected.
+    engine::Vec2 e4 = centreOf(square("E4"));
+    host_->move(e4.x, e4.y);
+    host_->up(e4.x, e4.y);
+    EXPECT_EQ(knight->getPosition(), home);
+    EXPECT_EQ(knight->getLocalZOrder(), 4);
+    EXPECT_EQ(screen()->getSelectedPiece(), knight);
+    EXPECT_EQ(codeAt("G1"), KNIGHT);
+
+    clearSounds();
+    dragSquare("G1", "F3");
+    EXPECT_EQ(effects(), Strings{"move.wav"});  // already selected: no second pick-up sound
+    host_->advance(1.2);
+    EXPECT_EQ(codeAt("F3"), KNIGHT);
+    EXPECT_EQ(codeAt("G1"), 0);
+    expectSpritesMatchBoard();
+    EXPECT_EQ(historyLines().back(), (Strings{"1.", "G1xF3"}));
+
+    // White's pieces cannot be dragged on Black's turn; a black one can, by the same rules.
+    dragSquare("B1", "C3");
+    host_->advance(1.2);
+    EXPECT_EQ(codeAt("B1"), KNIGHT);
+    EXPECT_EQ(screen()->getSelectedPiece(), nullptr);
+    dragSquare("E7", "E5");
+    host_->advance(1.2);
+    EXPECT_EQ(codeAt("E5"), PAWN + TEAM_2_OFFSET);
+    expectSpritesMatchBoard();
+    EXPECT_EQ(historyLines().back(), (Strings{"1.", "G1xF3", "E7xE5"}));
+}
+
+// Keys act as the buttons do: ctrl+z undoes, h asks for a hint, Escape opens the settings popup
+// and closes it; keys under the open popup do nothing.
+TEST_F(MoveInputTest, KeysActAsTheTopButtons) {
+    openScreen();
+    play("E2", "E4");
+    play("E7", "E5");
+    clearSounds();
+    press("ctrl+z");
+    host_->advance(1.2);
+    EXPECT_EQ(effects(), Strings{"button.mp3"});
+    EXPECT_EQ(codeAt("E5"), 0);
+    EXPECT_EQ(codeAt("E7"), PAWN + TEAM_2_OFFSET);
+    EXPECT_EQ(codeAt("E4"), PAWN);
+    expectSpritesMatchBoard();
+    press("z");  // without ctrl: nothing
+    EXPECT_EQ(codeAt("E4"), PAWN);
+
+    press("h");
+    EXPECT_NE(screen()->getSelectedPiece(), nullptr);
+    EXPECT_EQ(screen()->getMoveBlocks().size(), 1u);
+
+    press("Escape");
+    host_->advanceFrames(1);
+    auto popupOpen = [this] {
+        for (engine::Node* n : screen()->getChildren())
+            if (n->kind().find("SettingsPopup") != std::string::npos) return true;
+        return false;
+    };
+    EXPECT_TRUE(popupOpen());
+    press("ctrl+z");  // held by the popup
+    EXPECT_EQ(codeAt("E4"), PAWN);
+    press("Escape");
+    host_->advance(0.6);
+    EXPECT_FALSE(popupOpen());
+}
 
 TEST_F(MoveInputTest, NoCastlingBlockOnceTheKingHasMoved) {
     openScreen();

@@ -78,6 +78,23 @@ class PlayScreenTest : public ::testing::Test {
     }
     void tapSquare(const char* name) { tapSquare(square(name)); }
 
+    // Presses on a square, drags to another in a few steps and lets go there.
+    void dragSquare(const char* from, const char* to) {
+        engine::Vec2 a = centreOf(square(from)), b = centreOf(square(to));
+        host_->down(a.x, a.y);
+        for (int i = 1; i <= 4; ++i) {
+            float t = static_cast<float>(i) / 4;
+            host_->move(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t);
+            host_->advanceFrames(1);
+        }
+        host_->up(b.x, b.y);
+    }
+    void press(const char* key) {
+        engine::KeyPress k;
+        std::string error;
+        ASSERT_TRUE(engine::parseKeyPress(key, k, error)) << error;
+        engine::runtime().keyPressed(k);
+    }
     // Taps the two squares and lets the move and the pause after it run out.
     void play(const char* from, const char* to) {
         tapSquare(from);

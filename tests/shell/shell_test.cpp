@@ -221,4 +221,50 @@ TEST(GameExecutableTest, DrawScriptsEndOnTheResultPageWithTheirReason) {
     }
 }
 
+// The same mate by drag and drop, after a first move taken back with ctrl+z.
+TEST(GameExecutableTest, ScholarsMateByDragAndDropEndsOnTheResultPage) {
+    ASSERT_NE(getenv("PASSANT_BIN"), nullptr);
+    ASSERT_NE(getenv("PASSANT_SOURCE"), nullptr);
+    TempFolder folder;
+    std::string script =
+        std::string(getenv("PASSANT_SOURCE")) + "/tests/play/scholars_mate_drag.script";
+    std::ifstream in(script);
+    ASSERT_TRUE(in.good()) << script;
+    std::stringstream text;
+    text << in.rdbuf() << "dump -\n";
+    std::ofstream(folder.path() + "/with_dump.script") << text.str();
+
+    std::string output;
+    EXPECT_EQ(runGame("--headless --scene 2 --script with_dump.script", folder.path(), output), 0);
+    EXPECT_NE(output.find("text=\"White wins\""), std::string::npos) << output;
+    EXPECT_NE(output.find("text=\"H5xF7\""), std::string::npos);
+    // The history starts with the e4 played by drag: one line per move pair, four of them.
+    EXPECT_NE(output.find("text=\"4.\""), std::string::npos);
+    EXPECT_EQ(output.find("text=\"5.\""), std::string::npos);
+}
+
+// --help lists every option and ends at once; an unknown option and a missing display end with
+// status 2 and one line saying why.
+TEST(GameExecutableTest, HelpUnknownOptionsAndNoDisplay) {
+    ASSERT_NE(getenv("PASSANT_BIN"), nullptr);
+    TempFolder folder;
+    std::string output;
+    EXPECT_EQ(runGame("--help", folder.path(), output), 0);
+    for (const char* option : {"--headless", "--script", "--size", "--scene", "--help"})
+        EXPECT_NE(output.find(option), std::string::npos) << option << "\n" << output;
+    std::string bin = std::string(getenv("PASSANT_BIN")) + "/passant";
+    testsupport::CommandRun unknown =
+        testsupport::runCommand("'" + bin + "' --colour black 2>&1 >/dev/null");
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_NE(unknown.out.find("unknown option \"--colour\""), std::string::npos) << unknown.out;
+    testsupport::CommandRun nowhere =
+        testsupport::runCommand("cd '" + folder.path() +
+                                "' && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "
+                                "PASSANT_DATA_DIR='" +
+                                folder.path() + "' '" + bin + "' 2>&1 >/dev/null");
+    EXPECT_EQ(nowhere.status, 2);
+    EXPECT_NE(nowhere.out.find("no display"), std::string::npos) << nowhere.out;
+    EXPECT_NE(nowhere.out.find("--headless --script FILE"), std::string::npos) << nowhere.out;
+}
+
 }  // namespace

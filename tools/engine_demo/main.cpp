@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "demo_layer.h"
 #include "engine/application.h"
@@ -44,6 +45,12 @@ class DemoApplication : public engine::ApplicationDelegate {
             engine::SoundPlayer::shared().preloadEffect(effect);
         rt.runWithScene(DemoLayer::createScene(theme));
         return true;
+    }
+    std::vector<engine::ProgramOption> options() const override {
+        return {{"--theme", "N", "the theme 1 to 11 whose board and pieces are shown"}};
+    }
+    std::string description() const override {
+        return "engine-demo: the engine layer on the generated pictures.";
     }
     void onBackground() override {
         engine::log("engine-demo: background");
