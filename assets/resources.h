@@ -123,6 +123,12 @@ inline constexpr ThemeEntry kThemes[] = {
 };
 inline constexpr int kThemeCount = sizeof(kThemes) / sizeof(kThemes[0]);
 
+// The deepest colour of each board atlas's play background (0xRRGGBB, atlases 1 to 7): the
+// background is drawn down to it, and a window wider or taller than the game shows it in the
+// bands beside the game.
+inline constexpr unsigned kBoardBackgroundColours[] = {0x26150b, 0x0d1c38, 0x172a13, 0x4a1e08,
+                                                       0x222428, 0x2e070a, 0x2f3134};
+
 // The shared Menu atlas: main menu, setup screen, popups, page buttons. The theme selector
 // pictures of kThemes are in it too.
 inline constexpr const char* kMenuFrames[] = {

@@ -6,6 +6,7 @@
 
 #include "engine/atlas_cache.h"
 #include "engine/resources.h"
+#include "engine/runtime.h"
 #include "engine/sound_player.h"
 #include "services/k_frameworks.h"
 #include "shell/texture_key.h"
@@ -45,6 +46,7 @@ void preLoadTheme(const int& themeIndex) {
     engine::AtlasCache& cache = engine::AtlasCache::shared();
     cache.addAtlas(themes::pieceAtlasOf(themeIndex));
     cache.addAtlas(themes::boardAtlasOf(themeIndex));
+    engine::runtime().getView().setBandColor(themes::backgroundColourOf(themeIndex));
 }
 
 void unLoadTheme(const int& themeIndex) {

@@ -29,4 +29,10 @@ std::string boardAtlasOf(int themeIndex) {
 
 std::string selectorOf(int themeIndex) { return themeOf(themeIndex).selector; }
 
+engine::Color backgroundColourOf(int themeIndex) {
+    unsigned rgb = assets::kBoardBackgroundColours[themeOf(themeIndex).boardAtlas - 1];
+    return engine::Color(static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
+                         static_cast<std::uint8_t>(rgb));
+}
+
 }  // namespace themes

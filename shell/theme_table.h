@@ -5,6 +5,7 @@
 #include <string>
 
 #include "assets/resources.h"
+#include "engine/geometry.h"
 
 namespace themes {
 
@@ -19,5 +20,7 @@ std::string pieceAtlasOf(int themeIndex);
 std::string boardAtlasOf(int themeIndex);
 // Frame name of the theme's button in the settings popup.
 std::string selectorOf(int themeIndex);
+// The deepest colour of the theme's play background, for the bands beside the game.
+engine::Color backgroundColourOf(int themeIndex);
 
 }  // namespace themes

@@ -135,6 +135,9 @@ TEST_F(ShellTest, ThemeChangeReleasesTheOldAtlasesBeforeAddingTheNew) {
     // A damaged index never reaches the table: it reads as the default theme.
     EXPECT_EQ(themes::pieceAtlasOf(0), "Chess_Theme_7.plist");
     EXPECT_EQ(themes::boardAtlasOf(12), "Table_Theme_1.plist");
+    // The bands beside the game take the loaded theme's background colour (theme 4: blue board).
+    preLoadTheme(4);
+    EXPECT_TRUE(engine::runtime().getView().getBandColor() == engine::Color(0x0d, 0x1c, 0x38));
 }
 
 TEST_F(ShellTest, StartSceneOption) {

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "assets/resources.h"
+
 namespace assetgen {
 
 const BoardTheme& boardTheme(int n) {
@@ -15,7 +17,7 @@ const BoardTheme& boardTheme(int n) {
          Surface::Wood,
          rgb(0x4b2c18),
          rgb(0x3a2112),
-         rgb(0x26150b),
+         rgb(assets::kBoardBackgroundColours[0]),
          Surface::Wood,
          rgb(0xffd34d, 0.5f),
          {rgb(0xa8703e), rgb(0x6e4022), rgb(0x2c170a), rgb(0xfff1d6), 18},
@@ -31,7 +33,7 @@ const BoardTheme& boardTheme(int n) {
          Surface::Smooth,
          rgb(0x284a7e),
          rgb(0x1b3560),
-         rgb(0x0d1c38),
+         rgb(assets::kBoardBackgroundColours[1]),
          Surface::Smooth,
          rgb(0x6fe3ff, 0.5f),
          {rgb(0x4f7fc0), rgb(0x2a4f87), rgb(0x0f203d), rgb(0xffffff), 18},
@@ -47,7 +49,7 @@ const BoardTheme& boardTheme(int n) {
          Surface::Smooth,
          rgb(0x3d5e33),
          rgb(0x2c4824),
-         rgb(0x172a13),
+         rgb(assets::kBoardBackgroundColours[2]),
          Surface::Pattern,
          rgb(0xf6f669, 0.5f),
          {rgb(0x7aa556), rgb(0x4c7433), rgb(0x1c3010), rgb(0xffffff), 18},
@@ -63,7 +65,7 @@ const BoardTheme& boardTheme(int n) {
          Surface::Smooth,
          rgb(0xa85424),
          rgb(0x7d3a15),
-         rgb(0x4a1e08),
+         rgb(assets::kBoardBackgroundColours[3]),
          Surface::Smooth,
          rgb(0xfff176, 0.5f),
          {rgb(0xf0954a), rgb(0xc0601f), rgb(0x5a2608), rgb(0xffffff), 18},
@@ -79,7 +81,7 @@ const BoardTheme& boardTheme(int n) {
          Surface::Pattern,
          rgb(0x56595f),
          rgb(0x3e4146),
-         rgb(0x222428),
+         rgb(assets::kBoardBackgroundColours[4]),
          Surface::Pattern,
          rgb(0x45b4ff, 0.5f),
          {rgb(0x7d8289), rgb(0x51555b), rgb(0x1c1e21), rgb(0xffffff), 18},
@@ -95,7 +97,7 @@ const BoardTheme& boardTheme(int n) {
          Surface::Smooth,
          rgb(0x7a1f24),
          rgb(0x5a1418),
-         rgb(0x2e070a),
+         rgb(assets::kBoardBackgroundColours[5]),
          Surface::Smooth,
          rgb(0xffd54f, 0.5f),
          {rgb(0xd0545a), rgb(0x962a30), rgb(0x42080c), rgb(0xffffff), 18},
@@ -111,7 +113,7 @@ const BoardTheme& boardTheme(int n) {
          Surface::Smooth,
          rgb(0x6c6f74),
          rgb(0x515459),
-         rgb(0x2f3134),
+         rgb(assets::kBoardBackgroundColours[6]),
          Surface::Smooth,
          rgb(0x3fd67e, 0.5f),
          {rgb(0x8e9298), rgb(0x61656b), rgb(0x232528), rgb(0xffffff), 18},
