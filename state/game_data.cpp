@@ -77,6 +77,7 @@ void GameData::init() {
     int timeLimit = store.getInt(newGameKeys::kTimeLimit, kNoTimeLimit);
     // A damaged store must not overflow the clocks; any negative limit means none.
     if (timeLimit < 0 || timeLimit > INT_MAX / 60) timeLimit = kNoTimeLimit;
+    timeLimit_ = timeLimit;
     timePlayer1_ = timeLimit * 60;
     timePlayer2_ = timeLimit * 60;
 

@@ -41,6 +41,8 @@ class GameData : public SingletonWithReferenceCounting<GameData> {
     virtual void setTimePlayer1(int seconds);
     virtual int getTimePlayer2() const;
     virtual void setTimePlayer2(int seconds);
+    // The game's time limit in minutes as chosen at its start, -1 for none.
+    int getTimeLimit() const { return timeLimit_; }
     virtual bool getTurn() const;
     virtual void setTurn(bool turn);
     virtual bool getHumanColor() const;
@@ -105,6 +107,8 @@ class GameData : public SingletonWithReferenceCounting<GameData> {
     void saveTurn();
     void saveTime();
     bool checkGameSaved() const;
+    // Why the saved game of the current mode cannot be resumed, or empty when it can.
+    std::string savedGameFault() const;
     void unsaveGame();
     void loadGame();
     void loadChessBroad();
@@ -120,8 +124,6 @@ class GameData : public SingletonWithReferenceCounting<GameData> {
 
   private:
     std::string savedGameKey(const char* key) const;
-    // Why the saved game of the current mode cannot be resumed, or empty when it can.
-    std::string savedGameFault() const;
     // The played positions replayed from the undo records, for a resumed game.
     void rebuildPlayedPositions();
 
@@ -136,6 +138,7 @@ class GameData : public SingletonWithReferenceCounting<GameData> {
     int searchDepth_ = 1;
     int timePlayer1_ = -60;
     int timePlayer2_ = -60;
+    int timeLimit_ = -1;
     bool turn_ = false;
     bool humanColor_ = true;
     bool highlightLegalMoves_ = true;

@@ -226,3 +226,95 @@ TEST(ChessConsole, BadInputGivesOneLineAndStatus2) {
         EXPECT_EQ(message[0].compare(0, 15, "chess-console: "), 0) << message[0];
     }
 }
+
+namespace {
+
+// The text form of a saved game: every value moved up by 33, XML-escaped for the store file.
+std::string savedText(const std::vector<int>& values) {
+    std::string text;
+    for (int v : values) {
+        char c = static_cast<char>(v + 33);
+        text += c == '&'   ? std::string("&amp;")
+                : c == '<' ? std::string("&lt;")
+                           : std::string(1, c);
+    }
+    return text;
+}
+
+std::vector<int> boardAfterE4E5() {
+    std::vector<int> board = {2, 3, 4, 5, 6, 4, 3, 2};
+    for (int i = 0; i < 8; ++i) board.push_back(i == 4 ? 0 : 1);
+    for (int i = 16; i < 48; ++i) board.push_back(0);
+    board[28] = 1;   // E4
+    board[36] = 21;  // E5
+    for (int i = 0; i < 8; ++i) board.push_back(i == 4 ? 0 : 21);
+    for (int code : {22, 23, 24, 25, 26, 24, 23, 22}) board.push_back(code);
+    return board;
+}
+
+}  // namespace
+
+TEST(ChessConsole, PgnFromMoves) {
+    ConsoleRun run = runConsole("pgn --moves E2E4,E7E5,G1F3,B8C6,F1C4,G8F6,E1G1");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "[Event \"Passant\"]\n[Site \"?\"]\n[Date \"????.??.??\"]\n[Round \"-\"]\n"
+              "[White \"Player 1\"]\n[Black \"Player 2\"]\n[Result \"*\"]\n\n"
+              "1. e4 e5 2. Nf3 Nc6 3. Bc4 Nf6 4. O-O *\n");
+    // A promotion by letter, and a start of the console's own choosing.
+    run = runConsole("pgn --fen '7k/P7/8/8/8/8/8/K7 w - - 0 1' --moves A7A8R");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("[SetUp \"1\"]\n[FEN \"7k/P7/8/8/8/8/8/K7 w - - 0 1\"]\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("\n1. a8=R+ *\n"), std::string::npos) << run.out;
+}
+
+TEST(ChessConsole, PgnOfTheSavedGameInAStoreFile) {
+    char folder[] = "/tmp/chess-console-store-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    std::string file = std::string(folder) + "/store.xml";
+    std::string xml =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<store>\n"
+        "<bool key=\"HAVE_SAVE_GAME_AI\">true</bool>\n"
+        "<string key=\"SAVE_CHESS_BROAD_AI\">" +
+        savedText(boardAfterE4E5()) +
+        "</string>\n"
+        "<string key=\"SAVE_MOVE_UNDO_AI\">" +
+        savedText({1, 4, 1, 3, 4, 0, 6, 4, 21, 4, 4, 0}) +
+        "</string>\n"
+        "<bool key=\"SAVE_TURN_AI\">false</bool>\n"
+        "<int key=\"SAVE_TIME_1_AI\">290</int>\n<int key=\"SAVE_TIME_2_AI\">295</int>\n"
+        "<bool key=\"KEY_GAMEDATA_COLOR\">false</bool>\n"
+        "<int key=\"KEY_GAMEDATA_DIFFICUTY\">2</int>\n"
+        "<int key=\"KEY_GAMEDATA_TIME_LIMIT\">5</int>\n</store>\n";
+    {
+        std::ofstream out(file);
+        out << xml;
+    }
+    ConsoleRun run = runConsole("pgn --store '" + file + "' --mode 3");
+    ASSERT_EQ(run.status, 0) << run.err;
+    // Team 1 was shown in black: Black moves first from the standard position.
+    EXPECT_EQ(run.out,
+              "[Event \"Passant\"]\n[Site \"?\"]\n[Date \"????.??.??\"]\n[Round \"-\"]\n"
+              "[White \"Computer (Normal)\"]\n[Black \"Player\"]\n[Result \"*\"]\n"
+              "[TimeControl \"300\"]\n[SetUp \"1\"]\n"
+              "[FEN \"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq - 0 1\"]\n\n"
+              "1... e5 2. e4 *\n");
+    EXPECT_EQ(readFile(file), xml) << "the store file must not change";
+
+    // No saved game of the other mode; a file that is not there.
+    for (const std::string& arguments :
+         {"pgn --store '" + file + "' --mode 2", std::string("pgn --store /nonexistent --mode 2"),
+          "pgn --store '" + file + "'", std::string("pgn --mode 3"),
+          "pgn --store '" + file + "' --mode 3 --moves E2E4", std::string("pgn --mode 4"),
+          std::string("pgn --moves E2E4,E2E4"), std::string("pgn --moves E2E4,,E7E5"),
+          std::string("pgn --moves E1G1")}) {
+        run = runConsole(arguments);
+        EXPECT_EQ(run.status, 2) << arguments;
+        EXPECT_EQ(run.out, "") << arguments;
+        EXPECT_EQ(lines(run.err).size(), 1u) << arguments << ": " << run.err;
+    }
+    std::remove(file.c_str());
+    rmdir(folder);
+}

@@ -14,6 +14,9 @@ int runEval(const ConsoleOptions& options);
 int runBest(const ConsoleOptions& options);
 // The play screen's hint for the side to move (needs the game state).
 int runHint(const ConsoleOptions& options);
+// A game as PGN, from --moves or from the saved game of --store and --mode (needs the game
+// state).
+int runPgn(const ConsoleOptions& options);
 int runPerft(const ConsoleOptions& options);
 // playing, checkmate, stalemate, repetition, fifty-move or insufficient, after --moves.
 int runStatus(const ConsoleOptions& options);

@@ -1,37 +1,9 @@
 // chess-console hint: the move that the play screen's hint shows, asked of the game state.
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <string>
 
 #include "state/game_data.h"
 #include "tools/chess_console/commands.h"
-
-namespace {
-
-// The game state writes its settings to the store when it is destroyed. The console has no
-// business with the player's store, so it gets a folder of its own for the run.
-class PrivateStoreFolder {
-  public:
-    PrivateStoreFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "chess-console-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) {
-            folder_ = pattern;
-            setenv("PASSANT_DATA_DIR", folder_.c_str(), 1);
-        }
-    }
-    ~PrivateStoreFolder() {
-        std::error_code ignored;
-        if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
-    }
-    bool ready() const { return !folder_.empty(); }
-
-  private:
-    std::string folder_;
-};
-
-}  // namespace
+#include "tools/chess_console/private_store.h"
 
 int runHint(const ConsoleOptions& options) {
     PrivateStoreFolder storeFolder;

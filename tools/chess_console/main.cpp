@@ -40,6 +40,12 @@ const std::vector<ConsoleCommand>& consoleCommands() {
          "best [--fen F] --depth D [--level L]\n"
          "  best [--fen F] --level 4|5 [--depth D] [--nodes N]"},
         {"hint", {"fen"}, false, false, runHint, "hint [--fen F]"},
+        {"pgn",
+         {"fen", "moves", "colour", "store", "mode"},
+         false,
+         false,
+         runPgn,
+         "pgn [--fen F] [--moves M1,M2,...] [--colour C] | pgn --store FILE --mode 2|3"},
         {"perft",
          {"fen", "depth", "all-promotions"},
          true,
@@ -89,6 +95,10 @@ void printHelp() {
         "         40) from game number --first I (book line I/2, colours alternating),\n"
         "         --movetime MS per opponent move (default 100), --opponent PATH (default\n"
         "         /usr/games/stockfish)\n"
+        "  --colour C   the colour Team 1 is shown in, white (default) or black; with black\n"
+        "               the record has Black move first from the standard position\n"
+        "  --store FILE   a store file (store.xml) whose saved game to print\n"
+        "  --mode M     the saved game's mode: 2 two players, 3 against the computer\n"
         "\n"
         "Moves print as: piece fromRow fromCol toRow toCol score.\n"
         "Errors print one line on standard error and exit with status 2.\n");

@@ -78,6 +78,7 @@ bool parseOptions(const std::vector<std::string>& arguments,
         long number = 0;
         if (name == "--fen") {
             if (!parseFen(value, &options->position, error)) return false;
+            options->fenText = value;
         } else if (name == "--level") {
             // Only a command that takes --nodes knows the deep levels.
             bool deepLevels = std::find(allowed.begin(), allowed.end(), "nodes") != allowed.end();
@@ -130,6 +131,17 @@ bool parseOptions(const std::vector<std::string>& arguments,
             if (!parseMoveList(value, &options->moves)) {
                 return fail(error, "moves must be from-to names like G1F3, separated by commas");
             }
+        } else if (name == "--store") {
+            if (value.empty()) return fail(error, "store must name a file");
+            options->storeFile = value;
+        } else if (name == "--colour") {
+            if (value != "white" && value != "black") {
+                return fail(error, "colour must be white or black");
+            }
+            options->team1White = value == "white";
+        } else if (name == "--mode") {
+            if (!parseInteger(value, 2, 3, &number)) return fail(error, "mode must be 2 or 3");
+            options->mode = static_cast<int>(number);
         }
     }
     return true;

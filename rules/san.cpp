@@ -1,0 +1,304 @@
+#include "rules/san.h"
+
+#include <cctype>
+#include <cstring>
+
+#include "rules/attacks.h"
+#include "rules/castling.h"
+#include "rules/movegen.h"
+
+namespace {
+
+const char kPieceLetters[] = " PRNBQK";  // indexed by kind
+
+bool sameMove(const Move& a, const Move& b) {
+    return a.piece == b.piece && a.fromRow == b.fromRow && a.fromCol == b.fromCol &&
+           a.toRow == b.toRow && a.toCol == b.toCol;
+}
+
+// The kind a promotion makes: the one chosen, or a queen when none is.
+int8_t promotedKind(int8_t chosen) {
+    return chosen >= ROOK && chosen <= QUEEN ? chosen : static_cast<int8_t>(QUEEN);
+}
+
+bool isPromotion(const Move& move) {
+    if (isCastlingMove(&move) || pieceKind(move.piece) != PAWN) return false;
+    return move.toRow == (isTeam_2(move.piece) ? 0 : 7);
+}
+
+char rankLetter(int row, RankNames ranks) {
+    return static_cast<char>(ranks == RankNames::Team1OnRank1 ? '1' + row : '8' - row);
+}
+
+int rowOfRank(char rank, RankNames ranks) {
+    if (rank < '1' || rank > '8') return -1;
+    return ranks == RankNames::Team1OnRank1 ? rank - '1' : '8' - rank;
+}
+
+int columnOfFile(char file) {
+    file = static_cast<char>(std::tolower(static_cast<unsigned char>(file)));
+    return file >= 'a' && file <= 'h' ? file - 'a' : -1;
+}
+
+std::string squareName(int row, int column, RankNames ranks) {
+    return std::string(1, static_cast<char>('a' + column)) + rankLetter(row, ranks);
+}
+
+// The castling flags of the module, put back when the scope ends.
+class KeptCastlingRights {
+  public:
+    KeptCastlingRights() : saved_(saveCastlingRights()) {}
+    ~KeptCastlingRights() { restoreCastlingRights(saved_); }
+
+  private:
+    CastlingRights saved_;
+};
+
+// "+", "#" or nothing: what the move does to the other team.
+std::string checkSign(const Board* board, int team, const Move* previousMove,
+                      const PlayedMove& played) {
+    KeptCastlingRights kept;
+    Board after;
+    cloneBoard(board, &after);
+    executeMoveAs(&after, played, previousMove);
+    int other = opponentOf(team);
+    if (!kingInCheck(&after, static_cast<int8_t>(other))) return "";
+    return legalMovesOf(&after, other, &played.move).empty() ? "#" : "+";
+}
+
+// The parts of a SAN text other than castling.
+struct SanParts {
+    int kind = PAWN;
+    int fromColumn = -1;  // -1 when not given
+    int fromRow = -1;
+    bool capture = false;
+    int toRow = -1;
+    int toColumn = -1;
+    int8_t promotion = 0;
+};
+
+bool parseSanParts(std::string text, RankNames ranks, SanParts* parts) {
+    if (text.empty()) return false;
+    if (const char* found = std::strchr("KQRBN", text[0])) {
+        parts->kind = static_cast<int>(std::strchr(kPieceLetters, *found) - kPieceLetters);
+        text.erase(0, 1);
+    }
+    // A promotion at the end: "=Q" or a bare "Q" after the rank.
+    if (text.size() >= 3 && promotionKindOfLetter(text.back()) != 0 &&
+        std::isupper(static_cast<unsigned char>(text.back()))) {
+        parts->promotion = promotionKindOfLetter(text.back());
+        text.pop_back();
+        if (!text.empty() && text.back() == '=') text.pop_back();
+    }
+    if (text.size() < 2) return false;
+    parts->toColumn = columnOfFile(text[text.size() - 2]);
+    parts->toRow = rowOfRank(text.back(), ranks);
+    if (parts->toColumn < 0 || parts->toRow < 0) return false;
+    text.resize(text.size() - 2);
+    if (!text.empty() && (text.back() == 'x' || text.back() == ':')) {
+        parts->capture = true;
+        text.pop_back();
+    }
+    for (char ch : text) {
+        if (columnOfFile(ch) >= 0 && std::islower(static_cast<unsigned char>(ch)) &&
+            parts->fromColumn < 0 && parts->fromRow < 0) {
+            parts->fromColumn = columnOfFile(ch);
+        } else if (rowOfRank(ch, ranks) >= 0 && parts->fromRow < 0) {
+            parts->fromRow = rowOfRank(ch, ranks);
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool matches(const Move& move, const Board* board, const SanParts& parts) {
+    if (isCastlingMove(&move) || pieceKind(move.piece) != parts.kind) return false;
+    if (move.toRow != parts.toRow || move.toCol != parts.toColumn) return false;
+    if (parts.fromColumn >= 0 && move.fromCol != parts.fromColumn) return false;
+    if (parts.fromRow >= 0 && move.fromRow != parts.fromRow) return false;
+    if (parts.kind == PAWN) {
+        bool diagonal = move.fromCol != move.toCol;
+        // A pawn's capture names its file; a pawn without one moves straight on.
+        if (diagonal != parts.capture && !(diagonal && parts.fromColumn >= 0)) return false;
+    } else if (parts.capture && getPieceAt(board, move.toRow, move.toCol) == 0) {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int8_t promotionKindOfLetter(char letter) {
+    switch (std::toupper(static_cast<unsigned char>(letter))) {
+        case 'Q':
+            return QUEEN;
+        case 'R':
+            return ROOK;
+        case 'B':
+            return BISHOP;
+        case 'N':
+            return KNIGHT;
+        default:
+            return 0;
+    }
+}
+
+void executeMoveAs(Board* board, const PlayedMove& played, const Move* previousMove) {
+    executeMove(board, &played.move, previousMove);
+    if (!isPromotion(played.move)) return;
+    int8_t kind = promotedKind(played.promotion);
+    int offset = isTeam_2(played.move.piece) ? TEAM_2_OFFSET : 0;
+    setPieceAt(board, played.move.toRow, played.move.toCol, static_cast<int8_t>(kind + offset));
+}
+
+std::vector<Move> legalMovesOf(const Board* board, int team, const Move* previousMove) {
+    std::vector<Move> moves;
+    for (int index = 0; index < 64; ++index) {
+        int8_t code = getPieceAt(board, index);
+        if (code == 0 || (team == TEAM_1 ? !isTeam_1(code) : !isTeam_2(code))) continue;
+        MoveSet* set = getSimpleLegaMoves(board, team, previousMove, index);
+        for (int i = 0; i < set->count; ++i) moves.push_back(*getMove(set, i));
+        destroyMoveSet(set);
+    }
+    return moves;
+}
+
+std::string toSan(const Board* board, int team, const Move* previousMove, const PlayedMove& played,
+                  RankNames ranks) {
+    const Move& move = played.move;
+    std::string san;
+    if (isCastlingMove(&move)) {
+        san = move.toRow == KING_SIDE_MARK ? "O-O" : "O-O-O";
+    } else {
+        int kind = pieceKind(move.piece);
+        bool capture = getPieceAt(board, move.toRow, move.toCol) != 0;
+        if (kind == PAWN) {
+            if (move.fromCol != move.toCol) san = std::string(1, 'a' + move.fromCol) + "x";
+        } else {
+            san = kPieceLetters[kind];
+            bool sameColumn = false, sameRow = false, other = false;
+            for (const Move& m : legalMovesOf(board, team, previousMove)) {
+                if (isCastlingMove(&m) || m.piece != move.piece || m.toRow != move.toRow ||
+                    m.toCol != move.toCol || sameMove(m, move)) {
+                    continue;
+                }
+                other = true;
+                sameColumn = sameColumn || m.fromCol == move.fromCol;
+                sameRow = sameRow || m.fromRow == move.fromRow;
+            }
+            if (other && (!sameColumn || sameRow)) san += static_cast<char>('a' + move.fromCol);
+            if (other && sameColumn) san += rankLetter(move.fromRow, ranks);
+            if (capture) san += "x";
+        }
+        san += squareName(move.toRow, move.toCol, ranks);
+        if (isPromotion(move)) {
+            san += std::string("=") + kPieceLetters[promotedKind(played.promotion)];
+        }
+    }
+    return san + checkSign(board, team, previousMove, played);
+}
+
+bool fromSan(const Board* board, int team, const Move* previousMove, const std::string& text,
+             RankNames ranks, PlayedMove* played) {
+    std::string core = text;
+    while (!core.empty() && std::strchr("+#!?", core.back()) != nullptr) core.pop_back();
+    std::vector<Move> legal = legalMovesOf(board, team, previousMove);
+    int8_t castlingMark = 0;
+    if (core == "O-O" || core == "0-0") castlingMark = KING_SIDE_MARK;
+    if (core == "O-O-O" || core == "0-0-0") castlingMark = QUEEN_SIDE_MARK;
+    if (castlingMark != 0) {
+        for (const Move& m : legal) {
+            if (isCastlingMove(&m) && m.toRow == castlingMark) {
+                *played = PlayedMove{m, 0};
+                return true;
+            }
+        }
+        return false;
+    }
+    SanParts parts;
+    if (!parseSanParts(core, ranks, &parts)) return false;
+    const Move* found = nullptr;
+    for (const Move& m : legal) {
+        if (!matches(m, board, parts)) continue;
+        if (found != nullptr) return false;  // ambiguous
+        found = &m;
+    }
+    if (found == nullptr) return false;
+    // A promotion names its piece; nothing else may.
+    if (isPromotion(*found) != (parts.promotion != 0)) return false;
+    *played = PlayedMove{*found, parts.promotion};
+    return true;
+}
+
+bool fromCoordinates(const Board* board, int team, const Move* previousMove,
+                     const std::string& text, PlayedMove* played) {
+    if (text.size() != 4 && text.size() != 5) return false;
+    int fromColumn = columnOfFile(text[0]), fromRow = rowOfRank(text[1], RankNames::Team1OnRank1);
+    int toColumn = columnOfFile(text[2]), toRow = rowOfRank(text[3], RankNames::Team1OnRank1);
+    if (fromColumn < 0 || fromRow < 0 || toColumn < 0 || toRow < 0) return false;
+    int8_t promotion = 0;
+    if (text.size() == 5 && (promotion = promotionKindOfLetter(text[4])) == 0) return false;
+    int8_t piece = getPieceAt(board, fromRow, fromColumn);
+    int8_t castlingMark = isTeam_2(piece) != (team != TEAM_1)
+                              ? 0
+                              : castlingSquares::wingOfKingStep(piece, fromRow * 8 + fromColumn,
+                                                                toRow * 8 + toColumn);
+    for (const Move& m : legalMovesOf(board, team, previousMove)) {
+        bool same = castlingMark != 0
+                        ? isCastlingMove(&m) && m.toRow == castlingMark
+                        : !isCastlingMove(&m) && m.fromRow == fromRow && m.fromCol == fromColumn &&
+                              m.toRow == toRow && m.toCol == toColumn;
+        if (!same) continue;
+        if (promotion != 0 && !isPromotion(m)) return false;
+        *played = PlayedMove{m, isPromotion(m) ? promotedKind(promotion) : int8_t{0}};
+        return true;
+    }
+    return false;
+}
+
+bool sanOfMoves(const FenPosition& start, const std::vector<PlayedMove>& moves, RankNames ranks,
+                std::vector<std::string>* san) {
+    KeptCastlingRights kept;
+    restoreCastlingRights(start.castling);
+    Board board = start.board;
+    Move previous = start.previousMove;
+    int team = start.team;
+    for (const PlayedMove& played : moves) {
+        bool legal = false;
+        for (const Move& m : legalMovesOf(&board, team, &previous)) {
+            legal = legal || sameMove(m, played.move);
+        }
+        if (!legal) return false;
+        san->push_back(toSan(&board, team, &previous, played, ranks));
+        executeMoveAs(&board, played, &previous);
+        previous = played.move;
+        team = opponentOf(team);
+    }
+    return true;
+}
+
+bool movesOfSan(const FenPosition& start, const std::vector<std::string>& san, RankNames ranks,
+                std::vector<PlayedMove>* played, Board* end, std::string* error) {
+    KeptCastlingRights kept;
+    restoreCastlingRights(start.castling);
+    Board board = start.board;
+    Move previous = start.previousMove;
+    int team = start.team;
+    bool ok = true;
+    for (std::size_t i = 0; i < san.size(); ++i) {
+        PlayedMove move;
+        if (!fromSan(&board, team, &previous, san[i], ranks, &move)) {
+            *error =
+                "\"" + san[i] + "\" (half-move " + std::to_string(i + 1) + ") is not a legal move";
+            ok = false;
+            break;
+        }
+        played->push_back(move);
+        executeMoveAs(&board, move, &previous);
+        previous = move.move;
+        team = opponentOf(team);
+    }
+    if (end != nullptr) *end = board;
+    return ok;
+}

@@ -1,0 +1,35 @@
+// The game in play as PGN: what "Copy game" hands out and chess-console pgn prints.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "rules/san.h"
+#include "state/move_undo.h"
+
+// What the records alone do not tell.
+struct GameRecordInfo {
+    int gameMode = 2;           // 2 two players, 3 against the computer
+    int level = 1;              // 1..3, against the computer
+    bool humanColor = true;     // Team 1 shown in white
+    int timeLimitMinutes = -1;  // negative: no limit
+    std::string date;           // "YYYY.MM.DD"; empty for "????.??.??"
+    std::string result = "*";   // "1-0", "0-1", "1/2-1/2" or "*"
+};
+
+// The result tag of a game that ended: winner 0 (Team 1), 20 (Team 2) or -1 (nobody).
+std::string pgnResult(int winner, bool humanColor);
+// Today's date in the form of the Date tag.
+std::string pgnToday();
+
+// The move of an undo record as played (a pawn on the last row became a queen).
+PlayedMove playedMoveOfRecord(const MoveUndo& record, int team);
+
+// The seven standard tags, TimeControl when timed, and the moves from start in SAN. A start
+// other than the standard position is named by startFen in a SetUp/FEN pair; a game from the
+// standard position whose Team 1 was shown in black is written as Black moving first from the
+// standard position. The movetext stops at a move that is not legal where it stands.
+std::string pgnOfMoves(const FenPosition& start, const std::string& startFen,
+                       const std::vector<PlayedMove>& moves, const GameRecordInfo& info);
+// The same for the undo records of a game from the starting position.
+std::string pgnOfRecords(const std::vector<MoveUndo*>& records, const GameRecordInfo& info);
