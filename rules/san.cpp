@@ -16,15 +16,12 @@ bool sameMove(const Move& a, const Move& b) {
            a.toRow == b.toRow && a.toCol == b.toCol;
 }
 
-// The kind a promotion makes: the one chosen, or a queen when none is.
-int8_t promotedKind(int8_t chosen) {
-    return chosen >= ROOK && chosen <= QUEEN ? chosen : static_cast<int8_t>(QUEEN);
+bool isPromotion(const Move& move) {
+    return !isCastlingMove(&move) && isPromotionMove(move.piece, move.toRow);
 }
 
-bool isPromotion(const Move& move) {
-    if (isCastlingMove(&move) || pieceKind(move.piece) != PAWN) return false;
-    return move.toRow == (isTeam_2(move.piece) ? 0 : 7);
-}
+// The promotion field of a move that becomes kind: 0 stands for a queen.
+int8_t promotionField(int8_t kind) { return kind == QUEEN ? 0 : kind; }
 
 char rankLetter(int row, RankNames ranks) {
     return static_cast<char>(ranks == RankNames::Team1OnRank1 ? '1' + row : '8' - row);
@@ -55,15 +52,14 @@ class KeptCastlingRights {
 };
 
 // "+", "#" or nothing: what the move does to the other team.
-std::string checkSign(const Board* board, int team, const Move* previousMove,
-                      const PlayedMove& played) {
+std::string checkSign(const Board* board, int team, const Move* previousMove, const Move& move) {
     KeptCastlingRights kept;
     Board after;
     cloneBoard(board, &after);
-    executeMoveAs(&after, played, previousMove);
+    executeMove(&after, &move, previousMove);
     int other = opponentOf(team);
     if (!kingInCheck(&after, static_cast<int8_t>(other))) return "";
-    return legalMovesOf(&after, other, &played.move).empty() ? "#" : "+";
+    return legalMovesOf(&after, other, &move).empty() ? "#" : "+";
 }
 
 // The parts of a SAN text other than castling.
@@ -144,14 +140,6 @@ int8_t promotionKindOfLetter(char letter) {
     }
 }
 
-void executeMoveAs(Board* board, const PlayedMove& played, const Move* previousMove) {
-    executeMove(board, &played.move, previousMove);
-    if (!isPromotion(played.move)) return;
-    int8_t kind = promotedKind(played.promotion);
-    int offset = isTeam_2(played.move.piece) ? TEAM_2_OFFSET : 0;
-    setPieceAt(board, played.move.toRow, played.move.toCol, static_cast<int8_t>(kind + offset));
-}
-
 std::vector<Move> legalMovesOf(const Board* board, int team, const Move* previousMove) {
     std::vector<Move> moves;
     for (int index = 0; index < 64; ++index) {
@@ -164,9 +152,8 @@ std::vector<Move> legalMovesOf(const Board* board, int team, const Move* previou
     return moves;
 }
 
-std::string toSan(const Board* board, int team, const Move* previousMove, const PlayedMove& played,
+std::string toSan(const Board* board, int team, const Move* previousMove, const Move& move,
                   RankNames ranks) {
-    const Move& move = played.move;
     std::string san;
     if (isCastlingMove(&move)) {
         san = move.toRow == KING_SIDE_MARK ? "O-O" : "O-O-O";
@@ -193,14 +180,14 @@ std::string toSan(const Board* board, int team, const Move* previousMove, const 
         }
         san += squareName(move.toRow, move.toCol, ranks);
         if (isPromotion(move)) {
-            san += std::string("=") + kPieceLetters[promotedKind(played.promotion)];
+            san += std::string("=") + kPieceLetters[promotionKind(&move)];
         }
     }
-    return san + checkSign(board, team, previousMove, played);
+    return san + checkSign(board, team, previousMove, move);
 }
 
 bool fromSan(const Board* board, int team, const Move* previousMove, const std::string& text,
-             RankNames ranks, PlayedMove* played) {
+             RankNames ranks, Move* move) {
     std::string core = text;
     while (!core.empty() && std::strchr("+#!?", core.back()) != nullptr) core.pop_back();
     std::vector<Move> legal = legalMovesOf(board, team, previousMove);
@@ -210,7 +197,7 @@ bool fromSan(const Board* board, int team, const Move* previousMove, const std::
     if (castlingMark != 0) {
         for (const Move& m : legal) {
             if (isCastlingMove(&m) && m.toRow == castlingMark) {
-                *played = PlayedMove{m, 0};
+                *move = m;
                 return true;
             }
         }
@@ -227,12 +214,13 @@ bool fromSan(const Board* board, int team, const Move* previousMove, const std::
     if (found == nullptr) return false;
     // A promotion names its piece; nothing else may.
     if (isPromotion(*found) != (parts.promotion != 0)) return false;
-    *played = PlayedMove{*found, parts.promotion};
+    *move = *found;
+    move->promotion = promotionField(parts.promotion);
     return true;
 }
 
 bool fromCoordinates(const Board* board, int team, const Move* previousMove,
-                     const std::string& text, PlayedMove* played) {
+                     const std::string& text, Move* move) {
     if (text.size() != 4 && text.size() != 5) return false;
     int fromColumn = columnOfFile(text[0]), fromRow = rowOfRank(text[1], RankNames::Team1OnRank1);
     int toColumn = columnOfFile(text[2]), toRow = rowOfRank(text[3], RankNames::Team1OnRank1);
@@ -251,35 +239,35 @@ bool fromCoordinates(const Board* board, int team, const Move* previousMove,
                               m.toRow == toRow && m.toCol == toColumn;
         if (!same) continue;
         if (promotion != 0 && !isPromotion(m)) return false;
-        *played = PlayedMove{m, isPromotion(m) ? promotedKind(promotion) : int8_t{0}};
+        *move = m;
+        move->promotion = promotionField(promotion);
         return true;
     }
     return false;
 }
 
-bool sanOfMoves(const FenPosition& start, const std::vector<PlayedMove>& moves, RankNames ranks,
+bool sanOfMoves(const FenPosition& start, const std::vector<Move>& moves, RankNames ranks,
                 std::vector<std::string>* san) {
     KeptCastlingRights kept;
     restoreCastlingRights(start.castling);
     Board board = start.board;
     Move previous = start.previousMove;
     int team = start.team;
-    for (const PlayedMove& played : moves) {
+    for (const Move& move : moves) {
         bool legal = false;
-        for (const Move& m : legalMovesOf(&board, team, &previous)) {
-            legal = legal || sameMove(m, played.move);
-        }
+        for (const Move& m : legalMovesOf(&board, team, &previous))
+            legal = legal || sameMove(m, move);
         if (!legal) return false;
-        san->push_back(toSan(&board, team, &previous, played, ranks));
-        executeMoveAs(&board, played, &previous);
-        previous = played.move;
+        san->push_back(toSan(&board, team, &previous, move, ranks));
+        executeMove(&board, &move, &previous);
+        previous = move;
         team = opponentOf(team);
     }
     return true;
 }
 
 bool movesOfSan(const FenPosition& start, const std::vector<std::string>& san, RankNames ranks,
-                std::vector<PlayedMove>* played, Board* end, std::string* error) {
+                std::vector<Move>* played, Board* end, std::string* error) {
     KeptCastlingRights kept;
     restoreCastlingRights(start.castling);
     Board board = start.board;
@@ -287,7 +275,7 @@ bool movesOfSan(const FenPosition& start, const std::vector<std::string>& san, R
     int team = start.team;
     bool ok = true;
     for (std::size_t i = 0; i < san.size(); ++i) {
-        PlayedMove move;
+        Move move{};
         if (!fromSan(&board, team, &previous, san[i], ranks, &move)) {
             *error =
                 "\"" + san[i] + "\" (half-move " + std::to_string(i + 1) + ") is not a legal move";
@@ -295,8 +283,8 @@ bool movesOfSan(const FenPosition& start, const std::vector<std::string>& san, R
             break;
         }
         played->push_back(move);
-        executeMoveAs(&board, move, &previous);
-        previous = move.move;
+        executeMove(&board, &move, &previous);
+        previous = move;
         team = opponentOf(team);
     }
     if (end != nullptr) *end = board;

@@ -13,45 +13,36 @@
 // Team 1 was shown in black calls that rank 8, so that White stands on ranks 1 and 2 as usual.
 enum class RankNames { Team1OnRank1, Team1OnRank8 };
 
-// A move and, for a pawn reaching the last row, the kind it becomes (KNIGHT to QUEEN).
-struct PlayedMove {
-    Move move;
-    int8_t promotion;
-};
-
 // The kind a promoted pawn becomes, for a letter "Q", "R", "B", "N" (either case); 0 otherwise.
 int8_t promotionKindOfLetter(char letter);
-
-// executeMove, then a promoted pawn becomes `promotion` (QUEEN when 0).
-void executeMoveAs(Board* board, const PlayedMove& played, const Move* previousMove);
 
 // Every legal move of the team, unscored, castlings included.
 std::vector<Move> legalMovesOf(const Board* board, int team, const Move* previousMove);
 
 // The SAN of a legal move of team in the position (board, previous move, the castling flags as
 // they stand), with "+" for check and "#" for mate. The flags are unchanged after the call.
-std::string toSan(const Board* board, int team, const Move* previousMove, const PlayedMove& played,
+std::string toSan(const Board* board, int team, const Move* previousMove, const Move& move,
                   RankNames ranks);
 
 // The legal move that text names in SAN. Accepts the check signs and annotations ("+", "#",
 // "!", "?") or none, "0-0" for "O-O", and a promotion with or without "=". False when the text
 // names no legal move of the team, or more than one.
 bool fromSan(const Board* board, int team, const Move* previousMove, const std::string& text,
-             RankNames ranks, PlayedMove* played);
+             RankNames ranks, Move* move);
 
 // The legal move of the team that the from-to form names; a king's two-column step from its
 // square is the castling. Letters may be of either case. False for anything else.
 bool fromCoordinates(const Board* board, int team, const Move* previousMove,
-                     const std::string& text, PlayedMove* played);
+                     const std::string& text, Move* move);
 
 // SAN of each move, replayed from start; the castling flags are set from start's while the
 // moves are replayed. False when a move is not legal where it stands; the
 // moves before it are in `san`. The castling flags are the same after the call as before.
-bool sanOfMoves(const FenPosition& start, const std::vector<PlayedMove>& moves, RankNames ranks,
+bool sanOfMoves(const FenPosition& start, const std::vector<Move>& moves, RankNames ranks,
                 std::vector<std::string>* san);
 
 // Replays SAN moves from start into `played`, and the position after them into `end` (may be
 // null). False with a reason naming the move when one is not legal; the moves before it are in
 // `played`. The castling flags are the same after the call as before.
 bool movesOfSan(const FenPosition& start, const std::vector<std::string>& san, RankNames ranks,
-                std::vector<PlayedMove>* played, Board* end, std::string* error);
+                std::vector<Move>* played, Board* end, std::string* error);

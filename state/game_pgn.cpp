@@ -30,12 +30,8 @@ std::string pgnToday() {
     return text;
 }
 
-PlayedMove playedMoveOfRecord(const MoveUndo& record, int team) {
-    return PlayedMove{moveOfRecord(record, team), QUEEN};
-}
-
 std::string pgnOfMoves(const FenPosition& start, const std::string& startFen,
-                       const std::vector<PlayedMove>& moves, const GameRecordInfo& info) {
+                       const std::vector<Move>& moves, const GameRecordInfo& info) {
     bool computer = info.gameMode == 3;
     std::string team1Name = computer ? "Player" : "Player 1";
     std::string team2Name = computer ? computerName(info.level) : "Player 2";
@@ -64,10 +60,10 @@ std::string pgnOfMoves(const FenPosition& start, const std::string& startFen,
 }
 
 std::string pgnOfRecords(const std::vector<MoveUndo*>& records, const GameRecordInfo& info) {
-    std::vector<PlayedMove> moves;
+    std::vector<Move> moves;
     for (std::size_t ply = 0; ply < records.size(); ++ply) {
         if (!isWellFormedRecord(*records[ply])) break;
-        moves.push_back(playedMoveOfRecord(*records[ply], teamOfPly(static_cast<int>(ply))));
+        moves.push_back(moveOfRecord(*records[ply], teamOfPly(static_cast<int>(ply))));
     }
     return pgnOfMoves(startingPosition(), "", moves, info);
 }

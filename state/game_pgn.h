@@ -22,14 +22,11 @@ std::string pgnResult(int winner, bool humanColor);
 // Today's date in the form of the Date tag.
 std::string pgnToday();
 
-// The move of an undo record as played (a pawn on the last row became a queen).
-PlayedMove playedMoveOfRecord(const MoveUndo& record, int team);
-
 // The seven standard tags, TimeControl when timed, and the moves from start in SAN. A start
 // other than the standard position is named by startFen in a SetUp/FEN pair; a game from the
 // standard position whose Team 1 was shown in black is written as Black moving first from the
 // standard position. The movetext stops at a move that is not legal where it stands.
 std::string pgnOfMoves(const FenPosition& start, const std::string& startFen,
-                       const std::vector<PlayedMove>& moves, const GameRecordInfo& info);
+                       const std::vector<Move>& moves, const GameRecordInfo& info);
 // The same for the undo records of a game from the starting position.
 std::string pgnOfRecords(const std::vector<MoveUndo*>& records, const GameRecordInfo& info);

@@ -51,15 +51,15 @@ std::vector<std::string> readMoves(const std::string& text, std::string* result)
     return san;
 }
 
-PlayedMove sanMove(const FenPosition& p, const std::string& text) {
-    PlayedMove played{};
+Move sanMove(const FenPosition& p, const std::string& text) {
+    Move played{};
     restoreCastlingRights(p.castling);
     EXPECT_TRUE(fromSan(&p.board, p.team, &p.previousMove, text, RankNames::Team1OnRank1, &played))
         << text;
     return played;
 }
 
-std::string sanOf(const FenPosition& p, const PlayedMove& played) {
+std::string sanOf(const FenPosition& p, const Move& played) {
     restoreCastlingRights(p.castling);
     return toSan(&p.board, p.team, &p.previousMove, played, RankNames::Team1OnRank1);
 }
@@ -71,7 +71,7 @@ TEST(San, PublishedGamesReadAndWriteUnchanged) {
         SCOPED_TRACE(game.name);
         std::string result;
         std::vector<std::string> san = readMoves(game.movetext, &result);
-        std::vector<PlayedMove> played;
+        std::vector<Move> played;
         std::string error;
         ASSERT_TRUE(
             movesOfSan(startingPosition(), san, RankNames::Team1OnRank1, &played, nullptr, &error))
@@ -88,7 +88,7 @@ TEST(San, SpecialMovesOnTheBoard) {
     // promotion leaves a Team 2 knight on g1.
     std::string result;
     Board end;
-    std::vector<PlayedMove> played;
+    std::vector<Move> played;
     std::string error;
     ASSERT_TRUE(movesOfSan(startingPosition(), readMoves(kPublishedGames[3].movetext, &result),
                            RankNames::Team1OnRank1, &played, &end, &error));
@@ -98,7 +98,7 @@ TEST(San, SpecialMovesOnTheBoard) {
     ASSERT_TRUE(movesOfSan(startingPosition(), readMoves(kPublishedGames[4].movetext, &result),
                            RankNames::Team1OnRank1, &played, &end, &error));
     EXPECT_EQ(getPieceAt(&end, 0, 6), KNIGHT + TEAM_2_OFFSET);
-    EXPECT_EQ(played[13].promotion, KNIGHT);
+    EXPECT_EQ(promotionKind(&played[13]), KNIGHT);
     EXPECT_TRUE(sameRights(saveCastlingRights(), CastlingRights{false, false, false, false}));
 }
 
@@ -142,7 +142,7 @@ TEST(San, ReadingRefusesWhatNamesNoSingleMove) {
         {&start, "Nf3extra"}, {&start, "e44"},
     };
     for (const Case& c : refused) {
-        PlayedMove played{};
+        Move played{};
         restoreCastlingRights(c.position->castling);
         EXPECT_FALSE(fromSan(&c.position->board, c.position->team, &c.position->previousMove,
                              c.text, RankNames::Team1OnRank1, &played))
@@ -159,31 +159,31 @@ TEST(San, ReadingRefusesWhatNamesNoSingleMove) {
 TEST(San, RanksOfAGameWhoseFirstMoverIsBlack) {
     // Team 1 shown in black writes its ranks from the top, so its first pawn step is "e5".
     FenPosition start = fromFen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
-    PlayedMove played{};
+    Move played{};
     ASSERT_TRUE(fromCoordinates(&start.board, TEAM_1, &start.previousMove, "E2E4", &played));
     EXPECT_EQ(toSan(&start.board, TEAM_1, &start.previousMove, played, RankNames::Team1OnRank8),
               "e5");
-    PlayedMove read{};
+    Move read{};
     ASSERT_TRUE(
         fromSan(&start.board, TEAM_1, &start.previousMove, "Nf6", RankNames::Team1OnRank8, &read));
-    EXPECT_EQ(read.move.toRow, 2);
-    EXPECT_EQ(read.move.toCol, 5);
+    EXPECT_EQ(read.toRow, 2);
+    EXPECT_EQ(read.toCol, 5);
 }
 
 TEST(San, FromCoordinates) {
     FenPosition castle = fromFen("r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1");
-    PlayedMove played{};
+    Move played{};
     restoreCastlingRights(castle.castling);
     ASSERT_TRUE(fromCoordinates(&castle.board, TEAM_2, &castle.previousMove, "e8c8", &played));
-    EXPECT_TRUE(isCastlingMove(&played.move));
-    EXPECT_EQ(played.move.toRow, QUEEN_SIDE_MARK);
+    EXPECT_TRUE(isCastlingMove(&played));
+    EXPECT_EQ(played.toRow, QUEEN_SIDE_MARK);
     FenPosition promotion = fromFen("4k3/P7/8/8/8/8/8/4K3 w - - 0 1");
     ASSERT_TRUE(
         fromCoordinates(&promotion.board, TEAM_1, &promotion.previousMove, "A7A8", &played));
-    EXPECT_EQ(played.promotion, QUEEN);
+    EXPECT_EQ(promotionKind(&played), QUEEN);
     ASSERT_TRUE(
         fromCoordinates(&promotion.board, TEAM_1, &promotion.previousMove, "A7A8B", &played));
-    EXPECT_EQ(played.promotion, BISHOP);
+    EXPECT_EQ(promotionKind(&played), BISHOP);
     // The other team's king stepping is no castling of the side to move.
     FenPosition both = fromFen("r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1");
     restoreCastlingRights(both.castling);

@@ -66,7 +66,7 @@ int runPgn(const ConsoleOptions& options) {
         return fail("pgn takes --colour black only from the standard position");
     }
     const FenPosition& start = p;
-    std::vector<PlayedMove> moves;
+    std::vector<Move> moves;
     CastlingRights kept = saveCastlingRights();
     restoreCastlingRights(p.castling);
     Board board = p.board;
@@ -74,15 +74,15 @@ int runPgn(const ConsoleOptions& options) {
     int team = p.team;
     std::string problem;
     for (std::size_t i = 0; i < options.moves.size() && problem.empty(); ++i) {
-        PlayedMove played;
+        Move played{};
         if (!fromCoordinates(&board, team, &previous, options.moves[i], &played)) {
             problem = "move " + std::to_string(i + 1) + " \"" + options.moves[i] +
                       "\" is not a legal move in the records' from-to form";
             break;
         }
         moves.push_back(played);
-        executeMoveAs(&board, played, &previous);
-        previous = played.move;
+        executeMove(&board, &played, &previous);
+        previous = played;
         team = team == TEAM_1 ? TEAM_2 : TEAM_1;
     }
     restoreCastlingRights(kept);
