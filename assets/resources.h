@@ -183,9 +183,12 @@ inline constexpr const char* kMove = "move.wav";
 inline constexpr const char* kTouch = "touch.wav";
 inline constexpr const char* kWin = "Win.mp3";
 inline constexpr const char* kLose = "Lose.mp3";
+inline constexpr const char* kCapture = "capture.wav";
+inline constexpr const char* kCheck = "check.wav";
 }  // namespace sounds
 // In preload order.
 inline constexpr const char* kSounds[] = {sounds::kButton, sounds::kMove, sounds::kTouch,
-                                          sounds::kWin, sounds::kLose};
+                                          sounds::kWin,    sounds::kLose, sounds::kCapture,
+                                          sounds::kCheck};
 
 }  // namespace assets

@@ -117,6 +117,8 @@ class PlayingScene : public engine::Layer {
     ChessMan* promotionChoiced(engine::Vec2 position) const;
     void closePromotionPicker();
     void excuteMoveImage(ChessMan* piece, ChessMan* target);
+    // The sound of a move just applied to the board, by anyone: check, capture or a plain move.
+    void playMoveSound(const ChessMan* piece, const ChessMan* target);
     // The rook's half of a castling: its sprite slides beside the king. team2 names the castling
     // side, kingSide the wing.
     void excuteCastlingRookImage(bool team2, bool kingSide);
@@ -148,6 +150,8 @@ class PlayingScene : public engine::Layer {
     void drawDeadChess(engine::ListView* pageList);
     void drawHistory(engine::ListView* pageList);
     void addChessManToDead(ChessMan* piece);
+    // Lays a captured row out so that every picture fits, overlapping once the row is full.
+    void fitCapturedRow(engine::ListView* row);
     // promotion: what a pawn reaching the last row became (0 for a queen).
     void addHistory(const bool& side, const int& movedPiece, const int& capturedPiece,
                     const int& from, const int& to, const int& promotion = 0);

@@ -134,7 +134,32 @@ void PlayingScene::addChessManToDead(ChessMan* piece) {
     holder->setTouchEnabled(false);
     holder->addChild(piece);
 
-    (isTeam_1(piece->getValue()) ? capturedTeam1Row_ : capturedTeam2Row_)->pushBackItem(holder);
+    engine::ListView* row = isTeam_1(piece->getValue()) ? capturedTeam1Row_ : capturedTeam2Row_;
+    row->pushBackItem(holder);
+    fitCapturedRow(row);
+}
+
+void PlayingScene::fitCapturedRow(engine::ListView* row) {
+    const std::vector<engine::Widget*>& holders = row->getItems();
+    if (holders.empty()) return;
+    // Each picture keeps its size; once the row is full they overlap evenly so that the last
+    // one still ends inside the row (fifteen pieces take about two thirds of a picture each).
+    auto fullWidth = [](const engine::Widget* holder) {
+        const engine::Node* piece =
+            holder->getChildren().empty() ? nullptr : holder->getChildren()[0];
+        return piece == nullptr ? holder->getContentSize().width
+                                : piece->getContentSize().width * kCapturedScale;
+    };
+    float total = 0;
+    for (const engine::Widget* holder : holders) total += fullWidth(holder);
+    float last = fullWidth(holders.back());
+    float squeeze =
+        total <= kPageWidth || holders.size() < 2 ? 1.0f : (kPageWidth - last) / (total - last);
+    for (engine::Widget* holder : holders) {
+        float width = fullWidth(holder) * (holder == holders.back() ? 1.0f : squeeze);
+        holder->setContentSize(engine::Size(width, holder->getContentSize().height));
+    }
+    row->refreshView();
 }
 
 void PlayingScene::addHistory(const bool& side, const int& movedPiece, const int& capturedPiece,

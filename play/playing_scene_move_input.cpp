@@ -8,6 +8,7 @@
 #include "engine/touch.h"
 #include "play/board_geometry.h"
 #include "play/playing_scene.h"
+#include "rules/attacks.h"
 #include "rules/castling.h"
 #include "rules/evaluate.h"
 #include "rules/movegen.h"
@@ -204,7 +205,6 @@ void PlayingScene::TouchEnded(engine::Touch* touch, engine::TouchEvent* event) {
 }
 
 void PlayingScene::makePlayerMove(ChessMan* piece, ChessMan* block, int promotion) {
-    Audio::getInstance()->playEffect(assets::sounds::kMove);
     int from = piece->getIndex();
     int to = block->getIndex();
     int8_t wing = castlingSquares::wingOfKingStep(piece->getValue(), from, to);
@@ -373,6 +373,7 @@ void PlayingScene::excuteMoveData(const int& from, const int& to, const int& pro
 void PlayingScene::excuteMoveImage(ChessMan* piece, ChessMan* target) {
     engine::Vec2 destination = target->getPosition();
     int to = target->getIndex();
+    playMoveSound(piece, target);
     moveDuration_ = slideSeconds(piece->getPosition(), destination);
     piece->runAction(engine::act::moveTo(moveDuration_, destination));
     piece->setIndex(to);
@@ -384,6 +385,17 @@ void PlayingScene::excuteMoveImage(ChessMan* piece, ChessMan* target) {
     runAction(engine::act::sequence(
         {engine::act::delay(kCaptureShare * moveDuration_),
          engine::act::call([this, to, teamFlag]() { afterExecuteMoveImage(to, teamFlag); })}));
+}
+
+void PlayingScene::playMoveSound(const ChessMan* piece, const ChessMan* target) {
+    int from = piece->getIndex(), to = target->getIndex();
+    bool enPassant = pieceKind(piece->getValue()) == PAWN && from % 8 != to % 8;
+    bool capture = target->getValue() != 0 || enPassant;
+    // The board already holds the move: is the side that did not move now in check?
+    bool check = kingInCheck(gameData_->getChessBroad(), teamSelector(!gameData_->getTurn()));
+    Audio::getInstance()->playEffect(check     ? assets::sounds::kCheck
+                                     : capture ? assets::sounds::kCapture
+                                               : assets::sounds::kMove);
 }
 
 void PlayingScene::excuteCastlingRookImage(bool team2, bool kingSide) {

@@ -86,7 +86,9 @@ void PlayingScene::doUndo(const MoveUndo* record) {
 void PlayingScene::doUndoDeadChessMan(const MoveUndo* record) {
     int8_t captured = capturedPieceOf(*record);
     if (captured == 0) return;
-    (isTeam_1(captured) ? capturedTeam1Row_ : capturedTeam2Row_)->removeLastItem();
+    engine::ListView* row = isTeam_1(captured) ? capturedTeam1Row_ : capturedTeam2Row_;
+    row->removeLastItem();
+    fitCapturedRow(row);
 }
 
 void PlayingScene::doUndoHistory() {

@@ -1,4 +1,4 @@
-// The five sounds decode with SDL_mixer and start and end in silence (no click).
+// The sounds decode with SDL_mixer and start and end in silence (no click).
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>

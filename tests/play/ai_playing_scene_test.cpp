@@ -51,8 +51,10 @@ TEST_F(ComputerScreenTest, Team2StandsUprightAndTheComputerAnswersAfterThePause)
     host_->advance(0.1);
     ASSERT_EQ(game()->getVectorMoveUndo().size(), 2u);
     EXPECT_FALSE(screen()->getPlayerMayAct());
-    // The computer's move makes no sound; its history entry joins the person's line.
-    EXPECT_EQ(effects(), (Strings{"touch.wav", "move.wav"}));
+    // The computer's move sounds like a person's; its history entry joins the person's line.
+    ASSERT_EQ(effects().size(), 3u);
+    EXPECT_EQ(effects()[1], "move.wav");
+    EXPECT_TRUE(effects()[2] == "move.wav" || effects()[2] == "capture.wav") << effects()[2];
     ASSERT_EQ(historyLines().size(), 1u);
     EXPECT_EQ(historyLines()[0].size(), 3u);
 
@@ -71,7 +73,7 @@ TEST_F(ComputerScreenTest, ThePersonsMateIsAWonMatch) {
     play("H5", "F7");
     EXPECT_FALSE(screen()->getGameRunning());
     EXPECT_TRUE(contains(resultTexts(), "White wins"));
-    EXPECT_EQ(effects(), (Strings{"touch.wav", "move.wav", "Win.mp3"}));
+    EXPECT_EQ(effects(), (Strings{"touch.wav", "check.wav", "Win.mp3"}));
     EXPECT_EQ(game()->getTotalMatchsWon_AIMode(3), 1);
     EXPECT_EQ(game()->getTotalMatchsPlayed_AIMode(3), 1);
 }
@@ -90,7 +92,7 @@ TEST_F(ComputerScreenTest, ARestoredGameWithTheComputerToMoveGoesOnWithItsMove) 
     EXPECT_FALSE(screen()->getGameRunning());
     EXPECT_EQ(codeAt("H4"), QUEEN + TEAM_2_OFFSET);
     EXPECT_TRUE(contains(resultTexts(), "Black wins"));
-    EXPECT_EQ(effects(), Strings{"Lose.mp3"});
+    EXPECT_EQ(effects(), (Strings{"check.wav", "Lose.mp3"}));
     EXPECT_EQ(game()->getTotalMatchsWon_AIMode(1), 0);
     EXPECT_EQ(historyLines(),
               (std::vector<Strings>{{"1.", "F2xF3", "E7xE5"}, {"2.", "G2xG4", "D8xH4"}}));

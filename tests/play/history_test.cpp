@@ -21,6 +21,31 @@ class HistoryTest : public PlayScreenTest {
     void settle() { host_->advance(1.0); }
 };
 
+TEST_F(HistoryTest, CapturedRowsFitFifteenPiecesAndWidenAgainOnUndo) {
+    openScreen();
+    engine::ListView* row = screen()->getCapturedTeam2Row();
+    const int8_t codes[] = {21, 21, 21, 21, 21, 21, 21, 21, 22, 22, 23, 23, 24, 24, 25};
+    for (int8_t code : codes) screen()->addChessManToDead(screen()->createChessManWithValue(code));
+    ASSERT_EQ(row->getItemCount(), 15);
+    float x = -100;
+    for (engine::Widget* holder : row->getItems()) {
+        EXPECT_GT(holder->getPositionX(), x + 20) << "each piece shows a good part of itself";
+        x = holder->getPositionX();
+    }
+    engine::Widget* last = row->getItems().back();
+    float pictureWidth = last->getChildren()[0]->getContentSize().width * 0.7f;
+    EXPECT_LE(last->getPositionX() + pictureWidth, 650.5f) << "the last piece is cut off";
+    EXPECT_NEAR(last->getContentSize().width, pictureWidth, 0.01f);
+
+    // Fewer pieces stand side by side without overlapping.
+    for (int i = 0; i < 10; ++i) row->removeLastItem();
+    screen()->fitCapturedRow(row);
+    for (engine::Widget* holder : row->getItems()) {
+        EXPECT_NEAR(holder->getContentSize().width,
+                    holder->getChildren()[0]->getContentSize().width * 0.7f, 0.01f);
+    }
+}
+
 TEST_F(HistoryTest, OneLinePerPairOfMovesLaidOutInTwoColumns) {
     openScreen();
     playAll("E2E4 E7E5");

@@ -83,6 +83,26 @@ TEST_F(MoveInputTest, HiddenMoveBlocksStillTakeTheMove) {
     EXPECT_EQ(codeAt("E4"), PAWN);
 }
 
+TEST_F(MoveInputTest, EachKindOfMoveHasItsSound) {
+    openScreen();
+    struct Case {
+        const char* from;
+        const char* to;
+        const char* sound;
+    };
+    // A plain move, a capture, a check, a capture by en passant.
+    playAll("E2E4 D7D5");
+    for (const Case& c :
+         {Case{"E4", "D5", "capture.wav"}, Case{"D8", "D5", "capture.wav"},
+          Case{"B1", "C3", "move.wav"}, Case{"D5", "E5", "check.wav"}, Case{"G1", "E2", "move.wav"},
+          Case{"F7", "F5", "move.wav"}, Case{"D2", "D4", "move.wav"}, Case{"F5", "F4", "move.wav"},
+          Case{"G2", "G4", "move.wav"}, Case{"F4", "G3", "capture.wav"}}) {
+        clearSounds();
+        play(c.from, c.to);
+        EXPECT_EQ(effects(), (Strings{"touch.wav", c.sound})) << c.from << c.to;
+    }
+}
+
 TEST_F(MoveInputTest, SlideTimingCaptureAtFourFifthsAndHandOverAfterElevenTenths) {
     openScreen();
     // One square straight: 90 units, 0.45 s.
@@ -93,7 +113,7 @@ TEST_F(MoveInputTest, SlideTimingCaptureAtFourFifthsAndHandOverAfterElevenTenths
     clearSounds();
     tapSquare("B5");
     tapSquare("C6");
-    EXPECT_EQ(effects(), (Strings{"touch.wav", "move.wav"}));
+    EXPECT_EQ(effects(), (Strings{"touch.wav", "check.wav"}));
     // One square diagonally (127 units) or more: 0.5 s.
     float d = screen()->getMoveDuration();
     EXPECT_NEAR(d, 0.5f, 1e-4);

@@ -18,7 +18,8 @@ TEST_F(WholeGameTest, ScholarsMateEndsWithWhiteWins) {
 
     tapSquare("H5");
     tapSquare("F7");
-    EXPECT_EQ(effects(), (Strings{"touch.wav", "move.wav", "Win.mp3"}));
+    // The mate is a capture and a check: the check's sound wins.
+    EXPECT_EQ(effects(), (Strings{"touch.wav", "check.wav", "Win.mp3"}));
     EXPECT_FALSE(screen()->getGameRunning());
     EXPECT_EQ(resultTexts(), Strings{"White wins"});
     EXPECT_EQ(screen()->getPageIndex(), 0);
@@ -67,7 +68,7 @@ TEST_F(WholeGameTest, FoolsMateEndsWithBlackWinsAndTeam2JumpsDown) {
     clearSounds();
     tapSquare("D8");
     tapSquare("H4");
-    EXPECT_EQ(effects(), (Strings{"touch.wav", "move.wav", "Win.mp3"}));
+    EXPECT_EQ(effects(), (Strings{"touch.wav", "check.wav", "Win.mp3"}));
     EXPECT_EQ(resultTexts(), Strings{"Black wins"});
 
     // Pieces on even columns jump at once, downwards on the screen.

@@ -79,7 +79,7 @@ TEST_F(ShellTest, LoadingScreenHoldsOneSecondThenLoadsAndSwitches) {
         if (call.operation == "preloadEffect") preloaded.push_back(call.path);
     }
     EXPECT_EQ(preloaded, (std::vector<std::string>{"button.mp3", "move.wav", "touch.wav", "Win.mp3",
-                                                   "Lose.mp3"}));
+                                                   "Lose.mp3", "capture.wav", "check.wav"}));
     engine::AtlasCache& cache = engine::AtlasCache::shared();
     EXPECT_TRUE(cache.hasAtlas("Chess_Theme_7.plist"));
     EXPECT_TRUE(cache.hasAtlas("Table_Theme_1.plist"));

@@ -132,6 +132,28 @@ std::vector<float> synthMove() {
     return finish(s, 0.75f, 0.001f, 0.03f);
 }
 
+// A capture: the move's knock, then the taken piece knocked aside a moment later, brighter.
+std::vector<float> synthCapture() {
+    std::vector<float> s = synthMove();
+    s.resize(static_cast<size_t>(0.32f * kSampleRate), 0.0f);
+    const float modes[][3] = {{880, 0.42f, 0.03f}, {1560, 0.3f, 0.02f}, {2480, 0.16f, 0.012f}};
+    for (const auto& m : modes) addPartial(s, 0.055f, m[0], m[1], 0.0005f, m[2]);
+    addNoiseBurst(s, 0.055f, 0.5f, 0.003f, 0.35f, 53);
+    addPartial(s, 0.09f, 1320, 0.1f, 0.0005f, 0.01f);
+    addNoiseBurst(s, 0.09f, 0.14f, 0.002f, 0.4f, 59);
+    return finish(s, 0.8f, 0.001f, 0.03f);
+}
+
+// Check: the move's knock under a short rising two-note alert.
+std::vector<float> synthCheck() {
+    std::vector<float> s = synthMove();
+    s.resize(static_cast<size_t>(0.55f * kSampleRate), 0.0f);
+    addBell(s, 0.02f, 880.0f, 0.32f, 0.12f, 2.0f, 1.2f);
+    addBell(s, 0.13f, 1174.66f, 0.36f, 0.18f, 2.0f, 1.2f);
+    addRoom(s, 0.3f);
+    return finish(s, 0.75f, 0.001f, 0.06f);
+}
+
 std::vector<float> synthWin() {
     std::vector<float> s = silence(1.9f);
     const float notes[] = {523.25f, 659.26f, 783.99f, 1046.5f};
@@ -240,6 +262,8 @@ void writeSounds(const std::string& dir) {
     writeMp3(dir + "/button.mp3", synthButton());
     writeWav(dir + "/move.wav", synthMove());
     writeWav(dir + "/touch.wav", synthTouch());
+    writeWav(dir + "/capture.wav", synthCapture());
+    writeWav(dir + "/check.wav", synthCheck());
     writeMp3(dir + "/Win.mp3", synthWin());
     writeMp3(dir + "/Lose.mp3", synthLose());
 }

@@ -25,10 +25,10 @@ struct ConsoleOptions {
     int first = 0;
     int movetime = 100;
     std::string opponent = "/usr/games/stockfish";
-    std::string fenText;             // as given, empty when not
-    std::string storeFile;           // empty when not given
-    int mode = -1;                   // game mode 2 or 3, -1 when not given
-    bool team1White = true;          // the colour Team 1 is shown in
+    std::string fenText;     // as given, empty when not
+    std::string storeFile;   // empty when not given
+    int mode = -1;           // game mode 2 or 3, -1 when not given
+    bool team1White = true;  // the colour Team 1 is shown in
 };
 
 // Reads "--name value" pairs and the switch --all-promotions; only the names in allowed are
