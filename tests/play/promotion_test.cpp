@@ -69,7 +69,8 @@ TEST_F(PromotionTest, KnightChosenByTapsChecksAsAKnightAndSurvivesSaveResumeAndU
     clearSounds();
     tapSquare("G5");
     EXPECT_EQ(screen()->getPromotionPicker(), nullptr);
-    EXPECT_EQ(effects(), Strings{"move.wav"});
+    // The knight gives check.
+    EXPECT_EQ(effects(), Strings{"check.wav"});
     EXPECT_EQ(codeAt("G8"), KNIGHT);
     EXPECT_TRUE(kingInCheck(game()->getChessBroad(), TEAM_2));
     EXPECT_NE(screen()->getTeam2King()->getActionByTag(PlayingScene::kTagCheckWarning), nullptr);
