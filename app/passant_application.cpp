@@ -13,6 +13,9 @@
 #include "shell/loading_scene.h"
 #include "shell/scene_handler.h"
 #include "shell/scene_ids.h"
+#if PASSANT_WITH_ACCESS
+#include "access/narrator.h"
+#endif
 
 PassantApplication::~PassantApplication() { kFrameworks::deleteAllPointerData(); }
 
@@ -29,6 +32,9 @@ engine::SurfaceAttributes PassantApplication::surfaceAttributes() const {
 
 bool PassantApplication::onLaunch() {
     registerGameScenes();
+#if PASSANT_WITH_ACCESS
+    narrator::install();
+#endif
     std::string message;
     int startScene = startSceneFromArguments(arguments(), message);
     if (!message.empty()) std::fprintf(stderr, "passant: %s\n", message.c_str());

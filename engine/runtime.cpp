@@ -10,6 +10,7 @@
 #include "engine/log.h"
 #include "engine/node.h"
 #include "engine/scene.h"
+#include "engine/widgets.h"
 
 namespace engine {
 
@@ -251,6 +252,23 @@ bool Runtime::wheel(Vec2 point, float across, float up) {
         if (n->wheel(point, across, up)) return true;
     }
     return false;
+}
+
+Node* Runtime::touchTargetAt(Vec2 point) const {
+    if (!running_) return nullptr;
+    std::vector<Node*> order;
+    collectDrawOrder(running_, order);
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        Node* n = *it;
+        TouchListener* l = n->getTouchListener();
+        if (!l || !l->enabled || !l->onBegan || !n->isRunning()) continue;
+        if (auto* w = dynamic_cast<Widget*>(n)) {
+            if (w->takesTouchAt(point)) return n;
+            continue;
+        }
+        return n;
+    }
+    return nullptr;
 }
 
 void Runtime::openUrl(const std::string& url) {

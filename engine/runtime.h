@@ -87,6 +87,9 @@ class Runtime {
     void touchCancelled(int id, Vec2 point);
     // Cancels every touch in progress (e.g. when the application goes to the background).
     void cancelAllTouches();
+    // The node that a new touch at `point` would reach first: a widget that takes it there, or a
+    // node whose own listener claims touches anywhere (a layer, a popup's blocker). Null when none.
+    Node* touchTargetAt(Vec2 point) const;
 
     // --- keys and the wheel (hosts and the script driver call these); true when a node took it
     bool keyPressed(const KeyPress& press);

@@ -134,8 +134,12 @@ void Widget::setHighlighted(bool h) {
     highlightChanged();
 }
 
+bool Widget::takesTouchAt(Vec2 world) const {
+    return touchEnabled_ && visibleChain(this) && containsTouch(world);
+}
+
 bool Widget::touchBegan(Touch* touch) {
-    if (!touchEnabled_ || !visibleChain(this) || !containsTouch(touch->getLocation())) return false;
+    if (!takesTouchAt(touch->getLocation())) return false;
     beginTracking(touch);
     return true;
 }
@@ -214,6 +218,8 @@ bool Button::touchBegan(Touch* touch) {
     return Widget::touchBegan(touch);
 }
 
+bool Button::takesTouchAt(Vec2 world) const { return enabled_ && Widget::takesTouchAt(world); }
+
 void Button::draw(Painter& painter, const Affine& world, float alpha) {
     const Frame* f = normal_.get();
     if (!enabled_ || disabledLook_) {
@@ -249,6 +255,7 @@ Slider* Slider::create(const std::string& bar, const std::string& ball, PictureS
 Slider::Slider() {
     setAnchorPoint(Vec2(0.5f, 0.5f));
     setTouchEnabled(true);
+    accessible().role = AccessibleRole::Slider;
 }
 
 void Slider::loadPictures(const std::string& bar, const std::string& ball, PictureSource source) {
@@ -275,6 +282,11 @@ bool Slider::containsTouch(Vec2 world) const {
             return false;
     }
     return true;
+}
+
+Vec2 Slider::worldPointAt(int percent) const {
+    Size s = getContentSize();
+    return convertToWorldSpace(Vec2(s.width * std::clamp(percent, 0, 100) / 100.0f, s.height / 2));
 }
 
 void Slider::percentFrom(Vec2 world) {

@@ -21,6 +21,20 @@
 namespace engine {
 
 enum class WidgetEvent { Began, Moved, Ended, Cancelled };
+
+// How a widget is offered to keyboard focus and to assistive technology.
+enum class AccessibleRole { Button, Switch, Slider };
+struct AccessibleInfo {
+    // Empty: the widget is not offered.
+    std::string name;
+    AccessibleRole role = AccessibleRole::Button;
+    // A switch that is on.
+    bool checked = false;
+    // A slider's current stop in words.
+    std::string value;
+    // A slider's stops, in percent, lowest first.
+    std::vector<int> steps;
+};
 using WidgetListener = std::function<void(Node* sender, WidgetEvent event)>;
 
 // Where a widget's pictures come from.
@@ -40,6 +54,10 @@ class Widget : public Node {
     // Inside the content rectangle and inside every clipping ancestor.
     bool hitTest(Vec2 world) const;
     bool isHighlighted() const { return highlighted_; }
+    // A new touch at `world` would begin on this widget.
+    virtual bool takesTouchAt(Vec2 world) const;
+    AccessibleInfo& accessible() { return accessible_; }
+    const AccessibleInfo& accessible() const { return accessible_; }
 
     std::string describe() const override;
 
@@ -61,6 +79,7 @@ class Widget : public Node {
     // A scrolling parent took the touch over.
     void interrupt();
     WidgetListener listener_;
+    AccessibleInfo accessible_;
     bool touchEnabled_ = false;
     bool highlighted_ = false;
     bool tracking_ = false;
@@ -84,6 +103,7 @@ class Button : public Widget {
     // Only the look: the disabled picture while the button stays tappable (for on/off toggles).
     void setDisabledLook(bool disabledLook) { disabledLook_ = disabledLook; }
     bool hasDisabledLook() const { return disabledLook_; }
+    bool takesTouchAt(Vec2 world) const override;
     // The pictures in use; null when missing.
     const Frame* getNormalFrame() const { return normal_.get(); }
     const Frame* getPressedFrame() const { return pressed_.get(); }
@@ -110,6 +130,8 @@ class Slider : public Widget {
                       PictureSource source = PictureSource::Frame);
     void setPercent(int percent);
     int getPercent() const { return percent_; }
+    // Where on the screen the ball stands at `percent`.
+    Vec2 worldPointAt(int percent) const;
 
     void draw(Painter& painter, const Affine& world, float alpha) override;
     std::string describe() const override;

@@ -47,6 +47,8 @@ void ContinuePopup::drawBG() {
     catcher->setContentSize(visible);
     catcher->setTouchEnabled(true);
     catcher->setTag(kTagOutside);
+    // A tap beside the dialog closes it; keyboard focus offers that tap by this name.
+    catcher->accessible().name = "Close";
     catcher->addTouchEventListener([this](engine::Node* sender, engine::WidgetEvent type) {
         buttonTouchEventListener(sender, type);
     });

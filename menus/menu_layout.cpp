@@ -2,13 +2,16 @@
 
 #include "engine/runtime.h"
 #include "engine/sprite.h"
+#include "assets/button_texts.h"
 
 namespace menuLayout {
 
 float verticalScale() { return engine::runtime().getVisibleSize().height / kDesignHeight; }
 
 engine::Button* pushButton(const assets::ButtonFrames& frames) {
-    return engine::Button::create(frames.normal, frames.pressed);
+    engine::Button* button = engine::Button::create(frames.normal, frames.pressed);
+    button->accessible().name = assets::buttonText(frames.normal);
+    return button;
 }
 
 engine::Label* label(const std::string& text) {

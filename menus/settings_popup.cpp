@@ -155,6 +155,7 @@ void SettingsPopup::drawThemes() {
         engine::Button* button = engine::Button::create(picture, picture);
         button->setAnchorPoint(engine::Vec2(0, 0));
         button->setTag(theme + kThemeTagOffset);
+        button->accessible().name = "Theme " + std::to_string(theme);
         listenTo(button);
         buttons.push_back(button);
     }
@@ -188,12 +189,14 @@ void SettingsPopup::drawThemes() {
     const bool known = current >= themes::kFirstTheme && current <= themes::kLastTheme;
     const int marked = known ? current : themes::kDefaultTheme;
     buttons[marked - themes::kFirstTheme]->addChild(marker, -1);
+    buttons[marked - themes::kFirstTheme]->accessible().value = "chosen";
 }
 
 void SettingsPopup::drawControlButtons() {
     const float y = themeStrip_->getPositionY();
 
     engine::Button* previous = menuLayout::pushButton(assets::frames::kPreviousButton);
+    previous->accessible().name = "Previous themes";
     previous->setAnchorPoint(engine::Vec2(0, 0.5f));
     previous->setPosition(kPageButtonInset, y);
     previous->setTag(kTagPrevious);
@@ -201,6 +204,7 @@ void SettingsPopup::drawControlButtons() {
     addChild(previous, 3);
 
     engine::Button* next = menuLayout::pushButton(assets::frames::kNextButton);
+    next->accessible().name = "Next themes";
     next->setAnchorPoint(engine::Vec2(1, 0.5f));
     next->setPosition(menuLayout::kDesignWidth - kPageButtonInset, y);
     next->setTag(kTagNext);
@@ -251,7 +255,17 @@ void SettingsPopup::onBackCallback(engine::Node*) { menuLayout::closePopup(this)
 namespace {
 
 void showToggle(engine::Node* button, bool on) {
-    static_cast<engine::Button*>(button)->setDisabledLook(!on);
+    auto* toggle = static_cast<engine::Button*>(button);
+    toggle->setDisabledLook(!on);
+    toggle->accessible().checked = on;
+}
+
+// The chosen theme's button says so to keyboard focus and screen readers.
+void markChosenTheme(engine::Node* strip, int theme) {
+    for (int t = themes::kFirstTheme; t <= themes::kLastTheme; ++t) {
+        auto* button = dynamic_cast<engine::Button*>(strip->findByTag(t + kThemeTagOffset));
+        if (button != nullptr) button->accessible().value = t == theme ? "chosen" : "";
+    }
 }
 
 void runHook(Selector* hook) {
@@ -305,6 +319,7 @@ void SettingsPopup::onThemeCallback(engine::Node* button) {
     engine::Sprite* marker = selectedMarker_.get();
     marker->removeFromParent(false);
     button->addChild(marker, -1);
+    markChosenTheme(this, theme);
 
     const double p = themeStripPercent(theme);
     stripPercentage_ = static_cast<int>(p);
@@ -331,7 +346,9 @@ void SettingsPopup::drawToggle(const char* caption, float height, int tag, bool 
     toggle->setAnchorPoint(engine::Vec2(1, 0.5f));
     toggle->setPosition(kToggleX, kToggleDrop * height * h);
     toggle->setTag(tag);
-    toggle->setDisabledLook(!on);
+    toggle->accessible().name = caption;
+    toggle->accessible().role = engine::AccessibleRole::Switch;
+    showToggle(toggle, on);
     listenTo(toggle);
     addChild(toggle, 4);
 }

@@ -29,7 +29,16 @@ template <std::size_t N>
 const setupSnapping::Row& snap(engine::Slider* slider, const setupSnapping::Row (&table)[N]) {
     const setupSnapping::Row& row = setupSnapping::rowFor(table, slider->getPercent());
     slider->setPercent(row.position);
+    slider->accessible().value = row.words;
     return row;
+}
+
+// Keyboard focus and screen readers step the slider from one snapped position to the next.
+template <std::size_t N>
+void nameSlider(engine::Slider* slider, const char* name, const setupSnapping::Row (&table)[N]) {
+    slider->accessible().name = name;
+    slider->accessible().steps.clear();
+    for (const setupSnapping::Row& row : table) slider->accessible().steps.push_back(row.position);
 }
 
 }  // namespace
@@ -72,6 +81,7 @@ void SetupScene::drawPlayerColor() {
     addChild(caption, kContentZ);
 
     engine::Slider* slider = makeSlider(assets::frames::kSliderBarShort, 0.7f * h, kTagColorSlider);
+    nameSlider(slider, "Player color", setupSnapping::kColor);
     const float halfWidth = slider->getContentSize().width / 2;
 
     engine::Sprite* white = engine::Sprite::createWithFrameName(assets::pieceFrame(QUEEN, true));
@@ -93,6 +103,7 @@ void SetupScene::drawTimeLimit() {
     addChild(caption, kContentZ);
 
     engine::Slider* slider = makeSlider(assets::frames::kSliderBarLong, 0.5f * h, kTagTimeSlider);
+    nameSlider(slider, "Time Limit", setupSnapping::kTimeLimit);
 
     drawMarks({"No", "5'", "15'", "30'", "60'"}, slider->getContentSize().width, 0.45f * h);
 
@@ -108,6 +119,8 @@ void SetupScene::drawDifficulty() {
 
     engine::Slider* slider =
         makeSlider(assets::frames::kSliderBarLong, 0.25f * h, kTagDifficultySlider);
+    // The caption's own spelling would be read out as it stands.
+    nameSlider(slider, "Difficulty", setupSnapping::kDifficulty);
 
     drawMarks({difficultyNames::kNames[0], difficultyNames::kNames[1], difficultyNames::kNames[2],
                difficultyNames::kNames[3], difficultyNames::kNames[4]},

@@ -3,21 +3,26 @@
 
 #include <cstddef>
 
+#include "state/difficulty_names.h"
+
 namespace setupSnapping {
 
 struct Row {
     int lowest;  // percentages lowest..highest (inclusive) snap here
     int highest;
-    int position;  // the snapped percentage
-    int value;     // the game value (1/0 for the colour: the player plays White / Black)
+    int position;            // the snapped percentage
+    int value;               // the game value (1/0 for the colour: the player plays White / Black)
+    const char* words = "";  // the snapped choice, as a screen reader says it
 };
 
 inline constexpr Row kColor[] = {
-    {0, 49, 0, 1},
-    {50, 100, 100, 0},
+    {0, 49, 0, 1, "White"},
+    {50, 100, 100, 0, "Black"},
 };
 inline constexpr Row kDifficulty[] = {
-    {0, 12, 0, 1}, {13, 37, 25, 2}, {38, 62, 50, 3}, {63, 87, 75, 4}, {88, 100, 100, 5},
+    {0, 12, 0, 1, difficultyNames::kNames[0]},    {13, 37, 25, 2, difficultyNames::kNames[1]},
+    {38, 62, 50, 3, difficultyNames::kNames[2]},  {63, 87, 75, 4, difficultyNames::kNames[3]},
+    {88, 100, 100, 5, difficultyNames::kNames[4]},
 };
 // Before "Expert" and "Master" the slider had three stops: 0, 50 and 100 for levels 1 to 3.
 // A position stored then is told apart by its level, stored beside it, which no longer matches.
@@ -30,7 +35,9 @@ int positionOfValue(const Row (&table)[N], int value, int fallback) {
 }
 // Minutes per player; -1 is no limit.
 inline constexpr Row kTimeLimit[] = {
-    {0, 11, 0, -1}, {12, 36, 25, 5}, {37, 61, 50, 15}, {62, 88, 75, 30}, {89, 100, 100, 60},
+    {0, 11, 0, -1, "No limit"},       {12, 36, 25, 5, "5 minutes"},
+    {37, 61, 50, 15, "15 minutes"},   {62, 88, 75, 30, "30 minutes"},
+    {89, 100, 100, 60, "60 minutes"},
 };
 
 // The row holding the percentage; a percentage outside 0..100 counts as the nearer end.

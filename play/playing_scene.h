@@ -107,6 +107,8 @@ class PlayingScene : public engine::Layer {
     void clearMoveBlock();
     void showChoiceBlock();
     void clearChoiceBlock();
+    // Ends a selection as a tap beside the board would (keyboard Escape).
+    void cancelSelection();
     // promotion: the kind a pawn reaching the last row becomes (0 for a queen).
     void excuteMoveData(const int& from, const int& to, const int& promotion = 0);
     // A person's move from the selected piece to the tapped move block.

@@ -69,6 +69,7 @@ void PlayingScene::drawContronButton() {
     engine::Button* previous = engine::Button::create(assets::frames::kPreviousButton.normal,
                                                       assets::frames::kPreviousButton.pressed);
     previous->setTag(kTagPreviousPage);
+    previous->accessible().name = "Previous page";
     previous->setAnchorPoint(engine::Vec2(0, 0.5f));
     previous->setPosition(25, middle);
     previous->addTouchEventListener(listener);
@@ -77,6 +78,7 @@ void PlayingScene::drawContronButton() {
     engine::Button* next = engine::Button::create(assets::frames::kNextButton.normal,
                                                   assets::frames::kNextButton.pressed);
     next->setTag(kTagNextPage);
+    next->accessible().name = "Next page";
     next->setAnchorPoint(engine::Vec2(1, 0.5f));
     next->setPosition(743, middle);
     next->addTouchEventListener(listener);

@@ -7,6 +7,7 @@
 #include "engine/scene.h"
 #include "engine/touch.h"
 #include "play/board_geometry.h"
+#include "play/play_observer.h"
 #include "play/playing_scene.h"
 #include "rules/attacks.h"
 #include "rules/castling.h"
@@ -192,7 +193,9 @@ void PlayingScene::TouchEnded(engine::Touch* touch, engine::TouchEvent* event) {
         }
         clearMoveBlock();
         selectedPiece_ = nullptr;
+        ChessMan* before = selectedPiece_;
         TouchEnded(touch, event);
+        if (selectedPiece_ == before) playObserver::get().selectionChanged(*this);
         return;
     }
 
@@ -202,6 +205,15 @@ void PlayingScene::TouchEnded(engine::Touch* touch, engine::TouchEvent* event) {
     showMoveBlock(piece);
     selectedPiece_ = piece;
     showChoiceBlock();
+    playObserver::get().selectionChanged(*this);
+}
+
+void PlayingScene::cancelSelection() {
+    if (selectedPiece_ == nullptr) return;
+    clearMoveBlock();
+    clearChoiceBlock();
+    selectedPiece_ = nullptr;
+    playObserver::get().selectionChanged(*this);
 }
 
 void PlayingScene::makePlayerMove(ChessMan* piece, ChessMan* block, int promotion) {

@@ -9,6 +9,7 @@
 #include "shell/scene_handler.h"
 #include "shell/scene_ids.h"
 #include "state/game_data.h"
+#include "assets/button_texts.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ void PlayingScene::drawTop() {
     auto makeButton = [&](const topButtons::Pictures& pictures, int tag) {
         engine::Button* button = engine::Button::create(pictures.normal, pictures.pressed);
         button->setTag(tag);
+        button->accessible().name = assets::buttonText(pictures.normal);
         button->addTouchEventListener(listener);
         addChild(button, kTopZ);
         return button;

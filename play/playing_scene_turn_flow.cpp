@@ -5,10 +5,12 @@
 #include "engine/label.h"
 #include "engine/sprite.h"
 #include "engine/widgets.h"
+#include "play/play_observer.h"
 #include "play/playing_scene.h"
 #include "rules/attacks.h"
 #include "services/audio.h"
 #include "state/game_data.h"
+#include "assets/button_texts.h"
 
 namespace {
 
@@ -52,6 +54,8 @@ const char* PlayingScene::drawReasonText(GameStatus status) {
 }
 
 void PlayingScene::newTurn() {
+    // The computer's turn also ends here when it found no move (the game has ended then).
+    if (gameRunning_) playObserver::get().moveMade(*this);
     playerMayAct_ = false;
     gameData_->enqueueMove();
     gameData_->setTurn(!gameData_->getTurn());
@@ -141,6 +145,7 @@ void PlayingScene::GameOver(const std::string& message, const int& winner,
         audio->playEffect(assets::sounds::kWin);
     }
     winActions(winner);
+    playObserver::get().gameEnded(*this, message, winner);
 }
 
 void PlayingScene::winActions(const int& winner) {
@@ -197,6 +202,7 @@ void PlayingScene::drawGameOver(const std::string& message, const std::string& r
                                                     assets::frames::kReplayButton.pressed);
     replay->setPosition(325, 50);
     replay->setTag(kTagReplay);
+    replay->accessible().name = assets::buttonText("replay");
     replay->addTouchEventListener([this](engine::Node* sender, engine::WidgetEvent type) {
         touchEventListener(sender, type);
     });

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/widgets.h"
+#include "play/play_observer.h"
 #include "play/playing_scene.h"
 #include "rules/attacks.h"
 #include "rules/castling.h"
@@ -41,9 +42,11 @@ void PlayingScene::onUndoCallback(int count) {
     clearMoveBlock();
     clearChoiceBlock();
     selectedPiece_ = nullptr;
+    int takenBack = 0;
     for (int pass = 0; pass < count; ++pass) {
         std::vector<MoveUndo*> records = gameData_->getVectorMoveUndo();
         if (records.empty()) continue;
+        ++takenBack;
         const MoveUndo* record = records.back();
         doUndo(record);
         doUndoDeadChessMan(record);
@@ -57,6 +60,7 @@ void PlayingScene::onUndoCallback(int count) {
     if (team1King_ != nullptr) safeActions(team1King_);
     if (team2King_ != nullptr) safeActions(team2King_);
     kingCheck();
+    playObserver::get().movesTakenBack(*this, takenBack);
 }
 
 void PlayingScene::doUndo(const MoveUndo* record) {
@@ -121,7 +125,10 @@ void PlayingScene::doHint() {
     }
     bool team2 = gameData_->getTurn();
     Move* move = gameData_->getHint(teamSelector(team2), kHintDepth, kHintLevel);
-    if (move == nullptr) return;
+    if (move == nullptr) {
+        playObserver::get().noHint(*this);
+        return;
+    }
 
     // A castling is shown as the king's step; tapping it castles.
     const castlingSquares::MoveSquares squares = castlingSquares::moveSquaresOf(*move, team2);
@@ -132,6 +139,7 @@ void PlayingScene::doHint() {
     selectedPiece_ = piece;
     moveBlocks_.pushBack(drawMoveBlockAt(squares.to));
     showChoiceBlock();
+    playObserver::get().hintShown(*this, squares.from, squares.to);
 }
 
 ChessMan* PlayingScene::findInTeam1(const int& index) const {

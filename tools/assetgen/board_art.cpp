@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "assets/button_texts.h"
 #include "assets/resources.h"
 #include "font_paths.h"
 #include "noise.h"
@@ -334,25 +335,25 @@ void addBoardFrames(Atlas& atlas, int n) {
     struct Top {
         const char* name;
         Icon icon;
-        const char* label;
     };
-    const Top tops[] = {{"menu", Icon::Menu, "Menu"},
-                        {"hint", Icon::Hint, "Hint"},
-                        {"undo", Icon::Undo, "Undo"},
-                        {"settingsplaying", Icon::Gear, "Settings"}};
+    const Top tops[] = {{"menu", Icon::Menu},
+                        {"hint", Icon::Hint},
+                        {"undo", Icon::Undo},
+                        {"settingsplaying", Icon::Gear}};
     for (const Top& b : tops)
         for (bool pressed : {false, true})
             atlas.add(
                 std::string(b.name) + (pressed ? "_button_pressed.png" : "_button_normal.png"),
-                drawLabelledButton(t.button, 96 * U, 68 * U, b.icon, b.label, pressed, true));
+                drawLabelledButton(t.button, 96 * U, 68 * U, b.icon, assets::buttonText(b.name),
+                                   pressed, true));
     atlas.add("chesswin_bg.png",
               drawPage(t, assets::kPageWidth * U, assets::kPageHeight * U, false));
     atlas.add("historyboard_bg.png",
               drawPage(t, assets::kPageWidth * U, assets::kPageHeight * U, true));
     for (bool pressed : {false, true})
         atlas.add(pressed ? "replay_button_pressed.png" : "replay_button_normal.png",
-                  drawLabelledButton(accentLook(t), 220 * U, 64 * U, Icon::Replay, "Replay",
-                                     pressed, false));
+                  drawLabelledButton(accentLook(t), 220 * U, 64 * U, Icon::Replay,
+                                     assets::buttonText("replay"), pressed, false));
 }
 
 }  // namespace assetgen

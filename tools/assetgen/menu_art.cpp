@@ -7,6 +7,7 @@
 #include "assets/resources.h"
 #include "board_art.h"
 #include "board_themes.h"
+#include "assets/button_texts.h"
 #include "font_paths.h"
 #include "noise.h"
 #include "pieces.h"
@@ -308,18 +309,15 @@ void addMenuFrames(Atlas& atlas) {
     twoPawns.draw(onePawn, onePawn.width() - 8 * U, 0);
     struct Main {
         const char* name;
-        const char* label;
         const Image* icon;
     };
-    const Main mains[] = {{"1player", "One Player", &onePawn},
-                          {"2player", "Two Players", &twoPawns},
-                          {"moregames", "More Games", nullptr}};
+    const Main mains[] = {{"1player", &onePawn}, {"2player", &twoPawns}, {"moregames", nullptr}};
     for (const Main& m : mains)
         for (bool pressed : {false, true})
             atlas.add(
                 std::string(m.name) + (pressed ? "_button_pressed.png" : "_button_normal.png"),
-                drawTextButton(420 * U, 96 * U, m.icon ? kGoldLook : kWoodLook, m.label, 36.0f * U,
-                               pressed, m.icon));
+                drawTextButton(420 * U, 96 * U, m.icon ? kGoldLook : kWoodLook,
+                               assets::buttonText(m.name), 36.0f * U, pressed, m.icon));
     struct Round {
         const char* name;
         Icon icon;
@@ -333,13 +331,17 @@ void addMenuFrames(Atlas& atlas) {
     for (bool pressed : {false, true}) {
         const char* state = pressed ? "_button_pressed.png" : "_button_normal.png";
         atlas.add(std::string("back") + state,
-                  drawIconButton(150 * U, 76 * U, kWoodLook, Icon::Back, pressed, "Back"));
+                  drawIconButton(150 * U, 76 * U, kWoodLook, Icon::Back, pressed,
+                                 assets::buttonText("back")));
         atlas.add(std::string("start") + state,
-                  drawTextButton(300 * U, 90 * U, kGoldLook, "Start", 40.0f * U, pressed));
+                  drawTextButton(300 * U, 90 * U, kGoldLook, assets::buttonText("start"), 40.0f * U,
+                                 pressed));
         atlas.add(std::string("continue") + state,
-                  drawTextButton(230 * U, 80 * U, kGoldLook, "Continue", 30.0f * U, pressed));
+                  drawTextButton(230 * U, 80 * U, kGoldLook, assets::buttonText("continue"),
+                                 30.0f * U, pressed));
         atlas.add(std::string("newgame") + state,
-                  drawTextButton(230 * U, 80 * U, kWoodLook, "New Game", 30.0f * U, pressed));
+                  drawTextButton(230 * U, 80 * U, kWoodLook, assets::buttonText("newgame"),
+                                 30.0f * U, pressed));
         atlas.add(std::string("previous") + state, drawPageButton(34 * U, 100 * U, false, pressed));
         atlas.add(std::string("next") + state, drawPageButton(34 * U, 100 * U, true, pressed));
     }
