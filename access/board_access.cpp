@@ -36,8 +36,8 @@ std::string whyNoMoveNow(const PlayingScene& screen) {
     if (!screen.getGameRunning()) return "The game is over";
     if (!boardReachable(screen)) return "Close the popup first";
     if (!screen.getPlayerMayAct()) {
-        bool computerToMove = GameData::getInstance()->getGameMode() == 3 &&
-                              GameData::getInstance()->getTurn();
+        bool computerToMove =
+            GameData::getInstance()->getGameMode() == 3 && GameData::getInstance()->getTurn();
         return computerToMove ? "Wait: the computer is to move" : "Wait: a move is being shown";
     }
     return "";

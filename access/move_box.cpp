@@ -88,8 +88,11 @@ const char* pluralOf(int kind) {
 std::string wherePieces(char letter) {
     static const std::string letters = "PRNBQK";
     static const int kinds[] = {PAWN, ROOK, KNIGHT, BISHOP, QUEEN, KING};
-    std::size_t at = letters.find(static_cast<char>(std::toupper(static_cast<unsigned char>(letter))));
-    if (at == std::string::npos) return "No piece letter " + std::string(1, letter) + ": use K Q R B N P, lower case for black";
+    std::size_t at =
+        letters.find(static_cast<char>(std::toupper(static_cast<unsigned char>(letter))));
+    if (at == std::string::npos)
+        return "No piece letter " + std::string(1, letter) +
+               ": use K Q R B N P, lower case for black";
     bool white = std::isupper(static_cast<unsigned char>(letter)) != 0;
     // White is Team 1 when the player chose white.
     bool team2 = white != humanColor();
@@ -99,7 +102,8 @@ std::string wherePieces(char letter) {
     for (int i = 0; i < 64; ++i)
         if (getPieceAt(board, i) == code) squares.push_back(i);
     std::string side = white ? "White " : "Black ";
-    if (squares.empty()) return "No " + std::string(white ? "white " : "black ") + pluralOf(kinds[at]);
+    if (squares.empty())
+        return "No " + std::string(white ? "white " : "black ") + pluralOf(kinds[at]);
     return side + (squares.size() == 1 ? spoken::kindName(code) : pluralOf(kinds[at])) + ": " +
            listOf(squares);
 }
@@ -185,9 +189,12 @@ bool readCastling(const std::string& text, bool& kingSide) {
     for (char c : text)
         if (c != '-') t += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     std::replace(t.begin(), t.end(), '0', 'O');
-    if (t == "OO") kingSide = true;
-    else if (t == "OOO") kingSide = false;
-    else return false;
+    if (t == "OO")
+        kingSide = true;
+    else if (t == "OOO")
+        kingSide = false;
+    else
+        return false;
     return true;
 }
 

@@ -20,8 +20,7 @@ int quietSelections = 0;
 int selectorOf(bool team2) { return team2 ? TEAM_2 : TEAM_1; }
 
 bool hasLegalMove(const GameData& game, bool team2) {
-    MoveSet* moves =
-        getLegalMoves(game.getChessBroad(), selectorOf(team2), game.getPrevMove(), 1);
+    MoveSet* moves = getLegalMoves(game.getChessBroad(), selectorOf(team2), game.getPrevMove(), 1);
     bool any = moves != nullptr && moves->count > 0;
     if (moves != nullptr) destroyMoveSet(moves);
     return any;
@@ -42,8 +41,8 @@ class Narrator : public PlayObserver {
         std::vector<MoveUndo*> records = game.getVectorMoveUndo();
         if (records.empty()) return;
         bool team2 = game.getTurn();
-        announcements::say(spoken::moveWords(game.getChessBroad(), *records.back(), team2,
-                                             game.getHumanColor()));
+        announcements::say(
+            spoken::moveWords(game.getChessBroad(), *records.back(), team2, game.getHumanColor()));
         // A mate is said with the result.
         if (kingInCheck(game.getChessBroad(), selectorOf(!team2)) && hasLegalMove(game, !team2))
             announcements::say("Check");
@@ -54,16 +53,15 @@ class Narrator : public PlayObserver {
         ChessMan* piece = screen.getSelectedPiece();
         std::string what = piece ? spoken::pieceName(piece->getValue(), game.getHumanColor()) : "";
         announcements::say("Hint: " + what + " from " + spoken::squareName(from) + " to " +
-                           spoken::squareName(to) + ". Press Enter on " +
-                           spoken::squareName(to) + " to play it");
+                           spoken::squareName(to) + ". Press Enter on " + spoken::squareName(to) +
+                           " to play it");
     }
 
     void noHint(const PlayingScene&) override { announcements::say("No hint: no move"); }
 
     void movesTakenBack(const PlayingScene&, int count) override {
         const GameData& game = *GameData::getInstance();
-        std::string toMove =
-            spoken::sideName(game.getTurn(), game.getHumanColor()) + " to move";
+        std::string toMove = spoken::sideName(game.getTurn(), game.getHumanColor()) + " to move";
         if (count == 0)
             announcements::say("Nothing to take back");
         else if (count == 1)

@@ -18,7 +18,8 @@ int kindOf(int8_t code) {
 }
 
 std::string capitalised(std::string text) {
-    if (!text.empty()) text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+    if (!text.empty())
+        text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
     return text;
 }
 
@@ -26,8 +27,7 @@ std::string capitalised(std::string text) {
 
 std::string squareName(int index) {
     if (index < 0 || index >= 64) return "";
-    return std::string(1, static_cast<char>('a' + index % 8)) +
-           static_cast<char>('1' + index / 8);
+    return std::string(1, static_cast<char>('a' + index % 8)) + static_cast<char>('1' + index / 8);
 }
 
 int squareIndex(const std::string& text) {
@@ -72,9 +72,9 @@ std::string moveWords(const Board* after, const MoveUndo& record, bool team2Move
     std::string side = sideName(team2Moved, humanColor);
     int from = record.fromRow * 8 + record.fromCol;
     int to = record.toRow * 8 + record.toCol;
-    int8_t wing = isCastlingRecord(record) ? record.toRow
-                                           : castlingSquares::wingOfKingStep(record.movedPiece,
-                                                                             from, to);
+    int8_t wing = isCastlingRecord(record)
+                      ? record.toRow
+                      : castlingSquares::wingOfKingStep(record.movedPiece, from, to);
     if (wing == KING_SIDE_MARK) return side + " castles king side";
     if (wing == QUEEN_SIDE_MARK) return side + " castles queen side";
     if (!isWellFormedRecord(record)) return side + " moved";

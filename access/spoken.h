@@ -32,8 +32,7 @@ std::string squareList(std::vector<int> squares);
 // A move in words from its undo record and the board after it: "White knight from g1 to f3",
 // "Black pawn from d4 to e3, takes white pawn en passant", "White pawn from e7 to e8, promoted to
 // queen", "White castles king side".
-std::string moveWords(const Board* after, const MoveUndo& record, bool team2Moved,
-                      bool humanColor);
+std::string moveWords(const Board* after, const MoveUndo& record, bool team2Moved, bool humanColor);
 // The spoken result of the result page's message: "Checkmate. White wins", "Time over. Black
 // wins", or for "No Win." the draw with its reason ("Stalemate. Draw").
 std::string resultWords(const std::string& message, const std::string& drawReason);

@@ -54,16 +54,16 @@ std::vector<Widget*> reachableControls() {
         if (isReachable(w)) out.push_back(w);
     // Top first; controls whose centres lie within the tolerance of a row's first read left to
     // right.
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Widget* a, const Widget* b) { return centreOf(a).y > centreOf(b).y; });
+    std::stable_sort(out.begin(), out.end(), [](const Widget* a, const Widget* b) {
+        return centreOf(a).y > centreOf(b).y;
+    });
     for (std::size_t start = 0; start < out.size();) {
         std::size_t end = start + 1;
         float top = centreOf(out[start]).y;
         while (end < out.size() && top - centreOf(out[end]).y <= kRowTolerance) ++end;
-        std::stable_sort(out.begin() + start, out.begin() + end,
-                         [](const Widget* a, const Widget* b) {
-                             return centreOf(a).x < centreOf(b).x;
-                         });
+        std::stable_sort(
+            out.begin() + start, out.begin() + end,
+            [](const Widget* a, const Widget* b) { return centreOf(a).x < centreOf(b).x; });
         start = end;
     }
     return out;

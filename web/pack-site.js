@@ -1,7 +1,8 @@
 // Puts the static site together: node web/pack-site.js BUILD_DIR RESOURCES_DIR PAGE_DIR SITE_DIR
 //   BUILD_DIR      passant.js and passant.wasm as the compiler wrote them
 //   RESOURCES_DIR  the generated resources (pictures as PNG and WebP, frame lists, font, sounds)
-//   PAGE_DIR       web/page: index.html, page.js, page.css, sw.js, manifest.webmanifest
+//   PAGE_DIR       web/page: index.html, page.js, page.css, access.js, access.css, sw.js,
+//                  manifest.webmanifest
 // Every file but index.html, sw.js and the manifest is named after its contents
 // (name.<hash>.ext), so a browser may keep it for ever; text and code files get .br and .gz
 // copies next to them. The pictures are the WebP copies, fetched by the page when the game asks
@@ -109,6 +110,8 @@ const site = {
 };
 const css = writeHashed('page.css', fs.readFileSync(path.join(pageDir, 'page.css')));
 const pageJs = writeHashed('page.js', fs.readFileSync(path.join(pageDir, 'page.js')));
+const accessCss = writeHashed('access.css', fs.readFileSync(path.join(pageDir, 'access.css')));
+const accessJs = writeHashed('access.js', fs.readFileSync(path.join(pageDir, 'access.js')));
 
 const fill = (text, values) => text.replace(/\{\{(\w+)\}\}/g, (m, key) => {
   if (!(key in values)) throw new Error(`no value for ${m}`);
@@ -118,12 +121,12 @@ const attribute = (text) => text.replace(/&/g, '&amp;').replace(/"/g, '&quot;').
 
 const manifest = write('manifest.webmanifest', Buffer.from(fill(fs.readFileSync(path.join(pageDir, 'manifest.webmanifest'), 'utf8'), icons)));
 write('index.html', Buffer.from(fill(fs.readFileSync(path.join(pageDir, 'index.html'), 'utf8'), {
-  css, page: pageJs, script: site.script, logo: pictures['images/logo_app.png'].url, icon: icons.icon192,
+  css, page: pageJs, accessCss, accessJs, script: site.script, logo: pictures['images/logo_app.png'].url, icon: icons.icon192,
   apple: icons.apple, site: attribute(JSON.stringify(site)),
 })));
 
 // The service worker keeps the page and everything it loads; a new site is a new cache.
-const shell = ['./', manifest, css, pageJs, site.script, site.wasm.url, site.pack.url, ...site.pictures, ...Object.values(icons)];
+const shell = ['./', manifest, css, pageJs, accessCss, accessJs, site.script, site.wasm.url, site.pack.url, ...site.pictures, ...Object.values(icons)];
 const files = written.filter((n) => n !== 'index.html');
 const version = hashOf(Buffer.from(files.join('\n')));
 write('sw.js', Buffer.from(fill(fs.readFileSync(path.join(pageDir, 'sw.js'), 'utf8'), {

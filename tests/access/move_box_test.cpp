@@ -120,8 +120,8 @@ TEST_F(MoveBoxTest, SelectionHintAndUndoAreSaid) {
     screen()->onUndoCallback(1);
     screen()->onUndoCallback(1);
     EXPECT_EQ(announcements::take(),
-              (std::vector<std::string>{"White pawn from e2 to e4", "Move taken back. White to move",
-                                        "Nothing to take back"}));
+              (std::vector<std::string>{"White pawn from e2 to e4",
+                                        "Move taken back. White to move", "Nothing to take back"}));
 }
 
 }  // namespace

@@ -1,0 +1,40 @@
+// A game against the computer played from the move box: the computer's moves are said as the
+// person's are, and the result ends the feed.
+#include "access/announcements.h"
+#include "access/move_box.h"
+#include "access/narrator.h"
+#include "tests/play/game_fixture.h"
+
+namespace {
+
+class ComputerGameTest : public playtest::GameTest {
+  protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        narrator::install();
+    }
+    void TearDown() override {
+        playObserver::set(nullptr);
+        GameTest::TearDown();
+    }
+};
+
+TEST_F(ComputerGameTest, FoolsMateIsSaidWithTheComputersMoves) {
+    storeInt("KEY_GAMEDATA_DIFFICUTY", 1);
+    openComputerScreen();
+    host_->advance(0.1);
+    announcements::clear();
+    for (const char* move : {"f2f3", "g2g4", "a2a3", "b2b3"}) {
+        if (!screen()->getGameRunning()) break;
+        EXPECT_EQ(moveBox::run(move), "") << move;
+        host_->advance(3.0);
+    }
+    EXPECT_EQ(announcements::take(),
+              (std::vector<std::string>{
+                  "White pawn from f2 to f3", "Black pawn from a7 to a5", "White pawn from g2 to g4",
+                  "Black pawn from d7 to d5", "White pawn from a2 to a3", "Black pawn from e7 to e5",
+                  "White pawn from b2 to b3", "Black queen from d8 to h4", "Checkmate. Black wins"}));
+    EXPECT_FALSE(screen()->getGameRunning());
+}
+
+}  // namespace
