@@ -4,9 +4,9 @@
 
 #include "access/announcements.h"
 #include "access/spoken.h"
-#include "rules/castling.h"
 #include "play/playing_scene.h"
 #include "rules/attacks.h"
+#include "rules/castling.h"
 #include "rules/movegen.h"
 #include "state/game_data.h"
 #include "state/move_undo.h"
@@ -28,10 +28,18 @@ bool hasLegalMove(const GameData& game, bool team2) {
 
 // Why a game ended with nobody winning.
 std::string drawReason(const GameData& game) {
-    bool toMove = game.getTurn();
-    if (!hasLegalMove(game, toMove) && !kingInCheck(game.getChessBroad(), selectorOf(toMove)))
-        return "Stalemate";
-    return "Repetition";
+    switch (game.gameStatus()) {
+        case GameStatus::STALEMATE:
+            return "Stalemate";
+        case GameStatus::REPETITION:
+            return "Threefold repetition";
+        case GameStatus::FIFTY_MOVE:
+            return "Fifty-move rule";
+        case GameStatus::INSUFFICIENT:
+            return "Insufficient material";
+        default:
+            return "";
+    }
 }
 
 class Narrator : public PlayObserver {

@@ -29,11 +29,12 @@ TEST_F(ComputerGameTest, FoolsMateIsSaidWithTheComputersMoves) {
         EXPECT_EQ(moveBox::run(move), "") << move;
         host_->advance(3.0);
     }
-    EXPECT_EQ(announcements::take(),
-              (std::vector<std::string>{
-                  "White pawn from f2 to f3", "Black pawn from a7 to a5", "White pawn from g2 to g4",
-                  "Black pawn from d7 to d5", "White pawn from a2 to a3", "Black pawn from e7 to e5",
-                  "White pawn from b2 to b3", "Black queen from d8 to h4", "Checkmate. Black wins"}));
+    EXPECT_EQ(
+        announcements::take(),
+        (std::vector<std::string>{
+            "White pawn from f2 to f3", "Black pawn from a7 to a5", "White pawn from g2 to g4",
+            "Black pawn from d7 to d5", "White pawn from a2 to a3", "Black pawn from e7 to e5",
+            "White pawn from b2 to b3", "Black queen from d8 to h4", "Checkmate. Black wins"}));
     EXPECT_FALSE(screen()->getGameRunning());
 }
 

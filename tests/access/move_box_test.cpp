@@ -47,6 +47,18 @@ TEST_F(MoveBoxTest, ScholarsMateIsSaidInOrder) {
     EXPECT_EQ(type("a7a6"), "The game is over");
 }
 
+TEST_F(MoveBoxTest, ADrawIsSaidWithItsReason) {
+    // The shortest known stalemate, Loyd's ten moves.
+    for (const char* move :
+         {"e2e3", "a7a5", "d1h5", "a8a6", "h5a5", "h7h5", "h2h4", "a6h6", "a5c7", "f7f6", "c7d7",
+          "e8f7", "d7b7", "d8d3", "b7b8", "d3h7", "b8c8", "f7g6", "c8e6"})
+        EXPECT_EQ(type(move), "") << move;
+    std::vector<std::string> said = announcements::take();
+    ASSERT_FALSE(said.empty());
+    EXPECT_EQ(said.back(), "Stalemate. Draw");
+    EXPECT_FALSE(screen()->getGameRunning());
+}
+
 TEST_F(MoveBoxTest, CommandsAnswer) {
     EXPECT_EQ(type("l"), "No move yet");
     EXPECT_EQ(type("e2e4"), "");
