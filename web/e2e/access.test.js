@@ -44,7 +44,8 @@ after(async () => {
 
 // A desktop-sized page of a fresh context, reaching nothing but the test's server.
 async function openPage(options = {}) {
-  const context = await browser.newContext({ viewport: { width: 600, height: 800 }, ...options });
+  // axe-core is injected as an inline script, which the site's own policy refuses.
+  const context = await browser.newContext({ viewport: { width: 600, height: 800 }, bypassCSP: true, ...options });
   await context.route('**/*', (route) => {
     if (new URL(route.request().url()).hostname === '127.0.0.1') route.continue();
     else route.abort('blockedbyclient');
