@@ -26,22 +26,6 @@ bool hasLegalMove(const GameData& game, bool team2) {
     return any;
 }
 
-// Why a game ended with nobody winning.
-std::string drawReason(const GameData& game) {
-    switch (game.gameStatus()) {
-        case GameStatus::STALEMATE:
-            return "Stalemate";
-        case GameStatus::REPETITION:
-            return "Threefold repetition";
-        case GameStatus::FIFTY_MOVE:
-            return "Fifty-move rule";
-        case GameStatus::INSUFFICIENT:
-            return "Insufficient material";
-        default:
-            return "";
-    }
-}
-
 class Narrator : public PlayObserver {
   public:
     void moveMade(const PlayingScene&) override {
@@ -95,9 +79,8 @@ class Narrator : public PlayObserver {
         announcements::say(words);
     }
 
-    void gameEnded(const PlayingScene&, const std::string& message, int) override {
-        const GameData& game = *GameData::getInstance();
-        std::string reason = message == "No Win." ? drawReason(game) : "";
+    void gameEnded(const PlayingScene&, const std::string& message, int,
+                   const std::string& reason) override {
         announcements::say(spoken::resultWords(message, reason));
     }
 };

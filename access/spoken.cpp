@@ -96,7 +96,7 @@ std::string resultWords(const std::string& message, const std::string& drawReaso
     if (message == "White wins" || message == "White win.") return "Checkmate. White wins";
     if (message == "Black wins" || message == "Black win.") return "Checkmate. Black wins";
     if (message == "No Win.") return drawReason.empty() ? "Draw" : drawReason + ". Draw";
-    return message;
+    return drawReason.empty() ? message : message + ". " + drawReason;
 }
 
 }  // namespace spoken

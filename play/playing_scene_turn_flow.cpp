@@ -145,7 +145,7 @@ void PlayingScene::GameOver(const std::string& message, const int& winner,
         audio->playEffect(assets::sounds::kWin);
     }
     winActions(winner);
-    playObserver::get().gameEnded(*this, message, winner);
+    playObserver::get().gameEnded(*this, message, winner, reason);
 }
 
 void PlayingScene::winActions(const int& winner) {
