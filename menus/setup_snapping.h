@@ -20,8 +20,8 @@ inline constexpr Row kColor[] = {
     {50, 100, 100, 0, "Black"},
 };
 inline constexpr Row kDifficulty[] = {
-    {0, 12, 0, 1, difficultyNames::kNames[0]},    {13, 37, 25, 2, difficultyNames::kNames[1]},
-    {38, 62, 50, 3, difficultyNames::kNames[2]},  {63, 87, 75, 4, difficultyNames::kNames[3]},
+    {0, 12, 0, 1, difficultyNames::kNames[0]},     {13, 37, 25, 2, difficultyNames::kNames[1]},
+    {38, 62, 50, 3, difficultyNames::kNames[2]},   {63, 87, 75, 4, difficultyNames::kNames[3]},
     {88, 100, 100, 5, difficultyNames::kNames[4]},
 };
 // Before "Expert" and "Master" the slider had three stops: 0, 50 and 100 for levels 1 to 3.

@@ -81,13 +81,13 @@ TEST_F(ControlsTest, SlidersStepThroughTheirSnappedPositions) {
     ASSERT_NE(time, nullptr);
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(time->accessible().steps, (std::vector<int>{0, 25, 50, 75, 100}));
-    EXPECT_EQ(level->accessible().steps, (std::vector<int>{0, 50, 100}));
+    EXPECT_EQ(level->accessible().steps, (std::vector<int>{0, 25, 50, 75, 100}));
 
     engine::slideTo(time, 75);
     EXPECT_EQ(time->getPercent(), 75);
     EXPECT_EQ(time->accessible().value, "30 minutes");
     EXPECT_EQ(engine::PersistentStore::shared().getInt("KEY_GAMEDATA_TIME_LIMIT", 0), 30);
-    engine::slideTo(level, 100);
+    engine::slideTo(level, 50);
     EXPECT_EQ(level->accessible().value, "Hard");
     EXPECT_EQ(engine::PersistentStore::shared().getInt("KEY_GAMEDATA_DIFFICUTY", 0), 3);
 }

@@ -1,0 +1,117 @@
+// Keyboard play on the headless host: from the main menu to Scholar's mate by keys alone, with
+// the focus ring on the focused control and the square cursor on the board.
+#include "access/keyboard_play.h"
+
+#include "access/announcements.h"
+#include "engine/access.h"
+#include "tests/play/play_fixture.h"
+
+namespace {
+
+class KeyboardPlayTest : public playtest::PlayScreenTest {
+  protected:
+    void SetUp() override {
+        PlayScreenTest::SetUp();
+        keyboardPlay::reset();
+        SceneHandler::getInstance()->runSceneWithID(1);
+        host_->advanceFrames(1);
+    }
+    void TearDown() override {
+        keyboardPlay::reset();
+        PlayScreenTest::TearDown();
+    }
+    void key(const char* name, bool shift = false) {
+        keyboardPlay::press(name, shift);
+        host_->advanceFrames(1);
+    }
+    // Arrows from the cursor to the square, then Enter.
+    void enterOn(const char* name) {
+        int to = playtest::square(name);
+        while (keyboardPlay::cursorSquare() % 8 < to % 8) key("Right");
+        while (keyboardPlay::cursorSquare() % 8 > to % 8) key("Left");
+        while (keyboardPlay::cursorSquare() / 8 < to / 8) key("Up");
+        while (keyboardPlay::cursorSquare() / 8 > to / 8) key("Down");
+        key("Return");
+    }
+    // The ring's centre, or none.
+    bool ringAt(engine::Vec2 expected) {
+        engine::Node* ring = host_->findByName("keyboard focus");
+        if (ring == nullptr || ring->getChildrenCount() == 0) return false;
+        engine::Rect outer = ring->getChildren()[0]->getBoundingBox();
+        return std::abs(outer.midX() - expected.x) < 1;
+    }
+};
+
+TEST_F(KeyboardPlayTest, FromTheMenuToScholarsMateByKeysAlone) {
+    EXPECT_EQ(host_->findByName("keyboard focus"), nullptr);
+    key("Tab");
+    EXPECT_EQ(keyboardPlay::focusName(), "One Player");
+    key("Tab");
+    key("Return");
+    EXPECT_EQ(keyboardPlay::focusName(), "Player color");
+    key("Tab", true);
+    EXPECT_EQ(keyboardPlay::focusName(), "Start");
+    key("Return");
+    ASSERT_NE(screen(), nullptr);
+    EXPECT_EQ(keyboardPlay::focusName(), "board");
+    EXPECT_TRUE(ringAt(centreOf(playtest::square("E2"))));
+
+    const char* moves[][2] = {{"E2", "E4"}, {"E7", "E5"}, {"F1", "C4"}, {"B8", "C6"},
+                              {"D1", "H5"}, {"G8", "F6"}, {"H5", "F7"}};
+    for (auto& m : moves) {
+        enterOn(m[0]);
+        enterOn(m[1]);
+        host_->advance(1.2);
+    }
+    EXPECT_FALSE(screen()->getGameRunning());
+    EXPECT_EQ(codeAt("F7"), QUEEN);
+
+    // Tab walks the top buttons, the board, then the page buttons and the result's replay.
+    std::vector<std::string> seen;
+    for (int i = 0; i < 8; ++i) {
+        key("Tab");
+        seen.push_back(keyboardPlay::focusName());
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"Previous page", "Replay", "Next page", "Menu", "Hint",
+                                              "Undo", "Settings", "board"}));
+}
+
+TEST_F(KeyboardPlayTest, EscapeSlidersAndPopups) {
+    key("Tab");
+    key("Tab");
+    key("Return");
+    // Left and Right step the time slider between its snapped positions.
+    key("Down");
+    EXPECT_EQ(keyboardPlay::focusName(), "Time Limit");
+    key("Right");
+    key("Right");
+    EXPECT_EQ(engine::PersistentStore::shared().getInt("KEY_GAMEDATA_TIME_LIMIT", 0), 15);
+    key("Left");
+    EXPECT_EQ(engine::PersistentStore::shared().getInt("KEY_GAMEDATA_TIME_LIMIT", 0), 5);
+    key("Tab");
+    key("Tab");
+    key("Return");
+    ASSERT_NE(screen(), nullptr);
+
+    // Escape puts a picked-up piece down; with nothing picked up it is not used.
+    key("Return");
+    EXPECT_NE(screen()->getSelectedPiece(), nullptr);
+    EXPECT_TRUE(keyboardPlay::press("Escape"));
+    EXPECT_EQ(screen()->getSelectedPiece(), nullptr);
+    EXPECT_FALSE(keyboardPlay::press("Escape"));
+
+    // The settings popup takes the focus; Back returns it to the board.
+    while (keyboardPlay::focusName() != "Settings") key("Tab");
+    key("Return");
+    host_->advance(0.5);
+    EXPECT_EQ(keyboardPlay::focusName(), "Back");
+    key("Tab");
+    EXPECT_EQ(keyboardPlay::focusName(), "Highlight legal moves");
+    key("Space");
+    EXPECT_FALSE(game()->getHighlightLegalMoves());
+    key("Tab", true);
+    key("Return");
+    EXPECT_EQ(keyboardPlay::focusName(), "board");
+}
+
+}  // namespace
