@@ -215,8 +215,12 @@ bool handle(const std::string& key, bool shift) {
         return used;
     }
     if (f.onBoard) {
-        moveCursor(key == "Up" ? 1 : key == "Down" ? -1 : 0,
-                   key == "Right" ? 1 : key == "Left" ? -1 : 0);
+        moveCursor(key == "Up"     ? 1
+                   : key == "Down" ? -1
+                                   : 0,
+                   key == "Right"  ? 1
+                   : key == "Left" ? -1
+                                   : 0);
         return true;
     }
     if (auto* slider = dynamic_cast<engine::Slider*>(f.control.get());

@@ -14,6 +14,7 @@
 #include "engine/access.h"
 #include "engine/runtime.h"
 #include "engine/scene.h"
+#include "engine/web/browser_host.h"
 #include "engine/widgets.h"
 #include "menus/continue_popup.h"
 #include "menus/main_scene.h"
@@ -125,6 +126,12 @@ std::string board(const PlayingScene& screen) {
     return out + "]}";
 }
 
+// A key on the page's layer is an input like a touch: the frame loop, asleep while nothing
+// moves, runs again.
+void wakeHost() {
+    if (engine::browserHost() != nullptr) engine::browserHost()->wake();
+}
+
 bool controlAt(int index, const char* name, engine::Widget*& out) {
     std::vector<engine::Widget*> controls = engine::reachableControls();
     if (index < 0 || index >= static_cast<int>(controls.size())) return false;
@@ -166,6 +173,7 @@ EMSCRIPTEN_KEEPALIVE const char* passant_access_snapshot() {
 EMSCRIPTEN_KEEPALIVE int passant_access_press(int index, const char* name) {
     engine::Widget* w = nullptr;
     if (!controlAt(index, name, w)) return 0;
+    wakeHost();
     engine::press(w);
     return 1;
 }
@@ -175,6 +183,7 @@ EMSCRIPTEN_KEEPALIVE int passant_access_slide(int index, const char* name, int p
     if (!controlAt(index, name, w)) return 0;
     auto* slider = dynamic_cast<engine::Slider*>(w);
     if (slider == nullptr) return 0;
+    wakeHost();
     engine::slideTo(slider, percent);
     return 1;
 }
@@ -183,6 +192,7 @@ EMSCRIPTEN_KEEPALIVE int passant_access_slide(int index, const char* name, int p
 EMSCRIPTEN_KEEPALIVE void passant_access_square(int index) {
     PlayingScene* screen = boardAccess::runningPlayScreen();
     if (screen == nullptr || index < 0 || index >= 64) return;
+    wakeHost();
     if (!boardAccess::boardReachable(*screen)) {
         announcements::say("Close the popup first");
         return;
@@ -192,11 +202,13 @@ EMSCRIPTEN_KEEPALIVE void passant_access_square(int index) {
 
 // Escape on the board: the selection ends.
 EMSCRIPTEN_KEEPALIVE void passant_access_cancel() {
+    wakeHost();
     if (PlayingScene* screen = boardAccess::runningPlayScreen()) screen->cancelSelection();
 }
 
 // One line of the move box; the reply (also said).
 EMSCRIPTEN_KEEPALIVE const char* passant_access_command(const char* line) {
+    wakeHost();
     reply() = moveBox::run(line ? line : "");
     return reply().c_str();
 }

@@ -72,8 +72,8 @@ TEST_F(KeyboardPlayTest, FromTheMenuToScholarsMateByKeysAlone) {
         key("Tab");
         seen.push_back(keyboardPlay::focusName());
     }
-    EXPECT_EQ(seen, (std::vector<std::string>{"Previous page", "Replay", "Next page", "Menu", "Hint",
-                                              "Undo", "Settings", "board"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"Previous page", "Replay", "Next page", "Menu",
+                                              "Hint", "Undo", "Settings", "board"}));
 }
 
 TEST_F(KeyboardPlayTest, EscapeSlidersAndPopups) {

@@ -209,16 +209,24 @@
   }
 
   // --- the loop
-  var timer = 0;
+  // The game changes only in frames it paints, and after what this layer asks of it: a
+  // snapshot is read then, and the poll in between only looks at the count of painted frames.
+  var timer = 0, painted = -1, asked = true;
   function poll(soon) {
     if (soon) {
+      asked = true;
       clearTimeout(timer);
       timer = setTimeout(poll, 0);
       return;
     }
     clearTimeout(timer);
     timer = setTimeout(poll, POLL_MS);
-    if (!window.Module || !window.Module.calledRun || document.visibilityState === 'hidden') return;
+    var M = window.Module;
+    if (!M || !M.calledRun || document.visibilityState === 'hidden') return;
+    var now = M.passantFramesPainted ? M.passantFramesPainted() : -1;
+    if (!asked && now === painted) return;
+    asked = false;
+    painted = now;
     var snap;
     try {
       snap = JSON.parse(call('passant_access_snapshot', 'string'));
