@@ -55,8 +55,8 @@ TEST_F(ControlsTest, EveryScreenOffersItsButtonsInReadingOrder) {
                                         "Show coordinates", "Sounds"}));
     // The theme strip shows three themes around the chosen one, between its page buttons.
     EXPECT_EQ(std::vector<std::string>(popup.begin() + 5, popup.end()),
-              (std::vector<std::string>{"Previous themes", "Theme 6", "Theme 7 (chosen)", "Theme 8",
-                                        "Next themes"}));
+              (std::vector<std::string>{"Choose promotion piece", "Previous themes", "Theme 6",
+                                        "Theme 7 (chosen)", "Theme 8", "Next themes"}));
     EXPECT_EQ(named("Menu"), nullptr);
 
     engine::Widget* legal = named("Highlight legal moves");
