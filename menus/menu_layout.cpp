@@ -1,8 +1,8 @@
 #include "menus/menu_layout.h"
 
+#include "assets/button_texts.h"
 #include "engine/runtime.h"
 #include "engine/sprite.h"
-#include "assets/button_texts.h"
 
 namespace menuLayout {
 

@@ -1,5 +1,6 @@
 // The four buttons along the top (menu, hint, undo, settings) with the clocks at the right, and
 // the one handler of every button of the screen.
+#include "assets/button_texts.h"
 #include "assets/resources.h"
 #include "engine/sprite.h"
 #include "play/board_geometry.h"
@@ -9,7 +10,6 @@
 #include "shell/scene_handler.h"
 #include "shell/scene_ids.h"
 #include "state/game_data.h"
-#include "assets/button_texts.h"
 
 namespace {
 

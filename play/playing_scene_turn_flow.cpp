@@ -1,5 +1,6 @@
 // After every move: the turn passes, the end of the game is tested, kings in check swing, and
 // after a pause the next side may act. The end of the game and its result page.
+#include "assets/button_texts.h"
 #include "assets/resources.h"
 #include "engine/actions.h"
 #include "engine/label.h"
@@ -10,7 +11,6 @@
 #include "rules/attacks.h"
 #include "services/audio.h"
 #include "state/game_data.h"
-#include "assets/button_texts.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <string>
 
+#include "assets/button_texts.h"
 #include "assets/resources.h"
 #include "board_art.h"
 #include "board_themes.h"
-#include "assets/button_texts.h"
 #include "font_paths.h"
 #include "noise.h"
 #include "pieces.h"
