@@ -1,5 +1,8 @@
 #include "engine/application.h"
 
+#include <signal.h>
+
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +13,23 @@ namespace engine {
 
 const std::vector<std::string>& ApplicationDelegate::arguments() const {
     return runtime().arguments();
+}
+
+namespace {
+volatile std::sig_atomic_t stopSignalSeen = 0;
+
+void onStopSignal(int signal) { stopSignalSeen = signal; }
+}  // namespace
+
+int stopSignal() { return stopSignalSeen; }
+
+void catchStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = onStopSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;  // no SA_RESTART: a read that waits for a script line returns
+    sigaction(SIGHUP, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
 }
 
 namespace {

@@ -65,7 +65,14 @@ std::string helpText(const std::string& program, const ApplicationDelegate& dele
 // --help, or the program's options checked: the exit status to end with, or -1 to run.
 int handleHelpAndOptions(const HostOptions& options, const ApplicationDelegate& delegate);
 
-// Runs the desktop window or the headless host and returns the exit status.
+// Runs the desktop window or the headless host and returns the exit status. SIGHUP and SIGTERM
+// end it as closing the window does (onDestroy runs); the status is then 128 + the signal.
 int runApplication(int argc, char** argv, ApplicationDelegate& delegate);
+
+// The signal that asked the program to end (SIGHUP or SIGTERM), or 0. The hosts stop their frame
+// loop and script at the next frame or line.
+int stopSignal();
+// Installs the handlers of those signals (runApplication does).
+void catchStopSignals();
 
 }  // namespace engine

@@ -150,6 +150,7 @@ class WindowHost : public HostServices, public ScriptTarget {
                 while (SDL_PollEvent(&e)) handle(e);
             }
             reapChildren(false);
+            if (stopSignal()) quit_ = true;  // SIGHUP or SIGTERM: as if the window were closed
             if (quit_) break;
             now = seconds();
             bool time = now >= last_ + interval - 0.0005;
@@ -229,7 +230,7 @@ class WindowHost : public HostServices, public ScriptTarget {
         delegate_.onForeground();
         dirty_ = true;
     }
-    bool ended() override { return quit_ || runtime().isEnded(); }
+    bool ended() override { return quit_ || stopSignal() != 0 || runtime().isEnded(); }
 
   private:
     void step(double dt) { runtime().runFrame(std::max(0.0, dt)); }

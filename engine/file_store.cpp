@@ -1,14 +1,20 @@
 #include "engine/file_store.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <tinyxml2.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <random>
 
 #include "engine/log.h"
 #include "engine/runtime.h"
@@ -45,6 +51,45 @@ bool needsHex(const std::string& v) {
     return false;
 }
 
+// Holds the advisory lock of a folder: copies of the game that share the folder take turns at
+// reading and replacing the store file. Where the folder cannot be locked, it goes on without.
+class FolderLock {
+  public:
+    explicit FolderLock(const std::string& folder)
+        : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        if (fd_ < 0) return;
+        while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+    ~FolderLock() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+  private:
+    int fd_;
+};
+
+long long nanoseconds(const timespec& t) {
+    return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
+}
+
+std::string folderOf(const std::string& path) {
+    auto slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string randomName() {
+    static std::random_device device;
+    static std::mt19937_64 random((static_cast<unsigned long long>(device()) << 32) ^ device() ^
+                                  static_cast<unsigned long long>(getpid()));
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(random()));
+    return text;
+}
+
 }  // namespace
 
 PersistentStore& PersistentStore::shared() {
@@ -56,58 +101,177 @@ PersistentStore& PersistentStore::shared() {
 void PersistentStore::reopenShared() { sharedStore().reset(); }
 
 FileStore::FileStore(const std::string& folder) : folder_(folder), path_(folder + "/store.xml") {
-    read();
+    followLink();
+    if (!saving_) return;
+    FolderLock lock(folder_);
+    removeLeftovers();
+    Values stored;
+    std::string why;
+    switch (readFile(stored, version_, why)) {
+        case Reading::Read:
+            values_ = std::move(stored);
+            break;
+        case Reading::Missing:
+            break;  // a first run: nothing stored yet
+        case Reading::Damaged:
+            moveAside();
+            break;
+        case Reading::Unusable:
+            log("engine: warning: the store file %s %s; it is left as it is and the game runs "
+                "without saving",
+                path_.c_str(), why.c_str());
+            saving_ = false;
+            break;
+    }
 }
 
-void FileStore::read() {
+// A store file that is a symbolic link is read and replaced in its target's folder, so the link
+// stays a link.
+void FileStore::followLink() {
     struct stat st {};
-    if (stat(path_.c_str(), &st) != 0) return;  // a first run: nothing stored yet
-    tinyxml2::XMLDocument doc;
-    bool ok = doc.LoadFile(path_.c_str()) == tinyxml2::XML_SUCCESS;
-    auto* root = ok ? doc.FirstChildElement("store") : nullptr;
-    std::map<std::string, Value> values;
-    if (root) {
-        for (auto* e = root->FirstChildElement(); e; e = e->NextSiblingElement()) {
-            const char* key = e->Attribute("key");
-            std::string name = e->Name();
-            char type = name == "bool" ? 'b' : name == "int" ? 'i' : name == "string" ? 's' : 0;
-            if (!key || !type) {
-                ok = false;
-                break;
-            }
-            std::string text = e->GetText() ? e->GetText() : "";
-            std::string decoded;
-            if (e->BoolAttribute("hex", false)) {
-                if (!fromHex(text, decoded)) {
-                    ok = false;
-                    break;
-                }
-                text = decoded;
-            }
-            values[key] = Value{type, text};
-        }
+    if (::lstat(path_.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return;
+    char* target = ::realpath(path_.c_str(), nullptr);
+    if (target == nullptr) {
+        log("engine: warning: the store file %s is a symbolic link to nothing usable (%s); it is "
+            "left as it is and the game runs without saving",
+            path_.c_str(), std::strerror(errno));
+        saving_ = false;
+        return;
     }
-    if (!ok || !root) {
-        std::string aside =
-            path_ + ".damaged-" + std::to_string(static_cast<long long>(std::time(nullptr)));
-        for (int i = 1; access(aside.c_str(), F_OK) == 0 && i < 100; ++i)
-            aside = path_ + ".damaged-" +
-                    std::to_string(static_cast<long long>(std::time(nullptr))) + "-" +
-                    std::to_string(i);
-        if (std::rename(path_.c_str(), aside.c_str()) == 0)
+    path_ = target;
+    std::free(target);
+    folder_ = folderOf(path_);
+}
+
+FileStore::Reading FileStore::readFile(Values& values, FileVersion& version,
+                                       std::string& why) const {
+    // Not blocking, so that a pipe in its place cannot hold the start.
+    int fd = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return Reading::Missing;
+        why = errno == ELOOP ? std::string("is a symbolic link")
+                             : std::string("cannot be read (") + std::strerror(errno) + ")";
+        return Reading::Unusable;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        why = "is not a file (a folder, a pipe or a device)";
+        ::close(fd);
+        return Reading::Unusable;
+    }
+    version = FileVersion{st.st_dev, st.st_ino, st.st_size, nanoseconds(st.st_mtim),
+                          nanoseconds(st.st_ctim)};
+    std::string text;
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            why = std::string("cannot be read (") + std::strerror(errno) + ")";
+            ::close(fd);
+            return Reading::Unusable;
+        }
+        if (n == 0) break;
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+
+    tinyxml2::XMLDocument doc;
+    if (doc.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) return Reading::Damaged;
+    auto* root = doc.FirstChildElement("store");
+    if (!root) return Reading::Damaged;
+    for (auto* e = root->FirstChildElement(); e; e = e->NextSiblingElement()) {
+        const char* key = e->Attribute("key");
+        std::string name = e->Name();
+        char type = name == "bool" ? 'b' : name == "int" ? 'i' : name == "string" ? 's' : 0;
+        if (!key || !type) return Reading::Damaged;
+        std::string value = e->GetText() ? e->GetText() : "";
+        std::string decoded;
+        if (e->BoolAttribute("hex", false)) {
+            if (!fromHex(value, decoded)) return Reading::Damaged;
+            value = decoded;
+        }
+        values[key] = Value{type, value};
+    }
+    return Reading::Read;
+}
+
+// Under a name no earlier damaged file has: the rename never replaces one.
+bool FileStore::moveAside() {
+    std::string stamp = std::to_string(static_cast<long long>(std::time(nullptr)));
+    int error = 0;
+    for (int i = 0; i < 1000; ++i) {
+        std::string aside = path_ + ".damaged-" + stamp + (i ? "-" + std::to_string(i) : "");
+        int moved = ::renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE);
+        if (moved != 0 && (errno == EINVAL || errno == ENOSYS)) {
+            // A file system without that rename: a new hard link fails as well when the name is
+            // taken.
+            moved = ::link(path_.c_str(), aside.c_str());
+            if (moved == 0) ::unlink(path_.c_str());
+        }
+        if (moved == 0) {
             log("engine: warning: the store file %s is damaged; starting empty, the file is kept "
                 "as %s",
                 path_.c_str(), aside.c_str());
-        else
-            log("engine: warning: the store file %s is damaged and cannot be moved aside (%s); "
-                "starting empty",
-                path_.c_str(), std::strerror(errno));
-        return;
+            return true;
+        }
+        error = errno;
+        if (error != EEXIST) break;
     }
-    values_ = std::move(values);
+    log("engine: warning: the store file %s is damaged and cannot be moved aside (%s); it is left "
+        "as it is and the game runs without saving",
+        path_.c_str(), std::strerror(error));
+    saving_ = false;
+    return false;
+}
+
+// Temporary files of flushes that a kill cut short. Called under the folder's lock, when no other
+// copy is in the middle of a flush.
+void FileStore::removeLeftovers() const {
+    std::string prefix = path_.substr(path_.rfind('/') + 1) + ".tmp-";
+    DIR* dir = ::opendir(folder_.c_str());
+    if (!dir) return;
+    while (dirent* e = ::readdir(dir)) {
+        if (std::strncmp(e->d_name, prefix.c_str(), prefix.size()) == 0)
+            ::unlinkat(::dirfd(dir), e->d_name, 0);
+    }
+    ::closedir(dir);
+}
+
+void FileStore::refresh() const {
+    if (!saving_) return;
+    struct stat st {};
+    if (::stat(path_.c_str(), &st) != 0) return;
+    FileVersion now{st.st_dev, st.st_ino, st.st_size, nanoseconds(st.st_mtim),
+                    nanoseconds(st.st_ctim)};
+    if (now == version_) return;
+    // Another copy wrote the file. One that does not read now is left to the next flush.
+    Values stored;
+    std::string why;
+    FileVersion read;
+    if (readFile(stored, read, why) == Reading::Read) mergeStored(stored);
+    version_ = now;
 }
 
 void FileStore::flush() {
+    if (!saving_ || !hasChanges()) return;
+    FolderLock lock(folder_);
+    Values stored;
+    FileVersion read;
+    std::string why;
+    switch (readFile(stored, read, why)) {
+        case Reading::Read:
+        case Reading::Missing:
+            mergeStored(stored);
+            break;
+        case Reading::Damaged:
+            if (!moveAside()) return;
+            break;
+        case Reading::Unusable:
+            log("engine: cannot write the store file %s: it %s", path_.c_str(), why.c_str());
+            return;
+    }
+
     tinyxml2::XMLDocument doc;
     doc.InsertEndChild(doc.NewDeclaration());
     auto* root = doc.NewElement("store");
@@ -129,25 +293,44 @@ void FileStore::flush() {
     doc.Print(&printer);
     std::string text(printer.CStr(),
                      static_cast<std::size_t>(printer.CStrSize() > 0 ? printer.CStrSize() - 1 : 0));
+    FileVersion written;
+    if (!writeFile(text, written)) return;
+    forgetChanges();
+    version_ = written;
+}
 
-    std::string temp = path_ + ".tmp-" + std::to_string(static_cast<long>(getpid()));
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+bool FileStore::writeFile(const std::string& text, FileVersion& version) {
+    // A new file under a name no one could have planted: O_EXCL | O_NOFOLLOW fail on any link.
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
+        temp = path_ + ".tmp-" + std::to_string(static_cast<long>(getpid())) + "-" + randomName();
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST) break;
+    }
     if (fd < 0) {
         log("engine: cannot write the store file %s (%s)", temp.c_str(), std::strerror(errno));
-        return;
+        return false;
     }
-    bool ok = writeAll(fd, text.data(), text.size()) && ::fsync(fd) == 0;
+    struct stat st {};
+    bool ok = writeAll(fd, text.data(), text.size()) && ::fsync(fd) == 0 && ::fstat(fd, &st) == 0;
     ok = ::close(fd) == 0 && ok;
     if (!ok || std::rename(temp.c_str(), path_.c_str()) != 0) {
         log("engine: cannot write the store file %s (%s)", path_.c_str(), std::strerror(errno));
         ::unlink(temp.c_str());
-        return;
+        return false;
     }
     int dir = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);
     }
+    // The rename changes the file's change time; the version is taken after it.
+    struct stat now {};
+    if (::stat(path_.c_str(), &now) == 0 && now.st_ino == st.st_ino) st = now;
+    version = FileVersion{st.st_dev, st.st_ino, st.st_size, nanoseconds(st.st_mtim),
+                          nanoseconds(st.st_ctim)};
+    return true;
 }
 
 }  // namespace engine

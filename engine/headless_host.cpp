@@ -1,6 +1,7 @@
 #include "engine/headless_host.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/application.h"
 #include "engine/atlas_cache.h"
@@ -141,6 +142,12 @@ void HeadlessHost::foreground() {
     if (delegate_) delegate_->onForeground();
 }
 
-bool HeadlessHost::ended() { return runtime().isEnded(); }
+bool HeadlessHost::ended() { return runtime().isEnded() || stopSignal() != 0; }
+
+void HeadlessHost::wait(double seconds) {
+    // Frame by frame, so that a signal to end does not wait for the end of a long wait.
+    long count = std::lround(seconds / runtime().getFrameInterval());
+    for (long i = 0; i < count && !ended(); ++i) runtime().runFrame();
+}
 
 }  // namespace engine

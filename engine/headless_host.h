@@ -69,7 +69,7 @@ class HeadlessHost : public HostServices, public ScriptTarget {
 
     // ScriptTarget
     void touch(TouchPhase phase, float x, float y) override;
-    void wait(double seconds) override { advance(seconds); }
+    void wait(double seconds) override;
     bool shot(const std::string& file) override { return saveScreenshot(file); }
     void background() override;
     void foreground() override;

@@ -31,8 +31,10 @@ int runApplication(int argc, char** argv, ApplicationDelegate& delegate) {
     if (!parseHostOptions(argc, argv, options)) return 2;
     int status = handleHelpAndOptions(options, delegate);
     if (status >= 0) return status;
-    if (options.headless) return runHeadless(options, delegate);
-    return runDesktopWindow(options, delegate);
+    catchStopSignals();
+    status =
+        options.headless ? runHeadless(options, delegate) : runDesktopWindow(options, delegate);
+    return stopSignal() ? 128 + stopSignal() : status;
 }
 
 }  // namespace engine

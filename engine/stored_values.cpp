@@ -6,39 +6,76 @@
 
 namespace engine {
 
-bool StoredValues::getBool(const std::string& key, bool fallback) const {
+const StoredValues::Value* StoredValues::find(const std::string& key) const {
+    refresh();
     auto it = values_.find(key);
-    if (it == values_.end()) return fallback;
-    if (it->second.text == "true") return true;
-    if (it->second.text == "false") return false;
+    if (it == values_.end()) {
+        seen_.erase(key);
+        return nullptr;
+    }
+    seen_[key] = it->second;
+    return &it->second;
+}
+
+bool StoredValues::getBool(const std::string& key, bool fallback) const {
+    const Value* v = find(key);
+    if (!v) return fallback;
+    if (v->text == "true") return true;
+    if (v->text == "false") return false;
     return fallback;
 }
 
 int StoredValues::getInt(const std::string& key, int fallback) const {
-    auto it = values_.find(key);
-    if (it == values_.end() || it->second.text.empty()) return fallback;
+    const Value* v = find(key);
+    if (!v || v->text.empty()) return fallback;
     errno = 0;
     char* end = nullptr;
-    long v = std::strtol(it->second.text.c_str(), &end, 10);
-    if (*end != '\0' || errno == ERANGE || v < INT_MIN || v > INT_MAX) return fallback;
-    return static_cast<int>(v);
+    long n = std::strtol(v->text.c_str(), &end, 10);
+    if (*end != '\0' || errno == ERANGE || n < INT_MIN || n > INT_MAX) return fallback;
+    return static_cast<int>(n);
 }
 
 std::string StoredValues::getString(const std::string& key, const std::string& fallback) const {
-    auto it = values_.find(key);
-    return it == values_.end() ? fallback : it->second.text;
+    const Value* v = find(key);
+    return v ? v->text : fallback;
+}
+
+void StoredValues::set(const std::string& key, Value value) {
+    auto seen = seen_.find(key);
+    if (!changed_.count(key) && seen != seen_.end() && seen->second == value) return;
+    values_[key] = value;
+    seen_[key] = std::move(value);
+    changed_.insert(key);
 }
 
 void StoredValues::setBool(const std::string& key, bool value) {
-    values_[key] = Value{'b', value ? "true" : "false"};
+    set(key, Value{'b', value ? "true" : "false"});
 }
 
 void StoredValues::setInt(const std::string& key, int value) {
-    values_[key] = Value{'i', std::to_string(value)};
+    set(key, Value{'i', std::to_string(value)});
 }
 
 void StoredValues::setString(const std::string& key, const std::string& value) {
-    values_[key] = Value{'s', value};
+    set(key, Value{'s', value});
+}
+
+void StoredValues::remove(const std::string& key) {
+    values_.erase(key);
+    seen_.erase(key);
+    changed_.insert(key);
+}
+
+void StoredValues::mergeStored(const Values& stored) const {
+    Values merged = stored;
+    for (const std::string& key : changed_) {
+        auto mine = values_.find(key);
+        if (mine == values_.end())
+            merged.erase(key);
+        else
+            merged[key] = mine->second;
+    }
+    values_ = std::move(merged);
 }
 
 std::string toHex(const std::string& text) {

@@ -293,7 +293,10 @@ void Slider::percentFrom(Vec2 world) {
     float w = getContentSize().width;
     if (w <= 0) return;
     Vec2 p = convertToNodeSpace(world);
-    setPercent(static_cast<int>(std::lround(p.x / w * 100)));
+    // Held to the bar before rounding: a finger far past an end (or a coordinate of 1e38) lands
+    // at that end.
+    float percent = std::isnan(p.x) ? 0 : std::max(0.0f, std::min(100.0f, p.x / w * 100));
+    setPercent(static_cast<int>(std::lround(percent)));
 }
 
 bool Slider::touchBegan(Touch* touch) {

@@ -1,9 +1,13 @@
 #include <dirent.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <ctime>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 
 #include "engine/file_store.h"
@@ -152,6 +156,192 @@ TEST_F(StoreTest, AKillDuringFlushLeavesTheOldOrTheNewContents) {
             EXPECT_EQ(n, v[0]);
         }
     }
+}
+
+// Two copies of the game on one folder: each writes back only what it changed.
+TEST_F(StoreTest, TwoCopiesOnOneFolderKeepEachOthersWrites) {
+    {
+        FileStore start(folder_.path());
+        start.setInt("KEY_THEME", 7);
+        start.setInt("TOTAL_MATCHS_PLAYED_1", 1);
+        start.flush();
+    }
+    FileStore a(folder_.path()), b(folder_.path());
+    int themeOfB = b.getInt("KEY_THEME", 7);
+    EXPECT_EQ(b.getInt("TOTAL_MATCHS_PLAYED_1", 0), 1);
+
+    // A saves a game, counts a match and changes the theme.
+    a.setBool("HAVE_SAVE_GAME", true);
+    a.setString("SAVE_CHESS_BROAD", "board");
+    a.setInt("TOTAL_MATCHS_PLAYED_1", a.getInt("TOTAL_MATCHS_PLAYED_1", 0) + 1);
+    a.setInt("KEY_THEME", 3);
+    a.flush();
+    // B counts a match of its own, then shuts down: it rewrites the theme it read at start.
+    b.setInt("TOTAL_MATCHS_PLAYED_1", b.getInt("TOTAL_MATCHS_PLAYED_1", 0) + 1);
+    b.setBool("KEY_COORDINATES", false);
+    b.flush();
+    b.setInt("KEY_THEME", themeOfB);
+    b.flush();
+    // A flushes again after B: B's change comes in, nothing of A's goes.
+    a.setBool("KEY_HIGHLIGHT_LAST_MOVE", false);
+    a.flush();
+
+    FileStore later(folder_.path());
+    EXPECT_TRUE(later.getBool("HAVE_SAVE_GAME", false));
+    EXPECT_EQ(later.getString("SAVE_CHESS_BROAD", ""), "board");
+    EXPECT_EQ(later.getInt("TOTAL_MATCHS_PLAYED_1", 0), 3);
+    EXPECT_EQ(later.getInt("KEY_THEME", 7), 3);
+    EXPECT_FALSE(later.getBool("KEY_COORDINATES", true));
+    EXPECT_FALSE(later.getBool("KEY_HIGHLIGHT_LAST_MOVE", true));
+    // A copy sees the other's writes when it reads.
+    EXPECT_FALSE(a.getBool("KEY_COORDINATES", true));
+    EXPECT_TRUE(logged_.empty());
+}
+
+// What stands where the store file should be and cannot be used as one is left exactly as it
+// is: one log line, and the game runs without saving.
+TEST_F(StoreTest, AStoreThatIsNoFileIsLeftAsItIsAndNothingIsSaved) {
+    const std::string path = folder_.path() + "/store.xml";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"a folder", [&] { mkdir(path.c_str(), 0700); }, "is not a file"},
+        {"a pipe", [&] { mkfifo(path.c_str(), 0600); }, "is not a file"},
+        {"a link to nothing",
+         [&] { symlink((folder_.path() + "/gone.xml").c_str(), path.c_str()); },
+         "symbolic link to nothing"},
+        {"a link to itself", [&] { symlink(path.c_str(), path.c_str()); },
+         "symbolic link to nothing"},
+    };
+    for (const Case& c : cases) {
+        for (const auto& f : filesInFolder())
+            std::system(("rm -rf '" + folder_.path() + "/" + f + "'").c_str());
+        c.make();
+        struct stat before {};
+        lstat(path.c_str(), &before);
+        logged_.clear();
+        {
+            FileStore s(folder_.path());
+            EXPECT_FALSE(s.isSaving()) << c.what;
+            s.setInt("KEY_THEME", 3);
+            s.flush();
+            s.flush();
+        }
+        ASSERT_EQ(logged_.size(), 1u) << c.what;
+        EXPECT_NE(logged_[0].find(c.logged), std::string::npos) << logged_[0];
+        EXPECT_NE(logged_[0].find("without saving"), std::string::npos) << logged_[0];
+        struct stat after {};
+        ASSERT_EQ(lstat(path.c_str(), &after), 0) << c.what;
+        EXPECT_EQ(after.st_ino, before.st_ino) << c.what;
+        EXPECT_EQ(after.st_mode, before.st_mode) << c.what;
+        EXPECT_EQ(filesInFolder(), std::vector<std::string>{"store.xml"}) << c.what;
+    }
+}
+
+// A store file the game may not read: as root every file is readable, so the check runs as
+// nobody in a child.
+TEST_F(StoreTest, AStoreFileWithoutPermissionIsLeftAsItIs) {
+    writeStoreFile("<store><int key=\"KEY_THEME\">4</int></store>");
+    const std::string path = folder_.path() + "/store.xml";
+    chmod(path.c_str(), 0);
+    chmod(folder_.path().c_str(), 0755);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+        std::vector<std::string> lines;
+        engine::setLogWatcher([&](const std::string& line) { lines.push_back(line); });
+        FileStore s(folder_.path());
+        s.setInt("KEY_THEME", 9);
+        s.flush();
+        bool ok = !s.isSaving() && s.getInt("KEY_THEME", 7) == 9 && lines.size() == 1 &&
+                  lines[0].find("cannot be read (Permission denied)") != std::string::npos &&
+                  lines[0].find("without saving") != std::string::npos;
+        _exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    chmod(path.c_str(), 0600);
+    EXPECT_EQ(filesInFolder(), std::vector<std::string>{"store.xml"});
+    EXPECT_EQ(FileStore(folder_.path()).getInt("KEY_THEME", 7), 4);
+}
+
+// A store file that is a link is written through: the link stays, its target gets the values.
+TEST_F(StoreTest, AStoreFileThatIsALinkIsWrittenThroughToItsTarget) {
+    enginetest::TempFolder elsewhere;
+    const std::string target = elsewhere.path() + "/synced-store.xml";
+    std::ofstream(target) << "<store><int key=\"KEY_THEME\">4</int></store>";
+    ASSERT_EQ(symlink(target.c_str(), (folder_.path() + "/store.xml").c_str()), 0);
+    {
+        FileStore s(folder_.path());
+        EXPECT_EQ(s.getInt("KEY_THEME", 7), 4);
+        s.setInt("KEY_THEME", 5);
+        s.flush();
+    }
+    struct stat st {};
+    ASSERT_EQ(lstat((folder_.path() + "/store.xml").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(FileStore(folder_.path()).getInt("KEY_THEME", 7), 5);
+    EXPECT_EQ(filesInFolder(), std::vector<std::string>{"store.xml"});
+    std::vector<std::string> there;
+    for (const auto& e : std::filesystem::directory_iterator(elsewhere.path()))
+        there.push_back(e.path().filename().string());
+    EXPECT_EQ(there, std::vector<std::string>{"synced-store.xml"});
+    EXPECT_TRUE(logged_.empty());
+}
+
+// A flush never writes through a planted link: its temporary file is new, under a name no one
+// knows beforehand. Temporary files of killed runs are removed at start.
+TEST_F(StoreTest, TemporaryFilesAreNewAndLeftoversAreRemovedAtStart) {
+    const std::string victim = folder_.path() + "/victim.txt";
+    std::ofstream(victim) << "keep me";
+    for (const char* left : {"store.xml.tmp-1", "store.xml.tmp-4242", "store.xml.tmp-7-abc"})
+        std::ofstream(folder_.path() + "/" + left) << "<store>";
+    FileStore s(folder_.path());
+    EXPECT_EQ(filesInFolder(), std::vector<std::string>{"victim.txt"});
+    // Links at the names an earlier flush used (its process id) and at a few more.
+    for (long pid : {static_cast<long>(getpid()), 1L, 2L})
+        symlink(victim.c_str(), (folder_.path() + "/store.xml.tmp-" + std::to_string(pid)).c_str());
+    s.setString("SAVE_CHESS_BROAD", std::string(64, '!'));
+    s.flush();
+    std::ifstream in(victim);
+    std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(kept, "keep me");
+    EXPECT_EQ(FileStore(folder_.path()).getString("SAVE_CHESS_BROAD", ""), std::string(64, '!'));
+}
+
+// A damaged store is kept under a name that no earlier damaged file has.
+TEST_F(StoreTest, ADamagedFileNeverReplacesAnEarlierDamagedFile) {
+    long long now = static_cast<long long>(std::time(nullptr));
+    std::vector<std::string> earlier;
+    for (long long t = now; t <= now + 2; ++t)
+        for (int i = 0; i < 100; ++i) {
+            std::string name =
+                "store.xml.damaged-" + std::to_string(t) + (i ? "-" + std::to_string(i) : "");
+            std::ofstream(folder_.path() + "/" + name) << name;
+            earlier.push_back(name);
+        }
+    writeStoreFile("<store><int key=");
+    FileStore s(folder_.path());
+    ASSERT_EQ(logged_.size(), 1u);
+    for (const std::string& name : earlier) {
+        std::ifstream in(folder_.path() + "/" + name);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(text, name);
+    }
+    auto files = filesInFolder();
+    EXPECT_EQ(files.size(), earlier.size() + 1);
+    int keptAside = 0;
+    for (const auto& f : files) {
+        std::ifstream in(folder_.path() + "/" + f);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        keptAside += text == "<store><int key=";
+    }
+    EXPECT_EQ(keptAside, 1);
 }
 
 }  // namespace

@@ -81,6 +81,22 @@ TEST_F(WidgetsTest, LiftingOffTheButtonCancels) {
     EXPECT_EQ(events_, "2:began 2:moved 2:cancelled ");
 }
 
+TEST_F(WidgetsTest, ASliderDraggedToAHugeCoordinateLandsAtItsEnd) {
+    Slider* s = Slider::create("bar.png", "ball.png");
+    s->setPosition(384, 300);  // the bar spans x 284..484
+    layer_->addChild(s, 3);
+    const struct {
+        float x;
+        int percent;
+    } cases[] = {{1e38f, 100}, {3e9f, 100}, {-3e9f, 0}, {-1e38f, 0}, {485, 100}, {283, 0}};
+    for (const auto& c : cases) {
+        host().down(300, 300);
+        host().move(c.x, 300);
+        EXPECT_EQ(s->getPercent(), c.percent) << c.x;
+        host().cancel(c.x, 300);
+    }
+}
+
 TEST_F(WidgetsTest, DisabledButtonLetsTheTouchThroughButDisabledLookDoesNot) {
     Button* b = button(384, 500, 9);
     b->setEnabled(false);

@@ -1,0 +1,125 @@
+// Real copies of the game (`passant --headless`) on one data folder, each driven line by line
+// through a pipe so that their lives overlap as two windows would: neither undoes what the other
+// saved. And a signal to end (SIGHUP, SIGTERM) saves a running game as closing the window does.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "engine/file_store.h"
+#include "tests/engine/temp_folder.h"
+
+namespace {
+
+// Taps of the two-player screen at 1080 x 1920 (the default headless size).
+const char* const kLoading = "wait 1.2\n";
+const char* const kPawnE2E4 = "tap 429 526.30\ntap 429 706.30\nwait 0.6\n";
+const char* const kMenuButton = "tap 73 1297.7\nwait 0.5\n";
+// The board text's character of E4 (row 3, column 4) once a team 1 pawn stands there.
+const std::size_t kE4 = 3 * 8 + 4;
+
+// One copy of the game, reading its script from a pipe.
+class GameCopy {
+  public:
+    GameCopy(const std::string& folder, const std::string& name, const std::string& scene)
+        : folder_(folder), pipe_(folder + "/" + name + ".pipe"), ready_(folder + "/" + name) {
+        mkfifo(pipe_.c_str(), 0600);
+        pid_ = fork();
+        if (pid_ == 0) {
+            std::string bin = std::string(std::getenv("PASSANT_BIN")) + "/passant";
+            setenv("PASSANT_DATA_DIR", folder.c_str(), 1);
+            setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+            int log = open((folder + "/" + name + ".log").c_str(), O_WRONLY | O_CREAT, 0600);
+            dup2(log, 1);
+            dup2(log, 2);
+            execl(bin.c_str(), bin.c_str(), "--headless", "--scene", scene.c_str(), "--script",
+                  pipe_.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        fd_ = open(pipe_.c_str(), O_WRONLY | O_CLOEXEC);
+    }
+    ~GameCopy() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            finish();
+        }
+    }
+    // Sends script lines and waits until the copy has run them.
+    void run(const std::string& lines) {
+        std::string text = lines + "dump " + ready_ + "-" + std::to_string(++step_) + "\n";
+        ASSERT_EQ(write(fd_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+        std::string done = ready_ + "-" + std::to_string(step_);
+        for (int i = 0; i < 1200 && access(done.c_str(), F_OK) != 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ASSERT_EQ(access(done.c_str(), F_OK), 0) << "the copy did not run " << lines;
+    }
+    // Ends the script (the copy shuts down as at the end of any script) and returns its status.
+    int finish() {
+        if (fd_ >= 0) close(fd_);
+        fd_ = -1;
+        int status = 0;
+        if (pid_ > 0) waitpid(pid_, &status, 0);
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    void signal(int number) const { kill(pid_, number); }
+
+  private:
+    std::string folder_, pipe_, ready_;
+    pid_t pid_ = -1;
+    int fd_ = -1;
+    int step_ = 0;
+};
+
+class TwoCopiesTest : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_NE(std::getenv("PASSANT_BIN"), nullptr); }
+    testsupport::TempFolder folder_{"passant-two-copies"};
+};
+
+TEST_F(TwoCopiesTest, AGameSavedByOneCopySurvivesTheOtherOnesExit) {
+    GameCopy menu(folder_.path(), "menu", "1");
+    menu.run(kLoading);  // this copy has read the store
+    {
+        GameCopy player(folder_.path(), "player", "2");
+        player.run(std::string(kLoading) + kPawnE2E4 + kMenuButton);
+        EXPECT_EQ(player.finish(), 0);
+    }
+    // The copy that stood at the main menu all along ends now and writes its settings.
+    menu.run("wait 0.5\n");
+    EXPECT_EQ(menu.finish(), 0);
+
+    engine::FileStore store(folder_.path());
+    EXPECT_TRUE(store.getBool("HAVE_SAVE_GAME", false));
+    std::string board = store.getString("SAVE_CHESS_BROAD", "");
+    ASSERT_EQ(board.size(), 64u);
+    EXPECT_EQ(board[kE4], '!' + 1) << "the saved game holds the pawn on E4";
+    EXPECT_EQ(store.getString("SAVE_MOVE_UNDO", "").size(), 6u);
+}
+
+TEST_F(TwoCopiesTest, HangUpAndTerminateSaveARunningGame) {
+    for (int number : {SIGHUP, SIGTERM}) {
+        std::string name = "copy-" + std::to_string(number);
+        GameCopy copy(folder_.path(), name, "2");
+        copy.run(std::string(kLoading) + kPawnE2E4);
+        copy.signal(number);
+        EXPECT_EQ(copy.finish(), 128 + number) << "ended by signal " << number;
+        engine::FileStore store(folder_.path());
+        EXPECT_TRUE(store.getBool("HAVE_SAVE_GAME", false)) << number;
+        std::string board = store.getString("SAVE_CHESS_BROAD", "");
+        ASSERT_EQ(board.size(), 64u) << number;
+        EXPECT_EQ(board[kE4], '!' + 1) << number;
+        // The next run resumes it; it is offered once.
+        store.setBool("HAVE_SAVE_GAME", false);
+        store.flush();
+    }
+}
+
+}  // namespace
