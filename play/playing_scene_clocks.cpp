@@ -1,5 +1,7 @@
 // The two player clocks: a king picture and the time left beside it, and the one-second tick of
 // the side to move. A game without a time limit shows "--" and never ticks.
+#include <algorithm>
+
 #include "assets/resources.h"
 #include "engine/label.h"
 #include "engine/sprite.h"
@@ -55,14 +57,15 @@ void PlayingScene::drawTime(engine::Sprite* clockBackground) {
 }
 
 void PlayingScene::settingsUpdate() {
-    if (gameData_->getTimePlayer1() >= 0) schedule(this, &PlayingScene::updateTime, kTickSeconds);
+    // A clock of 0 has no limit, as drawTime shows it.
+    if (gameData_->getTimePlayer1() > 0) schedule(this, &PlayingScene::updateTime, kTickSeconds);
 }
 
 void PlayingScene::updateTime(float /*elapsed*/) {
     bool team1White = gameData_->getHumanColor();
     const Board* board = gameData_->getChessBroad();
     if (!gameData_->getTurn()) {
-        int left = gameData_->getTimePlayer1() - 1;
+        int left = std::max(gameData_->getTimePlayer1(), 1) - 1;  // never below 0, never wraps
         gameData_->setTimePlayer1(left);
         updateTimeLabel(team1ClockLabel_, left);
         if (left > 0) return;
@@ -73,7 +76,7 @@ void PlayingScene::updateTime(float /*elapsed*/) {
             GameOver(team1White ? "Time over. Black wins" : "Time over. White wins", kTeam2Won);
         }
     } else {
-        int left = gameData_->getTimePlayer2() - 1;
+        int left = std::max(gameData_->getTimePlayer2(), 1) - 1;
         gameData_->setTimePlayer2(left);
         updateTimeLabel(team2ClockLabel_, left);
         if (left > 0) return;

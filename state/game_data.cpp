@@ -75,8 +75,10 @@ void GameData::init() {
 
     engine::PersistentStore& store = engine::PersistentStore::shared();
     int timeLimit = store.getInt(newGameKeys::kTimeLimit, kNoTimeLimit);
-    // A damaged store must not overflow the clocks; any negative limit means none.
-    if (timeLimit < 0 || timeLimit > INT_MAX / 60) timeLimit = kNoTimeLimit;
+    // Only a limit the setup screen offers runs the clocks: 0 would lose after one second.
+    bool offered = false;
+    for (int minutes : newGameKeys::kTimeLimits) offered = offered || timeLimit == minutes;
+    if (!offered) timeLimit = kNoTimeLimit;
     timeLimit_ = timeLimit;
     timePlayer1_ = timeLimit * 60;
     timePlayer2_ = timeLimit * 60;

@@ -124,6 +124,8 @@ class GameData : public SingletonWithReferenceCounting<GameData> {
 
   private:
     std::string savedGameKey(const char* key) const;
+    // Why the saved records and board are not a running game, or empty.
+    std::string replayedGameFault(const std::vector<MoveUndo*>& records, const Board& saved) const;
     // The played positions replayed from the undo records, for a resumed game.
     void rebuildPlayedPositions();
 

@@ -4,8 +4,10 @@
 #include "engine/log.h"
 #include "engine/persistent_store.h"
 #include "rules/execute.h"
+#include "rules/movegen.h"
 #include "state/game_data.h"
 #include "state/game_history.h"
+#include "state/new_game_keys.h"
 
 namespace {
 
@@ -211,18 +213,43 @@ std::string GameData::savedGameFault() const {
     if (!readUndoText(store.getString(savedGameKey(kKeySaveMoveUndo), ""), records)) {
         return "a move record is damaged";
     }
-    Board replayed;
-    bool fits = replayUndoRecords(records, &replayed);
-    std::size_t count = records.size();
+    std::string fault = replayedGameFault(records, saved);
     for (MoveUndo* record : records) delete record;
-    if (!fits) return "the moves are not a game from the starting position";
+    if (!fault.empty()) return fault;
+
+    // Either no limit (the clocks are negative, or 0 from a limit of 0) or both clocks running
+    // within the longest limit: a clock at 0 has already lost.
+    int time1 = store.getInt(savedGameKey(kKeySaveTime1), timePlayer1_);
+    int time2 = store.getInt(savedGameKey(kKeySaveTime2), timePlayer2_);
+    const int longest = newGameKeys::kLongestTimeLimit * 60;
+    bool noLimit = time1 <= 0 && time2 <= 0;
+    bool running = time1 >= 1 && time1 <= longest && time2 >= 1 && time2 <= longest;
+    if (!noLimit && !running) return "the clocks are not within 0 and 60 minutes";
+    return "";
+}
+
+std::string GameData::replayedGameFault(const std::vector<MoveUndo*>& records,
+                                        const Board& saved) const {
+    Board replayed;
+    if (!replayUndoRecords(records, &replayed))
+        return "the moves are not a game from the starting position";
     for (std::size_t i = 0; i < kBoardLength; ++i) {
         if (replayed.squares[i] != saved.squares[i]) return "the board does not follow the moves";
     }
-    bool team2ToMove = count % 2 == 1;
-    if (store.getBool(savedGameKey(kKeySaveTurn), turn_) != team2ToMove) {
+    bool team2ToMove = records.size() % 2 == 1;
+    if (engine::PersistentStore::shared().getBool(savedGameKey(kKeySaveTurn), turn_) !=
+        team2ToMove) {
         return "the side to move does not follow the moves";
     }
+    // A game that ended in mate or stalemate is not resumed as running.
+    CastlingRights before = saveCastlingRights();
+    restoreCastlingRights(castlingRightsAfter(records));
+    Move last = lastMoveOf(records);
+    MoveSet* moves = getLegalMoves(&replayed, teamSelector(team2ToMove), &last, 1);
+    bool over = moves->count == 0;
+    destroyMoveSet(moves);
+    restoreCastlingRights(before);
+    if (over) return "the game is over: the side to move has no legal move";
     return "";
 }
 

@@ -9,4 +9,8 @@ inline constexpr const char* kColor = "KEY_GAMEDATA_COLOR";           // bool: t
 inline constexpr const char* kDifficulty = "KEY_GAMEDATA_DIFFICUTY";  // int: level 1 to 3
 inline constexpr const char* kTimeLimit = "KEY_GAMEDATA_TIME_LIMIT";  // int: minutes, -1 none
 
+// The time limits the setup screen offers, in minutes; any other stored limit means none.
+inline constexpr int kTimeLimits[] = {5, 15, 30, 60};
+inline constexpr int kLongestTimeLimit = 60;
+
 }  // namespace newGameKeys

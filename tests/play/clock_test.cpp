@@ -40,6 +40,18 @@ TEST_F(ClockTest, WithoutALimitBothClocksShowDashesAndNeverRun) {
     EXPECT_EQ(team2Text(), "--");
 }
 
+// A limit of 0 is no limit, and a resumed clock of 0 does not run: neither loses after a second.
+TEST_F(ClockTest, ALimitOfZeroIsNoLimit) {
+    storeInt("KEY_GAMEDATA_TIME_LIMIT", 0);
+    openScreen();
+    host_->advance(3);
+    EXPECT_EQ(team1Text(), "--");
+    EXPECT_EQ(team2Text(), "--");
+    play("E2", "E4");
+    host_->advance(3);
+    EXPECT_TRUE(screen()->getGameRunning());
+}
+
 TEST_F(ClockTest, OnlyTheClockOfTheSideToMoveRunsFromTheMomentTheTurnPasses) {
     storeInt("KEY_GAMEDATA_TIME_LIMIT", 5);
     openScreen();

@@ -88,8 +88,16 @@ TEST_F(GameDataTest, DamagedSettingsFallBackToTheDefaults) {
         int clock, expectedLevel, expectedTheme;
     };
     const Case cases[] = {
-        {5, 0, 0, 300, 1, 7},    {-7, 6, 12, -60, 1, 7},          {15, 4, 2, 900, 4, 2},
-        {15, 5, 11, 900, 5, 11}, {2000000000, -3, -1, -60, 1, 7}, {60, 3, 1, 3600, 3, 1},
+        {5, 0, 0, 300, 1, 7},
+        {-7, 6, 12, -60, 1, 7},
+        {15, 4, 2, 900, 4, 2},
+        {15, 5, 11, 900, 5, 11},
+        {2000000000, -3, -1, -60, 1, 7},
+        {60, 3, 1, 3600, 3, 1},
+        // Only the setup screen's limits run the clocks; 0 would lose after one second.
+        {0, 2, 3, -60, 2, 3},
+        {7, 2, 3, -60, 2, 3},
+        {61, 2, 3, -60, 2, 3},
     };
     for (const Case& c : cases) {
         store().setInt("KEY_GAMEDATA_TIME_LIMIT", c.timeLimit);

@@ -78,6 +78,11 @@ TEST_F(RandomGamesTest, SaveResumeAndRewindGiveBackEveryPosition) {
         newGame(seed % 2 == 0 ? 2 : 3);
         std::vector<Snapshot> states = playRandomGame(seed, 160);
         std::string where = "seed " + std::to_string(seed);
+        // A finished game is never saved (nor resumed): the last move is taken back first.
+        if (game->matchDone()) {
+            undoMove(game);
+            states.pop_back();
+        }
         bool turn = game->getTurn();
         size_t records = game->getVectorMoveUndo().size();
         game->saveGame();

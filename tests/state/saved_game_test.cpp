@@ -1,3 +1,4 @@
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -94,7 +95,7 @@ TEST_F(SavedGameTest, StartingPositionIsSavedInItsTextForm) {
 TEST_F(SavedGameTest, GameWithCastlingsSurvivesARestart) {
     playCastlingGame(game);
     game->setTimePlayer1(250);
-    game->setTimePlayer2(-60);
+    game->setTimePlayer2(240);
     std::string board = boardText(game->getChessBroad());
     std::vector<MoveUndo*> before = game->getVectorMoveUndo();
     std::vector<std::string> records;
@@ -121,7 +122,7 @@ TEST_F(SavedGameTest, GameWithCastlingsSurvivesARestart) {
     }
     EXPECT_FALSE(game->getTurn());
     EXPECT_EQ(250, game->getTimePlayer1());
-    EXPECT_EQ(-60, game->getTimePlayer2());
+    EXPECT_EQ(240, game->getTimePlayer2());
     EXPECT_EQ((Flags{true, true, true, true}), flags());
     EXPECT_EQ((std::vector<int>{26, -2, -2, -4, -4}), moveOf(game->getPrevMove()));
 }
@@ -338,6 +339,56 @@ TEST_F(SavedGameTest, TurnThatDoesNotFollowTheMovesIsRejected) {
     store().setBool("SAVE_TURN", false);
     newGame(2);
     EXPECT_EQ(1u, loadAndWatchLog().size());
+    EXPECT_TRUE(isStartingPosition(game->getChessBroad()));
+    EXPECT_FALSE(game->checkGameSaved());
+}
+
+// The clocks of a saved game: none (negative, or 0 from a limit of 0), or both running within the
+// longest limit of the setup screen. A correct game never saves anything else.
+TEST_F(SavedGameTest, ClocksOutsideZeroAndTheLongestLimitAreRejected) {
+    const struct {
+        int time1, time2;
+        bool resumed;
+    } cases[] = {
+        {-60, -60, true},      {300, 299, true},      {3600, 1, true},    {1, 3600, true},
+        {0, 0, true},          {-300, -60, true},     {300, -60, false},  {-60, 300, false},
+        {300, 0, false},       {0, 300, false},       {3601, 300, false}, {300, 3601, false},
+        {300, INT_MIN, false}, {INT_MAX, 300, false},
+    };
+    for (const auto& c : cases) {
+        newGame(2);
+        playMove(game, "E2", "E4");
+        game->saveGame();
+        store().setInt("SAVE_TIME_1", c.time1);
+        store().setInt("SAVE_TIME_2", c.time2);
+        newGame(2);
+        std::vector<std::string> log = loadAndWatchLog();
+        EXPECT_EQ(log.empty(), c.resumed) << c.time1 << " " << c.time2;
+        EXPECT_FALSE(game->checkGameSaved());
+        if (c.resumed) {
+            EXPECT_EQ(game->getTimePlayer1(), c.time1);
+            EXPECT_EQ(game->getTimePlayer2(), c.time2);
+        } else {
+            ASSERT_EQ(log.size(), 1u);
+            EXPECT_NE(log[0].find("clocks"), std::string::npos) << log[0];
+            EXPECT_TRUE(isStartingPosition(game->getChessBroad()));
+            EXPECT_EQ(game->getTimePlayer1(), -60);
+        }
+    }
+}
+
+// A finished game (the side to move has no legal move) is not resumed as running.
+TEST_F(SavedGameTest, AGameThatIsOverIsNotResumed) {
+    // The fool's mate, saved as if it were still running.
+    playMove(game, "F2", "F3");
+    playMove(game, "E7", "E5");
+    playMove(game, "G2", "G4");
+    playMove(game, "D8", "H4");
+    game->saveGame();
+    newGame(2);
+    std::vector<std::string> log = loadAndWatchLog();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("no legal move"), std::string::npos) << log[0];
     EXPECT_TRUE(isStartingPosition(game->getChessBroad()));
     EXPECT_FALSE(game->checkGameSaved());
 }
