@@ -1,7 +1,11 @@
 // Textures of the SDL hosts: pixels in an SDL surface, loaded with SDL_image.
 #include <SDL.h>
 #include <SDL_image.h>
+#include <png.h>
 
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -93,7 +97,65 @@ SDL_Surface* Texture::getSurface() const {
     return p ? p->surface : nullptr;
 }
 
+namespace {
+
+void headerError(png_structp png, png_const_charp message) {
+    auto* why = static_cast<std::string*>(png_get_error_ptr(png));
+    *why = std::string("a damaged PNG header: ") + message;
+    png_longjmp(png, 1);
+}
+
+void headerWarning(png_structp, png_const_charp) {}
+
+// The size that a PNG claims in its header, read by libpng before a pixel is decoded. False, with
+// the reason, for a file that is not a PNG or whose header does not read.
+bool readPngHeader(std::FILE* file, png_uint_32& width, png_uint_32& height, std::string& why) {
+    unsigned char signature[8];
+    if (std::fread(signature, 1, sizeof signature, file) != sizeof signature ||
+        png_sig_cmp(signature, 0, sizeof signature) != 0) {
+        why = "not a PNG picture";
+        return false;
+    }
+    png_structp png =
+        png_create_read_struct(PNG_LIBPNG_VER_STRING, &why, headerError, headerWarning);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    bool ok = false;
+    if (info && setjmp(png_jmpbuf(png)) == 0) {
+        png_init_io(png, file);
+        png_set_sig_bytes(png, sizeof signature);
+        png_read_info(png, info);
+        width = png_get_image_width(png, info);
+        height = png_get_image_height(png, info);
+        ok = true;
+    }
+    png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+    return ok;
+}
+
+}  // namespace
+
 std::shared_ptr<Texture> Texture::load(const std::string& fullPath) {
+    // The header first: a small file may claim a picture that would take gigabytes to decode.
+    std::FILE* file = std::fopen(fullPath.c_str(), "rb");
+    if (!file) {
+        log("engine: cannot read the picture %s (%s)", fullPath.c_str(), std::strerror(errno));
+        return nullptr;
+    }
+    png_uint_32 width = 0, height = 0;
+    std::string why;
+    bool read = readPngHeader(file, width, height, why);
+    std::fclose(file);
+    if (!read) {
+        log("engine: cannot read the picture %s (%s)", fullPath.c_str(), why.c_str());
+        return nullptr;
+    }
+    if (width > kLargestPictureSide || height > kLargestPictureSide) {
+        log("engine: the picture %s claims %u x %u pixels, more than %d x %d; it is not loaded",
+            fullPath.c_str(), static_cast<unsigned>(width), static_cast<unsigned>(height),
+            kLargestPictureSide, kLargestPictureSide);
+        return nullptr;
+    }
     SDL_Surface* s = IMG_Load(fullPath.c_str());
     if (!s) {
         log("engine: cannot read the picture %s (%s)", fullPath.c_str(), IMG_GetError());

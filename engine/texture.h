@@ -23,6 +23,9 @@ class TexturePixels {
     virtual bool opaqueIn(int /*x*/, int /*y*/, int /*w*/, int /*h*/) const { return false; }
 };
 
+// The largest picture side loaded, in pixels; a file claiming more is refused from its header.
+constexpr int kLargestPictureSide = 4096;
+
 class Texture {
   public:
     Texture(int width, int height, std::unique_ptr<TexturePixels> pixels, std::string source = "");
@@ -33,7 +36,8 @@ class Texture {
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
-    // Loads a PNG; nullptr and one log line when it cannot.
+    // Loads a PNG; nullptr and one log line when it cannot (or when it is larger than
+    // kLargestPictureSide on a side).
     static std::shared_ptr<Texture> load(const std::string& fullPath);
 
     int getWidth() const { return width_; }

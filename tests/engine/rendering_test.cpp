@@ -148,6 +148,53 @@ TEST_F(RenderingTest, MissingPicturesAreLoggedOnceAndDrawNothing) {
     EXPECT_EQ(at(384, 512), 0xFF000000u);
 }
 
+// A PNG's header with another claimed size (and its checksum made right), its pixels as before.
+std::string withClaimedSize(std::string png, std::uint32_t width, std::uint32_t height) {
+    for (int i = 0; i < 4; ++i) {
+        png[16 + i] = static_cast<char>(width >> (24 - 8 * i));
+        png[20 + i] = static_cast<char>(height >> (24 - 8 * i));
+    }
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (std::size_t i = 12; i < 29; ++i) {
+        crc ^= static_cast<unsigned char>(png[i]);
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    crc ^= 0xFFFFFFFFu;
+    for (int i = 0; i < 4; ++i) png[29 + i] = static_cast<char>(crc >> (24 - 8 * i));
+    return png;
+}
+
+// A small file that claims a huge picture is refused from its header, before any decoding.
+TEST_F(RenderingTest, APictureClaimingMoreThanTheLargestSideIsRefusedFromItsHeader) {
+    std::string images = pictures_.path() + "/images/";
+    std::ifstream in(images + "red.png", std::ios::binary);
+    std::string red((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* logged;
+    } cases[] = {
+        {"huge.png", withClaimedSize(red, 65535, 65535), "claims 65535 x 65535 pixels"},
+        {"wide.png", withClaimedSize(red, 4097, 10), "claims 4097 x 10 pixels"},
+        {"tall.png", withClaimedSize(red, 10, 100000), "claims 10 x 100000 pixels"},
+        {"text.png", "not a picture at all", "not a PNG picture"},
+        {"cut.png", red.substr(0, 20), "damaged PNG header"},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(images + c.name, std::ios::binary) << c.bytes;
+        logged_.clear();
+        Sprite* sprite = Sprite::create(c.name);
+        scene_->addChild(sprite);
+        EXPECT_FALSE(sprite->hasPicture()) << c.name;
+        ASSERT_EQ(logged_.size(), 1u) << c.name;
+        EXPECT_NE(logged_[0].find(c.logged), std::string::npos) << logged_[0];
+    }
+    // The header's size within the cap still loads the picture as it is.
+    logged_.clear();
+    EXPECT_TRUE(Sprite::create("red.png")->hasPicture());
+    EXPECT_TRUE(logged_.empty());
+}
+
 TEST_F(RenderingTest, DamagedFrameListsAreRefusedWithoutACrash) {
     std::string images = pictures_.path() + "/images/";
     const char* lists[] = {

@@ -99,9 +99,12 @@ TEST_F(ComputerScreenTest, ARestoredGameWithTheComputerToMoveGoesOnWithItsMove) 
 }
 
 TEST_F(ComputerScreenTest, TheComputersMessageWhenItHasNoMoveLeft) {
-    // A restored game in which Team 2 is mated but it is the computer's turn: AITurn finds no move.
-    saveGameOf(3, "E2E4 E7E5 F1C4 B8C6 D1H5 G8F6 H5F7");
+    // Team 2 is mated but it is the computer's turn: AITurn finds no move. (A saved game like this
+    // is not resumed, so the position is set up under the open screen.)
     openComputerScreen();
+    waitForPerson();
+    playInGameState("E2E4 E7E5 F1C4 B8C6 D1H5 G8F6 H5F7");
+    computerScreen()->AITurn();
     waitForPerson();
     EXPECT_FALSE(screen()->getGameRunning());
     EXPECT_TRUE(contains(resultTexts(), "White win."));

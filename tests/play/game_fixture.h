@@ -55,6 +55,13 @@ class GameTest : public PlayScreenTest {
         GameData* state = game();
         state->setGameMode(mode);
         state->init();
+        playInGameState(moves);
+        state->saveGame();
+    }
+
+    // Plays moves (as saveGameOf takes them) on the game state alone, the screen left as it is.
+    void playInGameState(const std::string& moves) {
+        GameData* state = game();
         std::size_t i = 0;
         while (i < moves.size()) {
             std::size_t end = moves.find(' ', i);
@@ -80,7 +87,6 @@ class GameTest : public PlayScreenTest {
             state->excuteHumanMove(move);
             state->setTurn(!state->getTurn());
         }
-        state->saveGame();
     }
 
     // What an undo has to give back.
