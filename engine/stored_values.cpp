@@ -6,19 +6,19 @@
 
 namespace engine {
 
-const StoredValues::Value* StoredValues::find(const std::string& key) const {
+const StoredValues::Value* StoredValues::find(const std::string& key, Value fallback) const {
     refresh();
     auto it = values_.find(key);
     if (it == values_.end()) {
-        seen_.erase(key);
+        seen_[key] = Seen{false, std::move(fallback)};
         return nullptr;
     }
-    seen_[key] = it->second;
+    seen_[key] = Seen{true, it->second};
     return &it->second;
 }
 
 bool StoredValues::getBool(const std::string& key, bool fallback) const {
-    const Value* v = find(key);
+    const Value* v = find(key, Value{'b', fallback ? "true" : "false"});
     if (!v) return fallback;
     if (v->text == "true") return true;
     if (v->text == "false") return false;
@@ -26,7 +26,7 @@ bool StoredValues::getBool(const std::string& key, bool fallback) const {
 }
 
 int StoredValues::getInt(const std::string& key, int fallback) const {
-    const Value* v = find(key);
+    const Value* v = find(key, Value{'i', std::to_string(fallback)});
     if (!v || v->text.empty()) return fallback;
     errno = 0;
     char* end = nullptr;
@@ -36,16 +36,23 @@ int StoredValues::getInt(const std::string& key, int fallback) const {
 }
 
 std::string StoredValues::getString(const std::string& key, const std::string& fallback) const {
-    const Value* v = find(key);
+    const Value* v = find(key, Value{'s', fallback});
     return v ? v->text : fallback;
 }
 
 void StoredValues::set(const std::string& key, Value value) {
     auto seen = seen_.find(key);
-    if (!changed_.count(key) && seen != seen_.end() && seen->second == value) return;
+    if (!changed_.count(key) && seen != seen_.end() && seen->second.value == value) {
+        // What this copy read (or took as the fallback) written back: kept unless another copy
+        // changed the key meanwhile.
+        values_[key] = std::move(value);
+        rewritten_.insert(key);
+        return;
+    }
     values_[key] = value;
-    seen_[key] = std::move(value);
+    seen_[key] = Seen{true, std::move(value)};
     changed_.insert(key);
+    rewritten_.erase(key);
 }
 
 void StoredValues::setBool(const std::string& key, bool value) {
@@ -62,20 +69,34 @@ void StoredValues::setString(const std::string& key, const std::string& value) {
 
 void StoredValues::remove(const std::string& key) {
     values_.erase(key);
-    seen_.erase(key);
+    seen_[key] = Seen{false, Value{'s', ""}};
     changed_.insert(key);
+    rewritten_.erase(key);
 }
 
 void StoredValues::mergeStored(const Values& stored) const {
     Values merged = stored;
-    for (const std::string& key : changed_) {
+    auto keepMine = [&](const std::string& key) {
         auto mine = values_.find(key);
         if (mine == values_.end())
             merged.erase(key);
         else
             merged[key] = mine->second;
+    };
+    for (const std::string& key : changed_) keepMine(key);
+    for (const std::string& key : rewritten_) {
+        auto theirs = stored.find(key);
+        const Seen& seen = seen_.at(key);
+        bool untouched =
+            theirs == stored.end() ? !seen.present : seen.present && theirs->second == seen.value;
+        if (untouched) keepMine(key);
     }
     values_ = std::move(merged);
+}
+
+void StoredValues::forgetChanges() {
+    changed_.clear();
+    rewritten_.clear();
 }
 
 std::string toHex(const std::string& text) {

@@ -4,8 +4,9 @@
 //
 // Several copies of the game may share one store. Each copy writes back only the keys it changed
 // and takes every other key as the store holds it now, so that no copy undoes another's writes.
-// A key counts as changed when a set gives it a value other than the one this copy last read or
-// wrote: rewriting a setting read at start (as the game does when it shuts down) changes nothing.
+// A set that gives a key the value this copy last read for it (or took as the fallback) changes
+// nothing another copy wrote meanwhile: the game rewrites the settings it read at start when it
+// shuts down, and that must not undo a theme chosen in another window.
 #pragma once
 
 #include <map>
@@ -42,19 +43,25 @@ class StoredValues : public PersistentStore {
     // What storage holds now replaces every key this copy has not changed since its last write.
     void mergeStored(const Values& stored) const;
     // After a successful write: nothing is changed any more.
-    void forgetChanges() { changed_.clear(); }
-    bool hasChanges() const { return !changed_.empty(); }
+    void forgetChanges();
+    bool hasChanges() const { return !changed_.empty() || !rewritten_.empty(); }
 
     // Mutable: a read may take in what another copy wrote meanwhile.
     mutable Values values_;
 
   private:
-    const Value* find(const std::string& key) const;
+    const Value* find(const std::string& key, Value fallback) const;
     void set(const std::string& key, Value value);
 
+    // What this copy last read or wrote for a key: the value, or the fallback it was given.
+    struct Seen {
+        bool present;
+        Value value;
+    };
+    mutable std::map<std::string, Seen> seen_;
     std::set<std::string> changed_;
-    // What this copy last read or wrote, per key (none for a key it read while absent).
-    mutable Values seen_;
+    // Keys set back to what this copy saw: written only while no other copy changed them.
+    std::set<std::string> rewritten_;
 };
 
 // Lower-case hex of every byte, for texts a store format cannot keep as they are.

@@ -579,9 +579,14 @@ void ListView::contentChanged() {
     if (items_.size() != before) refreshView();
 }
 
+void ListView::releaseLayout() {
+    held_ = false;
+    refreshView();
+}
+
 void ListView::refreshView() {
     Node* inner = getInnerContainer();
-    if (!inner) return;
+    if (!inner || held_) return;
     Size view = getContentSize();
     bool horizontal = getDirection() == ScrollDirection::Horizontal;
     float total = 0;

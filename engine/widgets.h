@@ -247,6 +247,10 @@ class ListView : public ScrollView {
                       bool slowDown = true);
     // Lays the items out again (done by every change; call after resizing an item).
     void refreshView();
+    // While held, adding and removing items leaves the layout for releaseLayout, which lays the
+    // list out once: filling a long list costs one layout instead of one per item.
+    void holdLayout() { held_ = true; }
+    void releaseLayout();
 
   protected:
     void contentChanged() override;
@@ -255,6 +259,7 @@ class ListView : public ScrollView {
     std::vector<Widget*> items_;
     float margin_ = 0;
     bool laying_ = false;
+    bool held_ = false;
 };
 
 }  // namespace engine

@@ -252,6 +252,8 @@ void PlayingScene::drawGameContinue() {
         addChessManToDead(picture);
     }
 
+    // The list is laid out once at the end, not once per line.
+    historyList_->holdLayout();
     bool side = false;
     for (const MoveUndo* record : records) {
         if (isCastlingRecord(*record)) {
@@ -267,4 +269,6 @@ void PlayingScene::drawGameContinue() {
         }
         side = !side;
     }
+    historyList_->releaseLayout();
+    if (!records.empty()) historyList_->scrollToBottom(kHistoryScrollSeconds, true);
 }

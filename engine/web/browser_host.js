@@ -29,6 +29,9 @@ var PassantBrowserHost = {
     effectsPlayed: 0,
     storeKey: 'passant-store',
     store: null,
+    storeChanged: false,
+    // Entries of the stored item that this version cannot read, written back as they were.
+    storeUnknown: {},
     frameList: null,
     clipboard: '',
 
@@ -43,6 +46,12 @@ var PassantBrowserHost = {
       Module['passantRedrawAll'] = function() { PB.shown = null; PB.wake(); };
       Module['passantRetryPictures'] = function() { PB.retryPictures(); };
       window.addEventListener('online', function() { PB.retryPictures(); });
+      // Another page of the game wrote the store: the next read takes its values in.
+      window.addEventListener('storage', function(e) {
+        if (e.key === PB.storeKey || e.key === null) PB.storeChanged = true;
+      });
+      // Stored games and statistics should not be evicted when the browser runs short of space.
+      if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(function() {});
     },
 
     // A string handed to C++ in memory it frees.
@@ -614,6 +623,12 @@ var PassantBrowserHost = {
       size = [ref.width, ref.height];
       url = ref.picture;
     }
+    // As kLargestPictureSide: a picture claiming more is refused before it is decoded.
+    if (size[0] > 4096 || size[1] > 4096) {
+      HEAP32[widthPtr >> 2] = size[0];
+      HEAP32[heightPtr >> 2] = size[1];
+      return -1;
+    }
     var id = PB.nextImage++;
     var image = { path: path, url: url, width: size[0], height: size[1], bitmap: null };
     PB.images[id] = image;
@@ -654,16 +669,19 @@ var PassantBrowserHost = {
   },
 
   // The store is one item of local storage holding every value, so one write replaces it whole.
-  // Returns the number of values, or -1 when the item is damaged (it is set aside, not overwritten).
+  // Returns the number of values; -1 when the item is damaged (it is set aside, not overwritten),
+  // -2 when local storage cannot be read. An entry of a key or type this version does not know is
+  // skipped, and kept for the next write.
   passant_store_read__deps: ['$PB'],
   passant_store_read: function() {
     PB.store = [];
+    PB.storeUnknown = {};
+    PB.storeChanged = false;
     var raw = null;
     try {
       raw = window.localStorage.getItem(PB.storeKey);
     } catch (err) {
-      console.warn('engine: local storage cannot be read; settings last until the page closes');
-      return 0;
+      return -2;
     }
     if (raw === null) return 0;
     var values = null;
@@ -672,26 +690,27 @@ var PassantBrowserHost = {
     } catch (err) {
       values = null;
     }
-    var ok = values && typeof values === 'object' && !Array.isArray(values);
-    if (ok) {
+    if (values && typeof values === 'object' && !Array.isArray(values)) {
       Object.keys(values).forEach(function(key) {
         var v = values[key];
         if (Array.isArray(v) && v.length === 2 && typeof v[0] === 'string' && v[0].length === 1 &&
-            'bisx'.indexOf(v[0]) >= 0 && typeof v[1] === 'string') {
+            'bisx'.indexOf(v[0]) >= 0 && typeof v[1] === 'string' && /^[\x20-\x7e]+$/.test(key)) {
           PB.store.push([key, v[0], v[1]]);
         } else {
-          ok = false;
+          PB.storeUnknown[key] = v;
         }
       });
+      return PB.store.length;
     }
-    if (ok) return PB.store.length;
-    PB.store = [];
     try {
       window.localStorage.setItem(PB.storeKey + '.damaged-' + Date.now(), raw);
       window.localStorage.removeItem(PB.storeKey);
     } catch (err) {}
     return -1;
   },
+
+  passant_store_changed__deps: ['$PB'],
+  passant_store_changed: function() { return PB.storeChanged ? 1 : 0; },
 
   passant_store_text__deps: ['$PB'],
   passant_store_text: function(index, field) {
@@ -707,16 +726,22 @@ var PassantBrowserHost = {
     PB.pendingStore[UTF8ToString(keyPtr)] = [String.fromCharCode(type), UTF8ToString(textPtr)];
   },
 
+  // A refused write (storage full or turned off) is told to the player on the page; the game keeps
+  // the values and writes them at its next save.
   passant_store_commit__deps: ['$PB'],
   passant_store_commit: function() {
-    var text = JSON.stringify(PB.pendingStore);
+    var out = {};
+    Object.keys(PB.storeUnknown).forEach(function(key) { out[key] = PB.storeUnknown[key]; });
+    Object.keys(PB.pendingStore).forEach(function(key) { out[key] = PB.pendingStore[key]; });
     PB.pendingStore = null;
+    var saved = true;
     try {
-      window.localStorage.setItem(PB.storeKey, text);
-      return 1;
+      window.localStorage.setItem(PB.storeKey, JSON.stringify(out));
     } catch (err) {
-      return 0;
+      saved = false;
     }
+    if (Module['onStoreSaved']) Module['onStoreSaved'](saved);
+    return saved ? 1 : 0;
   },
 
   passant_sound_preload__deps: ['$PB'],

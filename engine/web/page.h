@@ -23,6 +23,7 @@ int passant_frame_list_read(const char* text);
 char* passant_frame_list_text(int index, int field);
 
 int passant_store_read();
+int passant_store_changed();
 char* passant_store_text(int index, int field);
 void passant_store_begin();
 void passant_store_put(const char* key, int type, const char* text);

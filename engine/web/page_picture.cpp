@@ -13,6 +13,11 @@ PagePicture::~PagePicture() { passant_image_close(id_); }
 std::shared_ptr<Texture> Texture::load(const std::string& fullPath) {
     int width = 0, height = 0;
     int id = passant_image_open(fullPath.c_str(), &width, &height);
+    if (id < 0) {
+        log("engine: the picture %s claims %d x %d pixels, more than %d x %d; it is not loaded",
+            fullPath.c_str(), width, height, kLargestPictureSide, kLargestPictureSide);
+        return nullptr;
+    }
     if (id == 0) {
         log("engine: cannot read the picture %s (not a readable PNG file)", fullPath.c_str());
         return nullptr;

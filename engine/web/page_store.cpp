@@ -32,13 +32,12 @@ PersistentStore& PersistentStore::shared() {
 
 void PersistentStore::reopenShared() { sharedStore().reset(); }
 
-PageStore::PageStore() {
+namespace {
+enum { kDamaged = -1, kUnreadable = -2 };
+}  // namespace
+
+int PageStore::readItem(Values& values) {
     int count = passant_store_read();
-    if (count < 0) {
-        log("engine: warning: the stored settings and games are damaged; starting empty, the old "
-            "ones are kept aside");
-        return;
-    }
     for (int i = 0; i < count; ++i) {
         std::string key = page::take(passant_store_text(i, 0));
         std::string type = page::take(passant_store_text(i, 1));
@@ -46,14 +45,35 @@ PageStore::PageStore() {
         if (type == "x") {
             std::string decoded;
             if (!fromHex(text, decoded)) continue;
-            values_[key] = Value{'s', decoded};
+            values[key] = Value{'s', decoded};
         } else if (type == "b" || type == "i" || type == "s") {
-            values_[key] = Value{type[0], text};
+            values[key] = Value{type[0], text};
         }
     }
+    return count < 0 ? count : 0;
+}
+
+PageStore::PageStore() {
+    Values stored;
+    int read = readItem(stored);
+    if (read == kDamaged)
+        log("engine: warning: the stored settings and games are damaged; starting empty, the old "
+            "ones are kept aside");
+    else if (read == kUnreadable)
+        log("engine: local storage cannot be read; settings last until the page closes");
+    values_ = std::move(stored);
+}
+
+void PageStore::refresh() const {
+    if (!passant_store_changed()) return;
+    Values stored;
+    if (readItem(stored) == 0) mergeStored(stored);
 }
 
 void PageStore::flush() {
+    if (!hasChanges()) return;
+    Values stored;
+    if (readItem(stored) == 0) mergeStored(stored);
     passant_store_begin();
     for (const auto& kv : values_) {
         bool hex = kv.second.type == 's' && needsHex(kv.second.text);
@@ -62,8 +82,12 @@ void PageStore::flush() {
         passant_store_put(key.c_str(), hex ? 'x' : kv.second.type,
                           hex ? toHex(kv.second.text).c_str() : kv.second.text.c_str());
     }
-    if (!passant_store_commit())
-        log("engine: cannot write the stored settings and games (local storage is full or off)");
+    if (!passant_store_commit()) {
+        log("engine: cannot write the stored settings and games (local storage is full or off); "
+            "they are kept until the next save");
+        return;
+    }
+    forgetChanges();
 }
 
 }  // namespace engine

@@ -23,6 +23,7 @@ struct StandInPage {
     std::map<std::string, std::pair<char, std::string>> pending;
     std::vector<std::map<std::string, std::pair<char, std::string>>::const_iterator> reading;
     bool damaged = false;
+    bool changed = false;  // another page wrote the item (its storage event)
     int commits = 0;
     struct Picture {
         int image;
@@ -63,10 +64,12 @@ void passant_image_close(int) {}
 int passant_store_read() {
     StandInPage& p = page();
     p.reading.clear();
+    p.changed = false;
     if (p.damaged) return -1;
     for (auto it = p.stored.cbegin(); it != p.stored.cend(); ++it) p.reading.push_back(it);
     return static_cast<int>(p.reading.size());
 }
+int passant_store_changed() { return page().changed ? 1 : 0; }
 char* passant_store_text(int index, int field) {
     const auto& entry = *page().reading.at(static_cast<std::size_t>(index));
     if (field == 0) return give(entry.first);
@@ -148,6 +151,26 @@ TEST_F(PageStoreTest, ADamagedItemGivesAnEmptyStoreThatStillWorks) {
     PersistentStore::shared().flush();
     PersistentStore::reopenShared();
     EXPECT_EQ(PersistentStore::shared().getInt("KEY_THEME", 7), 2);
+}
+
+// Another page of the game writes the item: this page reads its values once it hears of it, and
+// its flush writes back only what it changed itself.
+TEST_F(PageStoreTest, AnotherPagesWritesAreTakenInAndKept) {
+    PersistentStore& store = PersistentStore::shared();
+    EXPECT_EQ(store.getInt("KEY_THEME", 7), 7);
+    store.setBool("KEY_COORDINATES", false);
+    store.flush();
+    page().stored["HAVE_SAVE_GAME"] = {'b', "true"};
+    page().stored["KEY_THEME"] = {'i', "3"};
+    page().changed = true;
+    EXPECT_TRUE(store.getBool("HAVE_SAVE_GAME", false));
+    store.setInt("KEY_THEME", 7);  // rewriting what it read first is no change
+    store.setInt("TOTAL_MATCHS_PLAYED_1", 1);
+    store.flush();
+    EXPECT_EQ(page().stored.at("HAVE_SAVE_GAME"), std::make_pair('b', std::string("true")));
+    EXPECT_EQ(page().stored.at("KEY_THEME"), std::make_pair('i', std::string("3")));
+    EXPECT_EQ(page().stored.at("KEY_COORDINATES"), std::make_pair('b', std::string("false")));
+    EXPECT_EQ(page().stored.at("TOTAL_MATCHS_PLAYED_1"), std::make_pair('i', std::string("1")));
 }
 
 TEST_F(PageStoreTest, ValuesOfAnotherTypeFallBack) {

@@ -168,6 +168,7 @@ TEST_F(StoreTest, TwoCopiesOnOneFolderKeepEachOthersWrites) {
     }
     FileStore a(folder_.path()), b(folder_.path());
     int themeOfB = b.getInt("KEY_THEME", 7);
+    bool lastMoveOfB = b.getBool("KEY_HIGHLIGHT_LAST_MOVE", true);  // not stored: the fallback
     EXPECT_EQ(b.getInt("TOTAL_MATCHS_PLAYED_1", 0), 1);
 
     // A saves a game, counts a match and changes the theme.
@@ -180,10 +181,15 @@ TEST_F(StoreTest, TwoCopiesOnOneFolderKeepEachOthersWrites) {
     b.setInt("TOTAL_MATCHS_PLAYED_1", b.getInt("TOTAL_MATCHS_PLAYED_1", 0) + 1);
     b.setBool("KEY_COORDINATES", false);
     b.flush();
+    // A switches a setting B only read while it was not stored.
+    a.setBool("KEY_HIGHLIGHT_LAST_MOVE", false);
+    a.flush();
     b.setInt("KEY_THEME", themeOfB);
+    b.setBool("KEY_HIGHLIGHT_LAST_MOVE", lastMoveOfB);
     b.flush();
     // A flushes again after B: B's change comes in, nothing of A's goes.
     a.setBool("KEY_HIGHLIGHT_LAST_MOVE", false);
+    a.setInt("TOTAL_MATCHS_WINS_1", 1);
     a.flush();
 
     FileStore later(folder_.path());

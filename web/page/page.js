@@ -11,6 +11,7 @@
   var status = document.getElementById('status');
   var retry = document.getElementById('retry');
   var busy = document.getElementById('busy');
+  var notice = document.getElementById('notice');
 
   function show(text) { status.textContent = text; }
 
@@ -148,6 +149,8 @@
 
   var Module = {
     canvas: canvas,
+    // A save the browser refused stays on screen until one succeeds.
+    onStoreSaved: function (saved) { notice.hidden = saved; },
     passantPrefetched: function (url) {
       var entry = prefetched[url];
       return entry ? entry.promise : null;
