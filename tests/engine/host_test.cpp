@@ -160,76 +160,76 @@ TEST_F(HostTest, FramesAdvanceByTheTimeGivenAndTellWhenTheNextIsDue) {
     EXPECT_LT(runtime().secondsUntilDue(), 0);
     runtime().runFrame(10);
     EXPECT_EQ(ticks, 1);
+}
 
-    TEST_F(HostTest, ANulByteInAScriptLineIsAnErrorWithItsLineNumber) {
-        const std::string lines[] = {std::string("tap 1\0junk 2", 12), std::string("wait 1\0", 7),
-                                     std::string("shot a\0.png", 11), std::string("\0", 1),
-                                     std::string("# a comment\0", 12)};
-        for (const std::string& bad : lines) {
-            std::istringstream script("wait 0\n\n" + bad + "\ntap 5 5\n");
-            ::testing::internal::CaptureStderr();
-            EXPECT_EQ(runScript(script, "s.txt", host()), 2);
-            std::string errors = ::testing::internal::GetCapturedStderr();
-            EXPECT_EQ(errors, "s.txt:3: a NUL byte in the line\n");
-        }
-        EXPECT_NE(access("a", F_OK), 0) << "nothing is written under a name cut at the NUL";
+TEST_F(HostTest, ANulByteInAScriptLineIsAnErrorWithItsLineNumber) {
+    const std::string lines[] = {std::string("tap 1\0junk 2", 12), std::string("wait 1\0", 7),
+                                 std::string("shot a\0.png", 11), std::string("\0", 1),
+                                 std::string("# a comment\0", 12)};
+    for (const std::string& bad : lines) {
+        std::istringstream script("wait 0\n\n" + bad + "\ntap 5 5\n");
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(runScript(script, "s.txt", host()), 2);
+        std::string errors = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(errors, "s.txt:3: a NUL byte in the line\n");
     }
+    EXPECT_NE(access("a", F_OK), 0) << "nothing is written under a name cut at the NUL";
+}
 
-    TEST(HostOptions, CommonOptionsAreTakenAndTheRestLeftToTheProgram) {
-        const char* argv[] = {"passant",  "--scene",  "3",     "--headless", "--size",
-                              "720x1280", "--script", "s.txt", "-x"};
-        HostOptions o;
-        ASSERT_TRUE(parseHostOptions(9, const_cast<char**>(argv), o));
-        EXPECT_TRUE(o.headless);
-        EXPECT_EQ(o.script, "s.txt");
-        EXPECT_EQ(o.width, 720);
-        EXPECT_EQ(o.height, 1280);
-        EXPECT_EQ(o.rest, (std::vector<std::string>{"--scene", "3", "-x"}));
-        for (const char* bad :
-             {"720", "x1280", "720x", "0x100", "720x99999", "7e2x100", "720x1280x3"}) {
-            const char* args[] = {"p", "--size", bad};
-            HostOptions b;
-            EXPECT_FALSE(parseHostOptions(3, const_cast<char**>(args), b)) << bad;
-        }
-        const char* missing[] = {"p", "--script"};
-        HostOptions m;
-        EXPECT_FALSE(parseHostOptions(2, const_cast<char**>(missing), m));
+TEST(HostOptions, CommonOptionsAreTakenAndTheRestLeftToTheProgram) {
+    const char* argv[] = {"passant",  "--scene",  "3",     "--headless", "--size",
+                          "720x1280", "--script", "s.txt", "-x"};
+    HostOptions o;
+    ASSERT_TRUE(parseHostOptions(9, const_cast<char**>(argv), o));
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.script, "s.txt");
+    EXPECT_EQ(o.width, 720);
+    EXPECT_EQ(o.height, 1280);
+    EXPECT_EQ(o.rest, (std::vector<std::string>{"--scene", "3", "-x"}));
+    for (const char* bad :
+         {"720", "x1280", "720x", "0x100", "720x99999", "7e2x100", "720x1280x3"}) {
+        const char* args[] = {"p", "--size", bad};
+        HostOptions b;
+        EXPECT_FALSE(parseHostOptions(3, const_cast<char**>(args), b)) << bad;
     }
+    const char* missing[] = {"p", "--script"};
+    HostOptions m;
+    EXPECT_FALSE(parseHostOptions(2, const_cast<char**>(missing), m));
+}
 
-    // What the host leaves must be the program's own options, each with its value.
-    TEST(HostOptions, ProgramOptionsAreCheckedAndListedInTheHelp) {
-        std::vector<ProgramOption> known = {{"--scene", "N", "start at a screen"},
-                                            {"--quiet", "", "no sound"}};
-        struct Case {
-            std::vector<std::string> rest;
-            bool ok;
-        };
-        const Case cases[] = {{{}, true},
-                              {{"--scene", "3", "--quiet"}, true},
-                              {{"--scene"}, false},
-                              {{"-x"}, false},
-                              {{"--quiet", "extra"}, false}};
-        for (const Case& c : cases) {
-            std::string error;
-            EXPECT_EQ(checkProgramOptions(c.rest, known, error), c.ok)
-                << ::testing::PrintToString(c.rest);
-            EXPECT_EQ(error.empty(), c.ok) << error;
-        }
-        struct Program : ApplicationDelegate {
-            bool onLaunch() override { return true; }
-            std::vector<ProgramOption> options() const override {
-                return {{"--scene", "N", "start at a screen"}};
-            }
-        } program;
-        std::string help = helpText("passant", program);
-        for (const char* option :
-             {"--headless", "--script FILE", "--size WxH", "--scene N", "--help"})
-            EXPECT_NE(help.find(option), std::string::npos) << option;
-        const char* argv[] = {"/usr/bin/passant", "--help"};
-        HostOptions o;
-        ASSERT_TRUE(parseHostOptions(2, const_cast<char**>(argv), o));
-        EXPECT_TRUE(o.help);
-        EXPECT_EQ(o.program, "passant");
+// What the host leaves must be the program's own options, each with its value.
+TEST(HostOptions, ProgramOptionsAreCheckedAndListedInTheHelp) {
+    std::vector<ProgramOption> known = {{"--scene", "N", "start at a screen"},
+                                        {"--quiet", "", "no sound"}};
+    struct Case {
+        std::vector<std::string> rest;
+        bool ok;
+    };
+    const Case cases[] = {{{}, true},
+                          {{"--scene", "3", "--quiet"}, true},
+                          {{"--scene"}, false},
+                          {{"-x"}, false},
+                          {{"--quiet", "extra"}, false}};
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_EQ(checkProgramOptions(c.rest, known, error), c.ok)
+            << ::testing::PrintToString(c.rest);
+        EXPECT_EQ(error.empty(), c.ok) << error;
     }
+    struct Program : ApplicationDelegate {
+        bool onLaunch() override { return true; }
+        std::vector<ProgramOption> options() const override {
+            return {{"--scene", "N", "start at a screen"}};
+        }
+    } program;
+    std::string help = helpText("passant", program);
+    for (const char* option : {"--headless", "--script FILE", "--size WxH", "--scene N", "--help"})
+        EXPECT_NE(help.find(option), std::string::npos) << option;
+    const char* argv[] = {"/usr/bin/passant", "--help"};
+    HostOptions o;
+    ASSERT_TRUE(parseHostOptions(2, const_cast<char**>(argv), o));
+    EXPECT_TRUE(o.help);
+    EXPECT_EQ(o.program, "passant");
+}
 
 }  // namespace
