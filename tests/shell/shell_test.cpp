@@ -175,19 +175,25 @@ int runGame(const std::string& arguments, const std::string& folder, std::string
     return run.status;
 }
 
+// Runs tests/play/NAME.script with a scene dump appended, on the two-player screen, in FOLDER.
+int runPlayScriptWithDump(const std::string& name, const std::string& folder, std::string& output) {
+    std::ifstream in(std::string(getenv("PASSANT_SOURCE")) + "/tests/play/" + name + ".script");
+    if (!in.good()) {
+        output += "cannot read the script " + name;
+        return -1;
+    }
+    std::stringstream text;
+    text << in.rdbuf() << "dump -\n";
+    std::ofstream(folder + "/with_dump.script") << text.str();
+    return runGame("--headless --scene 2 --script with_dump.script", folder, output);
+}
+
 TEST(GameExecutableTest, ScholarsMateScriptEndsOnTheResultPage) {
     ASSERT_NE(getenv("PASSANT_BIN"), nullptr);
     ASSERT_NE(getenv("PASSANT_SOURCE"), nullptr);
     TempFolder folder;
-    std::string script = std::string(getenv("PASSANT_SOURCE")) + "/tests/play/scholars_mate.script";
-    std::ifstream in(script);
-    ASSERT_TRUE(in.good()) << script;
-    std::stringstream text;
-    text << in.rdbuf() << "dump -\n";
-    std::ofstream(folder.path() + "/with_dump.script") << text.str();
-
     std::string output;
-    EXPECT_EQ(runGame("--headless --scene 2 --script with_dump.script", folder.path(), output), 0);
+    EXPECT_EQ(runPlayScriptWithDump("scholars_mate", folder.path(), output), 0) << output;
     EXPECT_NE(output.find("text=\"White wins\""), std::string::npos) << output;
     EXPECT_NE(output.find("text=\"H5xF7\""), std::string::npos);
     EXPECT_EQ(access((folder.path() + "/scholars_mate.png").c_str(), F_OK), 0);
@@ -206,17 +212,8 @@ TEST(GameExecutableTest, DrawScriptsEndOnTheResultPageWithTheirReason) {
                           {"draw_insufficient", "Insufficient material"}};
     for (const Case& c : cases) {
         TempFolder folder;
-        std::ifstream in(std::string(getenv("PASSANT_SOURCE")) + "/tests/play/" + c.script +
-                         ".script");
-        ASSERT_TRUE(in.good()) << c.script;
-        std::stringstream text;
-        text << in.rdbuf() << "dump -\n";
-        std::ofstream(folder.path() + "/with_dump.script") << text.str();
-
         std::string output;
-        EXPECT_EQ(runGame("--headless --scene 2 --script with_dump.script", folder.path(), output),
-                  0)
-            << c.script;
+        EXPECT_EQ(runPlayScriptWithDump(c.script, folder.path(), output), 0) << c.script;
         EXPECT_NE(output.find("text=\"No Win.\""), std::string::npos) << c.script;
         EXPECT_NE(output.find(std::string("text=\"") + c.reason + "\""), std::string::npos)
             << c.script;
@@ -229,16 +226,8 @@ TEST(GameExecutableTest, ScholarsMateByDragAndDropEndsOnTheResultPage) {
     ASSERT_NE(getenv("PASSANT_BIN"), nullptr);
     ASSERT_NE(getenv("PASSANT_SOURCE"), nullptr);
     TempFolder folder;
-    std::string script =
-        std::string(getenv("PASSANT_SOURCE")) + "/tests/play/scholars_mate_drag.script";
-    std::ifstream in(script);
-    ASSERT_TRUE(in.good()) << script;
-    std::stringstream text;
-    text << in.rdbuf() << "dump -\n";
-    std::ofstream(folder.path() + "/with_dump.script") << text.str();
-
     std::string output;
-    EXPECT_EQ(runGame("--headless --scene 2 --script with_dump.script", folder.path(), output), 0);
+    EXPECT_EQ(runPlayScriptWithDump("scholars_mate_drag", folder.path(), output), 0) << output;
     EXPECT_NE(output.find("text=\"White wins\""), std::string::npos) << output;
     EXPECT_NE(output.find("text=\"H5xF7\""), std::string::npos);
     // The history starts with the e4 played by drag: one line per move pair, four of them.
