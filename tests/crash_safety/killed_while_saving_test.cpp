@@ -32,14 +32,19 @@ int killCount() {
     return kills > 0 ? kills : 400;
 }
 
-// Plays up to `plies` random legal moves as the play screens do.
-void playRandomMoves(GameData* game, std::mt19937& random, int plies) {
-    for (int ply = 0; ply < plies; ++ply) {
+// Plays up to `plies` random legal moves as the play screens do. Returns false once the side
+// to move has no legal move: the game is over and, as on the play screens, is not saved.
+bool playRandomMoves(GameData* game, std::mt19937& random, int plies) {
+    for (int ply = 0; ply <= plies; ++ply) {
         int team = teamSelector(game->getTurn());
         MoveSet* moves = getLegalMoves(game->getChessBroad(), team, game->getPrevMove(), 1);
         if (moves->count == 0) {
             destroyMoveSet(moves);
-            return;
+            return false;
+        }
+        if (ply == plies) {
+            destroyMoveSet(moves);
+            return true;
         }
         Move* move = cloneMove(getMove(moves, static_cast<int>(random() % moves->count)));
         destroyMoveSet(moves);
@@ -48,6 +53,7 @@ void playRandomMoves(GameData* game, std::mt19937& random, int plies) {
         game->enqueueMove();
         game->setTurn(!game->getTurn());
     }
+    return true;
 }
 
 // The child: never returns. Every flush also writes a counter, so the parent can tell that
@@ -62,10 +68,10 @@ void playRandomMoves(GameData* game, std::mt19937& random, int plies) {
         game->setGameMode(random() % 2 == 0 ? 2 : 3);
         game->init();
         if (game->checkGameSaved()) game->loadGame();
-        playRandomMoves(game, random, 1 + static_cast<int>(random() % 6));
+        bool goesOn = playRandomMoves(game, random, 1 + static_cast<int>(random() % 6));
         store.setInt(kFlushCounter, ++flushes);
-        if (random() % 5 == 0) {
-            game->unsaveGame();  // the player declined to continue
+        if (!goesOn || random() % 5 == 0) {
+            game->unsaveGame();  // the game ended, or the player declined to continue
         } else {
             game->saveGame();
         }
