@@ -253,4 +253,16 @@ void reset() {
     f = Focus();
 }
 
+void install() {
+    engine::runtime().setFirstKeyHandler([](const engine::KeyPress& key) {
+        if ((key.modifiers & ~unsigned(engine::kShift)) != 0) return false;
+        return press(key.name, (key.modifiers & engine::kShift) != 0);
+    });
+}
+
+void remove() {
+    engine::runtime().setFirstKeyHandler({});
+    reset();
+}
+
 }  // namespace keyboardPlay

@@ -17,5 +17,11 @@ int cursorSquare();
 std::string focusName();
 // Forgets the focus and the cursor (a new game session, tests).
 void reset();
+// Keyboard play takes the window's key presses before the screens do (their own keys, such as
+// Escape for the in-game settings, come after: Escape first puts a picked-up piece down).
+// Presses with Ctrl, Alt or Meta held pass by.
+void install();
+// Hands the keys back to the screens alone and forgets the focus (before the window closes).
+void remove();
 
 }  // namespace keyboardPlay

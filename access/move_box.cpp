@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <vector>
 
 #include "access/announcements.h"
@@ -11,6 +12,7 @@
 #include "play/playing_scene.h"
 #include "rules/castling.h"
 #include "rules/movegen.h"
+#include "rules/san.h"
 #include "services/k_frameworks.h"
 #include "state/game_data.h"
 #include "state/move_undo.h"
@@ -20,7 +22,8 @@ namespace moveBox {
 namespace {
 
 const char* const kHelp =
-    "Type a move such as g1f3 or O-O, or a command: l last move, c clocks, p N where the white "
+    "Type a move such as Nf3, g1f3 or O-O, or a command: l last move, c clocks, p N where the "
+    "white "
     "knights stand (p n black), s e what stands on the e file, s 4 on rank 4, m e2 moves from e2";
 
 std::string trimmed(const std::string& text) {
@@ -146,8 +149,10 @@ std::string movesFrom(const PlayingScene& screen, const std::string& square) {
     return what + ": " + (to.empty() ? "no moves" : "moves to " + listOf(to));
 }
 
-// Taps from, then to, after ending any selection; a reason when the move cannot be made.
-std::string playMove(PlayingScene& screen, int from, int to) {
+// Taps from, then to, after ending any selection; a reason when the move cannot be made. A
+// promotion piece (a kind, 0 for none) is the picker's choice; without one a promotion is left
+// to the picker when it is on, else the tap makes a queen.
+std::string playMove(PlayingScene& screen, int from, int to, int promotion = 0) {
     std::string why = boardAccess::whyNoMoveNow(screen);
     if (!why.empty()) return why;
     GameData* game = GameData::getInstance();
@@ -165,22 +170,85 @@ std::string playMove(PlayingScene& screen, int from, int to) {
         return words + " on " + spoken::squareName(from) + " cannot move to " +
                spoken::squareName(to);
     }
+    if (promotion != 0 && !isPromotionMove(code, to / 8))
+        return "Only a pawn on the last rank promotes";
     narrator::QuietSelection quiet;
     screen.cancelSelection();
     boardAccess::tapSquare(from);
-    boardAccess::tapSquare(to);
+    if (promotion == 0) {
+        boardAccess::tapSquare(to);
+        return "";
+    }
+    // The chosen piece, as the picker would make it, whether the picker is on or not.
+    for (ChessMan* block : screen.getMoveBlocks()) {
+        if (block->getIndex() != to || screen.getSelectedPiece() == nullptr) continue;
+        screen.makePlayerMove(screen.getSelectedPiece(), block, promotion == QUEEN ? 0 : promotion);
+        return "";
+    }
     return "";
 }
 
-// "g1f3", "g1-f3", "g1 f3", "g1xf3"; from and to are set when the text is such a move.
-bool readFromTo(const std::string& text, int& from, int& to) {
+// "g1f3", "g1-f3", "g1 f3", "g1xf3", "e7e8q", "e7e8=N"; from, to and the promotion piece (a
+// kind, 0 when none) are set when the text is such a move.
+bool readFromTo(const std::string& text, int& from, int& to, int& promotion) {
     std::string t;
     for (char c : text)
-        if (c != '-' && c != ' ' && c != 'x' && c != 'X') t += c;
+        if (c != '-' && c != ' ' && c != 'x' && c != 'X' && c != '=') t += c;
+    promotion = 0;
+    if (t.size() == 5 && (promotion = promotionKindOfLetter(t[4])) != 0) t.pop_back();
     if (t.size() != 4) return false;
     from = spoken::squareIndex(t.substr(0, 2));
     to = spoken::squareIndex(t.substr(2, 2));
     return from >= 0 && to >= 0;
+}
+
+// The words of a kind: "knight".
+std::string kindWord(int kind) { return spoken::kindName(static_cast<int8_t>(kind)); }
+
+// Standard notation ("Nf3", "exd5", "e8=Q", "Nbd2"), or a reason when it names no single move;
+// false when the text is not written so. A piece letter may be typed small, but for b (the b
+// file).
+bool playSan(PlayingScene& screen, std::string text, std::string& reply) {
+    if (text.size() >= 3 && std::strchr("nrqk", text[0]) != nullptr)
+        text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+    GameData* game = GameData::getInstance();
+    const Board* board = game->getChessBroad();
+    int team = game->getTurn() ? TEAM_2 : TEAM_1;
+    SanMatches found = matchSan(board, team, game->getPrevMove(), text, RankNames::Team1OnRank1);
+    if (!found.readable) return false;
+    reply = boardAccess::whyNoMoveNow(screen);
+    if (!reply.empty()) return true;
+    std::string side = spoken::sideName(game->getTurn(), humanColor());
+    if (found.moves.empty()) {
+        reply =
+            found.kind == 0
+                ? side + " cannot castle now"
+                : "No " +
+                      spoken::pieceName(
+                          static_cast<int8_t>(found.kind + (team == TEAM_2 ? TEAM_2_OFFSET : 0)),
+                          humanColor()) +
+                      " can go to " + spoken::squareName(found.to);
+        return true;
+    }
+    if (found.moves.size() > 1) {
+        std::vector<std::string> sans;
+        for (Move m : found.moves) {
+            if (found.promotion != 0) m.promotion = found.promotion == QUEEN ? 0 : found.promotion;
+            std::string san = toSan(board, team, game->getPrevMove(), m, RankNames::Team1OnRank1);
+            while (!san.empty() && (san.back() == '+' || san.back() == '#')) san.pop_back();
+            sans.push_back(san);
+        }
+        std::sort(sans.begin(), sans.end());
+        std::string ways;
+        for (std::size_t i = 0; i < sans.size(); ++i)
+            ways += (i == 0 ? "" : i + 1 == sans.size() ? " or " : ", ") + sans[i];
+        reply = "Which " + kindWord(found.kind) + "? Say " + ways;
+        return true;
+    }
+    const Move& m = found.moves.front();
+    castlingSquares::MoveSquares squares = castlingSquares::moveSquaresOf(m, team == TEAM_2);
+    reply = playMove(screen, squares.from, squares.to, found.promotion);
+    return true;
 }
 
 // "O-O", "0-0", "O-O-O": set kingSide and return true.
@@ -207,6 +275,14 @@ std::string answer(const std::string& line) {
 
     PlayingScene* screen = boardAccess::runningPlayScreen();
     if (screen == nullptr) return "No game on the screen";
+    if (screen->getPromotionPicker() != nullptr) {
+        if (int kind = promotionKindOfLetter(lower.size() == 1 ? lower[0] : ' ')) {
+            for (ChessMan* choice : screen->getPromotionChoices())
+                if (pieceKind(choice->getValue()) == kind)
+                    boardAccess::tapSquare(choice->getIndex());
+            return "";
+        }
+    }
     if (lower == "l") return lastMove();
     if (lower == "c") return clocks(*screen);
     if (lower.size() == 3 && lower[1] == ' ') {
@@ -216,14 +292,16 @@ std::string answer(const std::string& line) {
     if (lower.size() >= 2 && lower[0] == 'm' && lower[1] == ' ')
         return movesFrom(*screen, trimmed(line.substr(2)));
 
-    int from = -1, to = -1;
-    if (readFromTo(line, from, to)) return playMove(*screen, from, to);
+    int from = -1, to = -1, promotion = 0;
+    if (readFromTo(line, from, to, promotion)) return playMove(*screen, from, to, promotion);
     bool kingSide = true;
     if (readCastling(line, kingSide)) {
         bool team2 = GameData::getInstance()->getTurn();
         return playMove(*screen, castlingSquares::kingFrom(team2),
                         castlingSquares::kingTo(team2, kingSide));
     }
+    std::string reply;
+    if (playSan(*screen, line, reply)) return reply;
     return "Not understood: " + line + ". Type help for the commands";
 }
 

@@ -79,6 +79,17 @@ class Narrator : public PlayObserver {
         announcements::say(words);
     }
 
+    void promotionOffered(const PlayingScene& screen) override {
+        std::string words = "Choose the promotion piece: ";
+        const ChessManList& choices = screen.getPromotionChoices();
+        for (std::size_t i = 0; i < choices.size(); ++i) {
+            words += i == 0 ? "" : i + 1 == choices.size() ? " or " : ", ";
+            words += std::string(spoken::kindName(choices.at(i)->getValue())) + " on " +
+                     spoken::squareName(choices.at(i)->getIndex());
+        }
+        announcements::say(words + ". Escape cancels the move");
+    }
+
     void gameEnded(const PlayingScene&, const std::string& message, int,
                    const std::string& reason) override {
         announcements::say(spoken::resultWords(message, reason));

@@ -15,6 +15,9 @@
 #include "shell/scene_ids.h"
 #if PASSANT_WITH_ACCESS
 #include "access/narrator.h"
+#ifndef __EMSCRIPTEN__
+#include "access/keyboard_play.h"
+#endif
 #endif
 
 PassantApplication::~PassantApplication() { kFrameworks::deleteAllPointerData(); }
@@ -34,6 +37,10 @@ bool PassantApplication::onLaunch() {
     registerGameScenes();
 #if PASSANT_WITH_ACCESS
     narrator::install();
+#ifndef __EMSCRIPTEN__
+    // The page has its own keyboard layer over the canvas.
+    keyboardPlay::install();
+#endif
 #endif
     std::string message;
     int startScene = startSceneFromArguments(arguments(), message);
@@ -53,7 +60,12 @@ void PassantApplication::onForeground() {
     gameInterruption::withdrawSave();
 }
 
-void PassantApplication::onDestroy() { gameInterruption::saveRunningGame(); }
+void PassantApplication::onDestroy() {
+    gameInterruption::saveRunningGame();
+#if PASSANT_WITH_ACCESS && !defined(__EMSCRIPTEN__)
+    keyboardPlay::remove();
+#endif
+}
 
 std::vector<engine::ProgramOption> PassantApplication::options() const {
     return {{"--scene", "N",

@@ -223,6 +223,12 @@ void Runtime::cancelAllTouches() {
 bool Runtime::keyPressed(const KeyPress& press) {
     if (!running_ || loopStopped_) return false;
     Keep<Scene> scene(running_);
+    if (firstKeyHandler_) {
+        // A copy: the handler may replace itself.
+        auto first = firstKeyHandler_;
+        if (first(press)) return true;
+        if (running_ != scene.get()) return false;
+    }
     std::vector<Node*> order;
     collectDrawOrder(running_, order);
     std::vector<Keep<Node>> kept;

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/counted.h"
@@ -93,6 +94,11 @@ class Runtime {
 
     // --- keys and the wheel (hosts and the script driver call these); true when a node took it
     bool keyPressed(const KeyPress& press);
+    // Offered every press before the nodes (keyboard play that walks the whole screen); true
+    // keeps the press from them. An empty function removes it.
+    void setFirstKeyHandler(std::function<bool(const KeyPress&)> handler) {
+        firstKeyHandler_ = std::move(handler);
+    }
     // The wheel at a design point: steps across (right positive) and up (away from the user).
     bool wheel(Vec2 point, float across, float up);
 
@@ -137,6 +143,7 @@ class Runtime {
     HostServices* host_ = nullptr;
     std::string clipboard_;
     std::vector<std::string> arguments_;
+    std::function<bool(const KeyPress&)> firstKeyHandler_;
     struct Capture {
         std::string path;
         std::function<void(bool, const std::string&)> done;

@@ -20,6 +20,8 @@ class PlayObserver {
     virtual void movesTakenBack(const PlayingScene& /*screen*/, int /*count*/) {}
     // A piece was picked up or the selection ended.
     virtual void selectionChanged(const PlayingScene& /*screen*/) {}
+    // The promotion picker opened: the move waits for its piece (getPromotionChoices).
+    virtual void promotionOffered(const PlayingScene& /*screen*/) {}
     // The game ended with the result page's message and reason (empty but for draws); winner 0
     // Team 1, 20 Team 2, -1 nobody.
     virtual void gameEnded(const PlayingScene& /*screen*/, const std::string& /*message*/,

@@ -174,6 +174,7 @@ void PlayingScene::TouchEnded(engine::Touch* touch, engine::TouchEvent* event) {
             // The move is cancelled: the pawn never left its square.
             clearMoveBlock();
             selectedPiece_ = nullptr;
+            playObserver::get().selectionChanged(*this);
         }
         return;
     }
@@ -210,6 +211,8 @@ void PlayingScene::TouchEnded(engine::Touch* touch, engine::TouchEvent* event) {
 
 void PlayingScene::cancelSelection() {
     if (selectedPiece_ == nullptr) return;
+    // A move waiting for its promotion piece is cancelled with it.
+    closePromotionPicker();
     clearMoveBlock();
     clearChoiceBlock();
     selectedPiece_ = nullptr;
@@ -277,6 +280,7 @@ void PlayingScene::showPromotionPicker(ChessMan* piece, ChessMan* block) {
         promotionPicker_->addChild(choice, 3);
         promotionChoices_.pushBack(choice);
     }
+    playObserver::get().promotionOffered(*this);
 }
 
 ChessMan* PlayingScene::promotionChoiced(engine::Vec2 position) const {

@@ -186,8 +186,9 @@ std::string toSan(const Board* board, int team, const Move* previousMove, const 
     return san + checkSign(board, team, previousMove, move);
 }
 
-bool fromSan(const Board* board, int team, const Move* previousMove, const std::string& text,
-             RankNames ranks, Move* move) {
+SanMatches matchSan(const Board* board, int team, const Move* previousMove, const std::string& text,
+                    RankNames ranks) {
+    SanMatches out;
     std::string core = text;
     while (!core.empty() && std::strchr("+#!?", core.back()) != nullptr) core.pop_back();
     std::vector<Move> legal = legalMovesOf(board, team, previousMove);
@@ -195,27 +196,31 @@ bool fromSan(const Board* board, int team, const Move* previousMove, const std::
     if (core == "O-O" || core == "0-0") castlingMark = KING_SIDE_MARK;
     if (core == "O-O-O" || core == "0-0-0") castlingMark = QUEEN_SIDE_MARK;
     if (castlingMark != 0) {
-        for (const Move& m : legal) {
-            if (isCastlingMove(&m) && m.toRow == castlingMark) {
-                *move = m;
-                return true;
-            }
-        }
-        return false;
+        out.readable = true;
+        for (const Move& m : legal)
+            if (isCastlingMove(&m) && m.toRow == castlingMark) out.moves.push_back(m);
+        return out;
     }
     SanParts parts;
-    if (!parseSanParts(core, ranks, &parts)) return false;
-    const Move* found = nullptr;
-    for (const Move& m : legal) {
-        if (!matches(m, board, parts)) continue;
-        if (found != nullptr) return false;  // ambiguous
-        found = &m;
-    }
-    if (found == nullptr) return false;
+    if (!parseSanParts(core, ranks, &parts)) return out;
+    out.readable = true;
+    out.kind = parts.kind;
+    out.to = parts.toRow * 8 + parts.toColumn;
+    out.promotion = parts.promotion;
+    for (const Move& m : legal)
+        if (matches(m, board, parts)) out.moves.push_back(m);
+    return out;
+}
+
+bool fromSan(const Board* board, int team, const Move* previousMove, const std::string& text,
+             RankNames ranks, Move* move) {
+    SanMatches found = matchSan(board, team, previousMove, text, ranks);
+    if (found.moves.size() != 1) return false;
+    const Move& only = found.moves.front();
     // A promotion names its piece; nothing else may.
-    if (isPromotion(*found) != (parts.promotion != 0)) return false;
-    *move = *found;
-    move->promotion = promotionField(parts.promotion);
+    if (!isCastlingMove(&only) && isPromotion(only) != (found.promotion != 0)) return false;
+    *move = only;
+    if (!isCastlingMove(&only)) move->promotion = promotionField(found.promotion);
     return true;
 }
 

@@ -30,6 +30,20 @@ std::string toSan(const Board* board, int team, const Move* previousMove, const 
 bool fromSan(const Board* board, int team, const Move* previousMove, const std::string& text,
              RankNames ranks, Move* move);
 
+// What a SAN text fits, to say why it names no single move: whether it reads as SAN at all, the
+// kind of piece and the square it names (0 and -1 for a castling), the promotion piece after the
+// square (a kind, 0 when none) and the legal moves of the team it fits, the promotion aside (none:
+// no such move; two or more: ambiguous).
+struct SanMatches {
+    bool readable = false;
+    int kind = 0;
+    int to = -1;
+    int8_t promotion = 0;
+    std::vector<Move> moves;
+};
+SanMatches matchSan(const Board* board, int team, const Move* previousMove, const std::string& text,
+                    RankNames ranks);
+
 // The legal move of the team that the from-to form names; a king's two-column step from its
 // square is the castling. Letters may be of either case. False for anything else.
 bool fromCoordinates(const Board* board, int team, const Move* previousMove,

@@ -114,6 +114,7 @@ std::string board(const PlayingScene& screen) {
     std::string state = !screen.getGameRunning()
                             ? "game over"
                             : spoken::sideName(game->getTurn(), game->getHumanColor()) + " to move";
+    if (screen.getPromotionPicker() != nullptr) state += ", choose the promotion piece";
     out += ",\"state\":" + quoted(state);
     ChessMan* selected = screen.getSelectedPiece();
     out += ",\"selected\":" + std::to_string(selected ? selected->getIndex() : -1);
@@ -121,8 +122,15 @@ std::string board(const PlayingScene& screen) {
     engine::Vec2 b2 = boardGeometry::squareCentre(1, 1);
     out += ",\"a1\":[" + number(a1.x) + "," + number(a1.y) + "],\"square\":[" +
            number(b2.x - a1.x) + "," + number(b2.y - a1.y) + "],\"squares\":[";
-    for (int i = 0; i < 64; ++i)
-        out += (i ? "," : "") + quoted(spoken::squareLabel(b, i, game->getHumanColor()));
+    for (int i = 0; i < 64; ++i) {
+        std::string label = spoken::squareLabel(b, i, game->getHumanColor());
+        // While the promotion picker is open its squares offer the pieces.
+        for (ChessMan* choice : screen.getPromotionChoices())
+            if (choice->getIndex() == i)
+                label =
+                    spoken::squareName(i) + ", promote to " + spoken::kindName(choice->getValue());
+        out += (i ? "," : "") + quoted(label);
+    }
     return out + "]}";
 }
 

@@ -114,4 +114,29 @@ TEST_F(KeyboardPlayTest, EscapeSlidersAndPopups) {
     EXPECT_EQ(keyboardPlay::focusName(), "board");
 }
 
+// The promotion picker by keys: Escape cancels the waiting move, Enter on a choice makes it.
+TEST_F(KeyboardPlayTest, PromotionPickerByKeys) {
+    SceneHandler::getInstance()->runSceneWithID(2);
+    host_->advance(0.1);
+    ASSERT_NE(screen(), nullptr);
+    game()->setChoosePromotion(true);
+    playAll("E2E4 D7D5 E4D5 E7E6 D5E6 E8E7 E6F7 A7A6");
+    key("Down");
+    EXPECT_EQ(keyboardPlay::focusName(), "board");
+    enterOn("F7");
+    enterOn("G8");
+    ASSERT_NE(screen()->getPromotionPicker(), nullptr);
+    EXPECT_TRUE(keyboardPlay::press("Escape"));
+    EXPECT_EQ(screen()->getPromotionPicker(), nullptr);
+    EXPECT_EQ(screen()->getSelectedPiece(), nullptr);
+    EXPECT_EQ(codeAt("F7"), PAWN);
+    enterOn("F7");
+    enterOn("G8");
+    ASSERT_NE(screen()->getPromotionPicker(), nullptr);
+    enterOn("G5");
+    host_->advance(1.2);
+    EXPECT_EQ(screen()->getPromotionPicker(), nullptr);
+    EXPECT_EQ(codeAt("G8"), KNIGHT);
+}
+
 }  // namespace

@@ -108,6 +108,75 @@ TEST_F(MoveBoxTest, CastlingByWordsAndCheck) {
                                         "Black bishop from d7 to b5, takes white bishop"}));
 }
 
+TEST_F(MoveBoxTest, StandardNotationPlaysAndSaysWhyNot) {
+    struct Case {
+        const char* line;
+        const char* reply;
+    };
+    const Case cases[] = {
+        {"e4", ""},
+        {"e5", ""},
+        {"Nc3", ""},
+        {"nc6", ""},  // a small piece letter
+        {"Ne2", "Which knight? Say Nce2 or Nge2"},
+        {"Nf5", "No white knight can go to f5"},
+        {"Qxe5", "No white queen can go to e5"},
+        {"d4=Q", "Only a pawn on the last rank promotes"},
+        {"Nge2+", ""},  // a wrong check sign is let pass
+        {"Bb4", ""},
+        {"O-O-O", "White king on e1 cannot move to c1"},
+        {"a3", ""},
+        {"Bxc3", ""},
+        {"Nxc3", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(type(c.line), c.reply) << c.line;
+    EXPECT_EQ(codeAt("C3"), KNIGHT);
+    EXPECT_EQ(codeAt("E2"), 0);
+    EXPECT_EQ(game()->getVectorMoveUndo().size(), 9u);
+}
+
+// A pawn reaching the last rank by the move box: the piece named in the line, else the picker
+// (when it is on) is announced and waits for a letter, else a queen as a tap makes.
+TEST_F(MoveBoxTest, PromotionByNotationAndByThePicker) {
+    for (const char* move : {"e4", "d5", "exd5", "e6", "dxe6", "Ke7", "exf7", "a6"})
+        ASSERT_EQ(type(move), "") << move;
+    struct Case {
+        bool picker;
+        const char* line;
+        const char* choice;  // a line typed after it, or null
+        int kind;
+    };
+    const Case cases[] = {
+        {true, "fxg8", "n", KNIGHT},
+        {true, "fxg8=R", nullptr, ROOK},
+        {false, "f7g8b", nullptr, BISHOP},
+        {false, "fxg8", nullptr, QUEEN},
+    };
+    for (const Case& c : cases) {
+        game()->setChoosePromotion(c.picker);
+        announcements::clear();
+        EXPECT_EQ(type(c.line), "") << c.line;
+        if (c.choice != nullptr) {
+            ASSERT_NE(screen()->getPromotionPicker(), nullptr) << c.line;
+            EXPECT_EQ(announcements::take(),
+                      (std::vector<std::string>{
+                          "Choose the promotion piece: queen on g8, rook on g7, bishop on g6 or "
+                          "knight on g5. Escape cancels the move"}));
+            EXPECT_EQ(type(c.choice), "");
+        }
+        EXPECT_EQ(screen()->getPromotionPicker(), nullptr) << c.line;
+        EXPECT_EQ(codeAt("G8"), c.kind) << c.line;
+        std::vector<std::string> said = announcements::take();
+        ASSERT_FALSE(said.empty()) << c.line;
+        EXPECT_EQ(said[0].rfind("White pawn from f7 to g8, takes black knight, promoted to ", 0),
+                  0u)
+            << said[0];
+        screen()->onUndoCallback(1);
+        host_->advance(1.2);
+        ASSERT_EQ(codeAt("F7"), PAWN) << c.line;
+    }
+}
+
 TEST_F(MoveBoxTest, RefusedWhileAMoveIsShownAndUnderAPopup) {
     EXPECT_EQ(moveBox::run("e2e4"), "");
     EXPECT_EQ(moveBox::run("e7e5"), "Wait: a move is being shown");

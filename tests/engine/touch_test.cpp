@@ -171,6 +171,16 @@ TEST_F(TouchTest, KeysGoTopmostFirstAndStopWhereTaken) {
     runtime().keyPressed(left);
     EXPECT_EQ(log_, "below:Left ");
     log_.clear();
+    // The first handler sees every press before the nodes; what it takes they never see.
+    runtime().setFirstKeyHandler([this](const KeyPress& p) {
+        log_ += "first:" + keyPressText(p) + " ";
+        return p.is("Left");
+    });
+    EXPECT_TRUE(runtime().keyPressed(left));
+    EXPECT_TRUE(runtime().keyPressed(undo));
+    EXPECT_EQ(log_, "first:Left first:ctrl+z below:ctrl+z ");
+    runtime().setFirstKeyHandler({});
+    log_.clear();
     runtime().stopFrameLoop();  // in the background nothing takes keys
     EXPECT_FALSE(runtime().keyPressed(undo));
     EXPECT_EQ(log_, "");

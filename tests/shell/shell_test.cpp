@@ -235,6 +235,22 @@ TEST(GameExecutableTest, ScholarsMateByDragAndDropEndsOnTheResultPage) {
     EXPECT_EQ(output.find("text=\"5.\""), std::string::npos);
 }
 
+// The same mate by keys alone: the arrows move the square cursor, Return taps at it, Escape puts
+// a picked-up piece down before it opens the settings, and Tab then walks the result page.
+TEST(GameExecutableTest, ScholarsMateByKeysEndsOnTheResultPage) {
+    ASSERT_NE(getenv("PASSANT_BIN"), nullptr);
+    ASSERT_NE(getenv("PASSANT_SOURCE"), nullptr);
+    TempFolder folder;
+    std::string output;
+    EXPECT_EQ(runPlayScriptWithDump("scholars_mate_keys", folder.path(), output), 0) << output;
+    EXPECT_NE(output.find("text=\"White wins\""), std::string::npos) << output;
+    EXPECT_NE(output.find("text=\"H5xF7\""), std::string::npos);
+    EXPECT_EQ(output.find("text=\"5.\""), std::string::npos);
+    EXPECT_NE(output.find("keyboard focus"), std::string::npos);
+    for (const char* shot : {"scholars_mate_keys_cursor.png", "scholars_mate_keys.png"})
+        EXPECT_EQ(access((folder.path() + "/" + shot).c_str(), F_OK), 0) << shot;
+}
+
 // --help lists every option and ends at once; an unknown option and a missing display end with
 // status 2 and one line saying why.
 TEST(GameExecutableTest, HelpUnknownOptionsAndNoDisplay) {
