@@ -25,7 +25,12 @@ namespace frames {
 inline constexpr const char* kPlayBackground = "play_bg.png";
 inline constexpr const char* kBoard = "chess_table.png";
 inline constexpr const char* kCoordinates = "coordinates.png";
-inline constexpr const char* kSquareHighlight = "item_chess_selected.png";
+inline constexpr const char* kSquareHighlight = "item_chess_selected.png";  // the selected piece
+inline constexpr const char* kMoveDot = "item_chess_move_dot.png";          // an empty destination
+inline constexpr const char* kCaptureRing = "item_chess_capture.png";       // a destination to take
+inline constexpr const char* kLastMove = "item_chess_last_move.png";        // both squares of it
+inline constexpr const char* kCheckGlow = "item_chess_check.png";           // a king in check
+inline constexpr const char* kTurnMarker = "time_turn.png";  // behind the king of the side to move
 inline constexpr const char* kClockBackground = "time_bg.png";
 inline constexpr ButtonFrames kMenuButton{"menu_button_normal.png", "menu_button_pressed.png"};
 inline constexpr ButtonFrames kHintButton{"hint_button_normal.png", "hint_button_pressed.png"};
@@ -90,6 +95,11 @@ inline constexpr const char* kBoardFrames[] = {
     frames::kBoard,
     frames::kCoordinates,
     frames::kSquareHighlight,
+    frames::kMoveDot,
+    frames::kCaptureRing,
+    frames::kLastMove,
+    frames::kCheckGlow,
+    frames::kTurnMarker,
     frames::kClockBackground,
     frames::kMenuButton.normal,
     frames::kMenuButton.pressed,
@@ -173,7 +183,8 @@ inline constexpr int kSquareSize = 90;
 inline constexpr int kBoardBorder = 12;  // frame around the 8 x 8 squares of "chess_table.png"
 inline constexpr int kPageWidth = 650;   // "chesswin_bg.png", "historyboard_bg.png"
 inline constexpr int kPageHeight = 150;
-inline constexpr int kDesignWidth = 768;  // "play_bg.png", "chess_bg_setup.png"
+inline constexpr int kTurnMarkerSize = 40;  // "time_turn.png", one row of the 80-unit clock panel
+inline constexpr int kDesignWidth = 768;    // "play_bg.png", "chess_bg_setup.png"
 inline constexpr int kDesignHeight = 1024;
 
 // Sounds under "audios".

@@ -1,21 +1,15 @@
-// The pictures that mark squares on the board, read when the marks are made and again on a
-// theme change.
+// Which picture marks a square the selected piece may move to.
 #pragma once
 
 #include <cstdint>
 
-namespace highlightFrames {
+#include "assets/resources.h"
 
-inline constexpr const char* kSelection = "item_chess_selected.png";  // the selected piece
-inline constexpr const char* kDestination = "item_chess_move_dot.png";
-inline constexpr const char* kCapture = "item_chess_capture.png";
-inline constexpr const char* kLastMove = "item_chess_last_move.png";  // both squares
-inline constexpr const char* kCheck = "item_chess_check.png";
-inline constexpr const char* kTurn = "time_turn.png";  // on the clock panel
+namespace highlightFrames {
 
 // A move block's picture by the code standing on its square (0: empty).
 inline const char* moveBlock(int8_t valueOnSquare) {
-    return valueOnSquare != 0 ? kCapture : kDestination;
+    return valueOnSquare != 0 ? assets::frames::kCaptureRing : assets::frames::kMoveDot;
 }
 
 }  // namespace highlightFrames

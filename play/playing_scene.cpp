@@ -40,6 +40,8 @@ bool PlayingScene::init() {
     bool restored = checkGameSaved();
     drawAll();
     if (restored) drawGameContinue();
+    // A restored game may stand in check.
+    kingCheck();
     addTouch();
     addKeys();
     settingsUpdate();

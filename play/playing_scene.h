@@ -104,6 +104,8 @@ class PlayingScene : public engine::Layer {
     void drawMoveBlock(const MoveSet* moves);
     ChessMan* drawMoveBlockAt(const int& index);
     ChessMan* drawMoveBlockAt(const int& row, const int& column);
+    // A square mark of the given picture on index, at the move blocks' depth.
+    ChessMan* drawSquareMark(const int& index, const char* frame);
     void clearMoveBlock();
     void showChoiceBlock();
     void clearChoiceBlock();
@@ -129,11 +131,14 @@ class PlayingScene : public engine::Layer {
     void pawnUp(ChessMan* piece, int teamOffset, int kind);
     void drawCurrentBlock();
     void ShowCurrentBlock(engine::Sprite* marker, engine::Vec2 position);
+    // Hides a side's last-move marker together with the marker of the square that move left.
     void HideCurrentBlock(engine::Sprite* marker);
     void HideCurrentBlock();
+    engine::Sprite* fromMarkerOf(const engine::Sprite* marker) const;
 
     // --- turn flow and game end (playing_scene_turn_flow.cpp)
     void newTurn();
+    // Swings a king in check and lays the red glow under it, for as long as the check lasts.
     void kingCheck();
     void waringActions(engine::Node* king);
     void safeActions(engine::Node* king);
@@ -168,6 +173,9 @@ class PlayingScene : public engine::Layer {
     void drawTime(engine::Sprite* clockBackground);
     void updateTime(float elapsed);
     void updateTimeLabel(engine::Label* label, const int& seconds);
+    // Marks the side to move on the clock panel, timed or not: a glow behind its king, and the
+    // other side's king and time dimmed. Nothing is marked once the game has ended.
+    void markTurn();
 
     // --- undo and hint (playing_scene_undo_hint.cpp)
     void doUndo(const MoveUndo* record);
@@ -212,6 +220,13 @@ class PlayingScene : public engine::Layer {
     ChessMan* getTeam2King() const { return team2King_; }
     engine::Sprite* getTeam1LastMoveMarker() const { return team1LastMoveMarker_; }
     engine::Sprite* getTeam2LastMoveMarker() const { return team2LastMoveMarker_; }
+    engine::Sprite* getTeam1LastMoveFromMarker() const { return team1LastMoveFromMarker_; }
+    engine::Sprite* getTeam2LastMoveFromMarker() const { return team2LastMoveFromMarker_; }
+    engine::Sprite* getTeam1CheckGlow() const { return team1CheckGlow_; }
+    engine::Sprite* getTeam2CheckGlow() const { return team2CheckGlow_; }
+    engine::Sprite* getTurnMarker() const { return turnMarker_; }
+    engine::Sprite* getTeam1ClockIcon() const { return team1ClockIcon_; }
+    engine::Sprite* getTeam2ClockIcon() const { return team2ClockIcon_; }
     engine::ListView* getPageList() const { return pageList_; }
     engine::ListView* getCapturedTeam1Row() const { return capturedTeam1Row_; }
     engine::ListView* getCapturedTeam2Row() const { return capturedTeam2Row_; }
@@ -267,6 +282,13 @@ class PlayingScene : public engine::Layer {
     ChessManList promotionChoices_;
     ChessMan* promotionPiece_ = nullptr;
     ChessMan* promotionBlock_ = nullptr;
+    // The squares the last moves came from, the red glow under a king in check, and the mark
+    // of the side to move on the clock panel.
+    engine::Sprite* team2LastMoveFromMarker_ = nullptr;
+    engine::Sprite* team1LastMoveFromMarker_ = nullptr;
+    engine::Sprite* team1CheckGlow_ = nullptr;
+    engine::Sprite* team2CheckGlow_ = nullptr;
+    engine::Sprite* turnMarker_ = nullptr;
     // The game was saved because the application went to the background.
     bool savedOnInterruption_ = false;
     // The piece under the finger since the touch began, and whether it follows the finger.

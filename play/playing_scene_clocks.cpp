@@ -16,6 +16,10 @@ constexpr float kIconScale = 0.4f;
 constexpr float kLabelScale = 0.6f;
 const char* const kFont = assets::kFont;
 const char* const kNoLimitText = "--";
+// The side not to move stands back behind the side to move.
+constexpr int kBright = 255;
+constexpr int kDimmedIcon = 110;
+constexpr int kDimmedLabel = 100;
 constexpr int kTeam1Won = 0;
 constexpr int kTeam2Won = 20;
 
@@ -26,6 +30,10 @@ void PlayingScene::drawTime(engine::Sprite* clockBackground) {
     bool team1White = gameData_->getHumanColor();
     const char* whiteKing = assets::pieceFrame(KING, true);
     const char* blackKing = assets::pieceFrame(KING, false);
+
+    // Behind the kings: the mark of the side to move.
+    turnMarker_ = engine::Sprite::createWithFrameName(assets::frames::kTurnMarker);
+    clockBackground->addChild(turnMarker_);
 
     team1ClockIcon_ = engine::Sprite::createWithFrameName(team1White ? whiteKing : blackKing);
     team1ClockIcon_->setPosition(0.2f * size.width, 0.75f * size.height);
@@ -54,6 +62,20 @@ void PlayingScene::drawTime(engine::Sprite* clockBackground) {
     team2ClockLabel_->setPosition(0.4f * size.width, 0.45f * size.height);
     team2ClockLabel_->setScale(kLabelScale);
     clockBackground->addChild(team2ClockLabel_);
+    markTurn();
+}
+
+void PlayingScene::markTurn() {
+    if (turnMarker_ == nullptr) return;
+    bool team2 = gameData_->getTurn();
+    engine::Sprite* king = team2 ? team2ClockIcon_ : team1ClockIcon_;
+    turnMarker_->setPosition(king->getPosition());
+    turnMarker_->setVisible(gameRunning_);
+    bool team1Bright = !gameRunning_ || !team2, team2Bright = !gameRunning_ || team2;
+    team1ClockIcon_->setOpacity(team1Bright ? kBright : kDimmedIcon);
+    team1ClockLabel_->setOpacity(team1Bright ? kBright : kDimmedLabel);
+    team2ClockIcon_->setOpacity(team2Bright ? kBright : kDimmedIcon);
+    team2ClockLabel_->setOpacity(team2Bright ? kBright : kDimmedLabel);
 }
 
 void PlayingScene::settingsUpdate() {

@@ -7,6 +7,7 @@
 #include "engine/scene.h"
 #include "engine/touch.h"
 #include "play/board_geometry.h"
+#include "play/highlight_frames.h"
 #include "play/play_observer.h"
 #include "play/playing_scene.h"
 #include "rules/attacks.h"
@@ -24,7 +25,6 @@ constexpr float kLongestSlide = 0.5f;
 constexpr float kCaptureShare = 0.8f;
 constexpr int kShown = 255;
 constexpr int kHidden = 0;
-const char* const kHighlightFrame = assets::frames::kSquareHighlight;
 // The promotion picker: above the pieces, below the popups.
 constexpr int kPickerZ = 5;
 constexpr float kPickerInset = 4;
@@ -338,7 +338,13 @@ void PlayingScene::drawMoveBlock(const MoveSet* moves) {
 }
 
 ChessMan* PlayingScene::drawMoveBlockAt(const int& index) {
-    ChessMan* block = ChessMan::createChessManWithSpriteFrameName(kHighlightFrame);
+    // A dot on an empty square, a ring around a piece it would take.
+    int8_t value = getPieceAt(gameData_->getChessBroad(), index);
+    return drawSquareMark(index, highlightFrames::moveBlock(value));
+}
+
+ChessMan* PlayingScene::drawSquareMark(const int& index, const char* frame) {
+    ChessMan* block = ChessMan::createChessManWithSpriteFrameName(frame);
     block->setPosition(getPositionByIndex(index));
     block->setIndex(index);
     block->setValue(getPieceAt(gameData_->getChessBroad(), index));
@@ -355,7 +361,9 @@ void PlayingScene::clearMoveBlock() {
     moveBlocks_.clear();
 }
 
-void PlayingScene::showChoiceBlock() { choiceBlock_ = drawMoveBlockAt(selectedPiece_->getIndex()); }
+void PlayingScene::showChoiceBlock() {
+    choiceBlock_ = drawSquareMark(selectedPiece_->getIndex(), assets::frames::kSquareHighlight);
+}
 
 void PlayingScene::clearChoiceBlock() {
     if (choiceBlock_ == nullptr) return;
@@ -388,6 +396,8 @@ void PlayingScene::excuteMoveData(const int& from, const int& to, const int& pro
 
 void PlayingScene::excuteMoveImage(ChessMan* piece, ChessMan* target) {
     engine::Vec2 destination = target->getPosition();
+    // The square it leaves, wherever a drag let it go.
+    engine::Vec2 origin = getPositionByIndex(piece->getIndex());
     int to = target->getIndex();
     playMoveSound(piece, target);
     moveDuration_ = slideSeconds(piece->getPosition(), destination);
@@ -396,6 +406,7 @@ void PlayingScene::excuteMoveImage(ChessMan* piece, ChessMan* target) {
 
     bool team2Moving = gameData_->getTurn();
     ShowCurrentBlock(team2Moving ? team2LastMoveMarker_ : team1LastMoveMarker_, destination);
+    ShowCurrentBlock(team2Moving ? team2LastMoveFromMarker_ : team1LastMoveFromMarker_, origin);
 
     int teamFlag = team2Moving ? 1 : 0;
     runAction(engine::act::sequence(
@@ -465,14 +476,30 @@ void PlayingScene::pawnUp(ChessMan* piece, int teamOffset, int kind) {
 }
 
 void PlayingScene::drawCurrentBlock() {
-    team2LastMoveMarker_ = engine::Sprite::createWithFrameName(kHighlightFrame);
-    team1LastMoveMarker_ = engine::Sprite::createWithFrameName(kHighlightFrame);
-    for (engine::Sprite* marker : {team2LastMoveMarker_, team1LastMoveMarker_}) {
+    team2LastMoveMarker_ = engine::Sprite::createWithFrameName(assets::frames::kLastMove);
+    team1LastMoveMarker_ = engine::Sprite::createWithFrameName(assets::frames::kLastMove);
+    team2LastMoveFromMarker_ = engine::Sprite::createWithFrameName(assets::frames::kLastMove);
+    team1LastMoveFromMarker_ = engine::Sprite::createWithFrameName(assets::frames::kLastMove);
+    for (engine::Sprite* marker : {team2LastMoveMarker_, team1LastMoveMarker_,
+                                   team2LastMoveFromMarker_, team1LastMoveFromMarker_}) {
         marker->setPosition(getPositionByIndex(0));
         marker->setOpacity(kHidden);
         addChild(marker, 3);
         marker->setVisible(gameData_->getHighlightLastMove());
     }
+    // Over the last move's wash, under the king.
+    team1CheckGlow_ = engine::Sprite::createWithFrameName(assets::frames::kCheckGlow);
+    team2CheckGlow_ = engine::Sprite::createWithFrameName(assets::frames::kCheckGlow);
+    for (engine::Sprite* glow : {team1CheckGlow_, team2CheckGlow_}) {
+        glow->setVisible(false);
+        addChild(glow, 3);
+    }
+}
+
+engine::Sprite* PlayingScene::fromMarkerOf(const engine::Sprite* marker) const {
+    if (marker == team1LastMoveMarker_) return team1LastMoveFromMarker_;
+    if (marker == team2LastMoveMarker_) return team2LastMoveFromMarker_;
+    return nullptr;
 }
 
 void PlayingScene::ShowCurrentBlock(engine::Sprite* marker, engine::Vec2 position) {
@@ -480,7 +507,10 @@ void PlayingScene::ShowCurrentBlock(engine::Sprite* marker, engine::Vec2 positio
     marker->setOpacity(kShown);
 }
 
-void PlayingScene::HideCurrentBlock(engine::Sprite* marker) { marker->setOpacity(kHidden); }
+void PlayingScene::HideCurrentBlock(engine::Sprite* marker) {
+    marker->setOpacity(kHidden);
+    if (engine::Sprite* from = fromMarkerOf(marker)) from->setOpacity(kHidden);
+}
 
 void PlayingScene::HideCurrentBlock() {
     if (!gameRunning_) {

@@ -4,6 +4,7 @@
 #include "engine/sprite.h"
 #include "menus/selector.h"
 #include "menus/settings_popup.h"
+#include "play/highlight_frames.h"
 #include "play/playing_scene.h"
 #include "play/top_button_pictures.h"
 #include "state/game_data.h"
@@ -11,7 +12,6 @@
 namespace {
 
 constexpr int kPopupZ = 6;
-const char* const kHighlightFrame = assets::frames::kSquareHighlight;
 const char* const kWhiteKing = assets::pieceFrame(KING, true);
 const char* const kBlackKing = assets::pieceFrame(KING, false);
 
@@ -47,8 +47,10 @@ void PlayingScene::settingsHighlightLegalMoves(engine::Counted* /*sender*/) {
 
 void PlayingScene::settingsHighlightLastMove(engine::Counted* /*sender*/) {
     bool visible = gameData_->getHighlightLastMove();
-    team1LastMoveMarker_->setVisible(visible);
-    team2LastMoveMarker_->setVisible(visible);
+    for (engine::Sprite* marker : {team1LastMoveMarker_, team2LastMoveMarker_,
+                                   team1LastMoveFromMarker_, team2LastMoveFromMarker_}) {
+        marker->setVisible(visible);
+    }
 }
 
 void PlayingScene::settingsCoordinates(engine::Counted* /*sender*/) {
@@ -73,16 +75,22 @@ void PlayingScene::settingsThemes(engine::Counted* /*sender*/) {
     // On the board, in the captured rows and out of play alike.
     for (ChessMan* piece : allPieces_) onChangeThemes(piece);
 
-    for (ChessMan* block : moveBlocks_) block->initWithFrameName(kHighlightFrame);
-    if (choiceBlock_ != nullptr) choiceBlock_->initWithFrameName(kHighlightFrame);
+    for (ChessMan* block : moveBlocks_)
+        block->initWithFrameName(highlightFrames::moveBlock(block->getValue()));
+    if (choiceBlock_ != nullptr) choiceBlock_->initWithFrameName(assets::frames::kSquareHighlight);
 
     capturesPageBackground_->initWithFrameName(assets::frames::kCapturesPage);
     historyPageBackground_->initWithFrameName(assets::frames::kHistoryPage);
 
     for (ChessMan* icon : historyIcons_) onChangeThemes(icon);
 
-    team1LastMoveMarker_->initWithFrameName(kHighlightFrame);
-    team2LastMoveMarker_->initWithFrameName(kHighlightFrame);
+    for (engine::Sprite* marker : {team1LastMoveMarker_, team2LastMoveMarker_,
+                                   team1LastMoveFromMarker_, team2LastMoveFromMarker_}) {
+        marker->initWithFrameName(assets::frames::kLastMove);
+    }
+    team1CheckGlow_->initWithFrameName(assets::frames::kCheckGlow);
+    team2CheckGlow_->initWithFrameName(assets::frames::kCheckGlow);
+    turnMarker_->initWithFrameName(assets::frames::kTurnMarker);
 }
 
 void PlayingScene::onChangeThemes(ChessMan* piece) {

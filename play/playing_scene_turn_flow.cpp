@@ -72,6 +72,7 @@ void PlayingScene::newTurn() {
     runAction(engine::act::sequence({engine::act::delay(kTurnPauseShare * moveDuration_),
                                      engine::act::call([this]() { delayTurn(); })}));
     kingCheck();
+    markTurn();
 }
 
 void PlayingScene::delayTurn() {
@@ -81,19 +82,23 @@ void PlayingScene::delayTurn() {
 
 void PlayingScene::kingCheck() {
     const Board* board = gameData_->getChessBroad();
-    if (team1King_ != nullptr) {
-        if (kingInCheck(board, TEAM_1)) {
-            waringActions(team1King_);
+    struct Side {
+        ChessMan* king;
+        engine::Sprite* glow;
+        int8_t team;
+    };
+    for (const Side& side :
+         {Side{team1King_, team1CheckGlow_, TEAM_1}, Side{team2King_, team2CheckGlow_, TEAM_2}}) {
+        if (side.king == nullptr) continue;
+        bool check = kingInCheck(board, side.team);
+        if (check) {
+            waringActions(side.king);
         } else {
-            safeActions(team1King_);
+            safeActions(side.king);
         }
-    }
-    if (team2King_ != nullptr) {
-        if (kingInCheck(board, TEAM_2)) {
-            waringActions(team2King_);
-        } else {
-            safeActions(team2King_);
-        }
+        // The king's square: the sprite may still be sliding there.
+        side.glow->setPosition(getPositionByIndex(side.king->getIndex()));
+        side.glow->setVisible(check);
     }
 }
 
@@ -144,6 +149,7 @@ void PlayingScene::GameOver(const std::string& message, const int& winner,
     } else if (winner == kWinnerTeam1 || winner == kWinnerTeam2) {
         audio->playEffect(assets::sounds::kWin);
     }
+    markTurn();
     winActions(winner);
     playObserver::get().gameEnded(*this, message, winner, reason);
 }

@@ -60,6 +60,7 @@ void PlayingScene::onUndoCallback(int count) {
     if (team1King_ != nullptr) safeActions(team1King_);
     if (team2King_ != nullptr) safeActions(team2King_);
     kingCheck();
+    markTurn();
     playObserver::get().movesTakenBack(*this, takenBack);
 }
 

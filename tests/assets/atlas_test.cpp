@@ -72,7 +72,14 @@ TEST(AtlasFrames, BoardAtlasesMatchThePlayScreenGeometry) {
         expectSize(a, "chess_table.png", board, board);
         EXPECT_LE(board, assets::kDesignWidth);
         expectSize(a, "coordinates.png", 8 * assets::kSquareSize, 8 * assets::kSquareSize);
-        expectSize(a, "item_chess_selected.png", assets::kSquareSize, assets::kSquareSize);
+        for (const char* mark :
+             {assets::frames::kSquareHighlight, assets::frames::kMoveDot,
+              assets::frames::kCaptureRing, assets::frames::kLastMove, assets::frames::kCheckGlow})
+            expectSize(a, mark, assets::kSquareSize, assets::kSquareSize);
+        // The turn mark lies behind one king of the clock panel, within its half of the panel.
+        expectSize(a, assets::frames::kTurnMarker, assets::kTurnMarkerSize,
+                   assets::kTurnMarkerSize);
+        EXPECT_LE(2 * assets::kTurnMarkerSize, units(a, frame(a, "time_bg.png").h));
         expectSize(a, "chesswin_bg.png", assets::kPageWidth, assets::kPageHeight);
         expectSize(a, "historyboard_bg.png", assets::kPageWidth, assets::kPageHeight);
         // The top row spaces hint and undo by the menu button's width.

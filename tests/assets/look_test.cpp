@@ -1,6 +1,7 @@
 // The pictures read on the screens that show them: pages cover their whole rectangle, black
-// pieces are dark and white ones light, the highlight stands out on both square colours, the
-// pieces fill their squares and rows, and the clock texts fit their panel.
+// pieces are dark and white ones light, the square marks stand out on both square colours and
+// differ from each other, a king in check glows red, the pieces fill their squares and rows, and
+// the clock texts and the turn mark fit their panel.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -89,32 +90,158 @@ TEST(Look, BlackPiecesAreDarkAndWhitePiecesLight) {
     }
 }
 
-TEST(Look, HighlightStandsOutOnBothSquareColours) {
+// The dark square (row 0, column 0) and its light neighbour, sampled mid-square.
+struct Squares {
+    Rgba dark, light;
+};
+
+Squares squaresOf(const Loaded& a) {
     const int U = 2;  // pixels per unit
+    Rect board = frame(a, "chess_table.png");
+    const int sq = assets::kSquareSize * U, border = assets::kBoardBorder * U;
+    int cy = board.y + board.h - border - sq / 2;
+    return {pixel(a.texture, board.x + border + sq / 2, cy),
+            pixel(a.texture, board.x + border + sq + sq / 2, cy)};
+}
+
+// A mark's pixel laid over a square's colour.
+Rgba over(const Rgba& p, const Rgba& square) {
+    return {p.r * p.a + square.r * (1 - p.a), p.g * p.a + square.g * (1 - p.a),
+            p.b * p.a + square.b * (1 - p.a), 1};
+}
+
+double distance(const Rgba& a, const Rgba& b) {
+    return std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) +
+                     (a.b - b.b) * (a.b - b.b));
+}
+
+// The selection ring, a destination's dot and a capture's ring each stand out on both square
+// colours: the spread of brightness across the mark over the square, the square included.
+TEST(Look, HighlightStandsOutOnBothSquareColours) {
     for (int n = 1; n <= assets::kBoardAtlasCount; ++n) {
         Loaded a = load(assets::kBoardAtlasFormat, n);
-        Rect board = frame(a, "chess_table.png"), mark = frame(a, "item_chess_selected.png");
-        ASSERT_EQ(mark.w, assets::kSquareSize * U);
-        // Square (row 0, column 0) is dark, its right neighbour light; both sampled mid-square.
-        const int sq = assets::kSquareSize * U, border = assets::kBoardBorder * U;
-        for (int column : {0, 1}) {
-            int cx = board.x + border + column * sq + sq / 2,
-                cy = board.y + board.h - border - sq / 2;
-            Rgba square = pixel(a.texture, cx, cy);
-            // The spread of brightness across the mark over the square, the square included.
-            double base = luma(square.r, square.g, square.b), lightest = base, darkest = base;
-            for (int y = mark.y; y < mark.y + mark.h; ++y)
-                for (int x = mark.x; x < mark.x + mark.w; ++x) {
-                    Rgba p = pixel(a.texture, x, y);
-                    double over =
-                        luma(p.r * p.a + square.r * (1 - p.a), p.g * p.a + square.g * (1 - p.a),
-                             p.b * p.a + square.b * (1 - p.a));
-                    lightest = std::max(lightest, over);
-                    darkest = std::min(darkest, over);
-                }
-            EXPECT_GT(lightest - darkest, 0.4)
-                << "board atlas " << n << (column ? ", light" : ", dark") << " square";
+        Squares squares = squaresOf(a);
+        for (const char* name : {assets::frames::kSquareHighlight, assets::frames::kMoveDot,
+                                 assets::frames::kCaptureRing}) {
+            Rect mark = frame(a, name);
+            ASSERT_EQ(mark.w, assets::kSquareSize * 2);
+            for (bool light : {false, true}) {
+                const Rgba& square = light ? squares.light : squares.dark;
+                double base = luma(square.r, square.g, square.b), lightest = base, darkest = base;
+                for (int y = mark.y; y < mark.y + mark.h; ++y)
+                    for (int x = mark.x; x < mark.x + mark.w; ++x) {
+                        Rgba p = over(pixel(a.texture, x, y), square);
+                        lightest = std::max(lightest, luma(p.r, p.g, p.b));
+                        darkest = std::min(darkest, luma(p.r, p.g, p.b));
+                    }
+                EXPECT_GT(lightest - darkest, 0.4) << "board atlas " << n << ", " << name
+                                                   << (light ? ", light" : ", dark") << " square";
+            }
         }
+    }
+}
+
+// How much of a mark covers the middle of its square, a corner, and the ring where a
+// capture's mark runs around the piece standing there.
+struct Cover {
+    double middle, corner, around;
+};
+
+Cover coverOf(const Loaded& a, const Rect& r) {
+    auto mean = [&](int x0, int y0, int size) {
+        double sum = 0;
+        for (int y = y0; y < y0 + size; ++y)
+            for (int x = x0; x < x0 + size; ++x) sum += pixel(a.texture, x, y).a;
+        return sum / (size * size);
+    };
+    int part = r.w / 10;
+    // Left of the middle, about 0.42 of the square out.
+    return {mean(r.x + r.w / 2 - part / 2, r.y + r.h / 2 - part / 2, part),
+            mean(r.x + r.w / 40, r.y + r.h / 40, part),
+            mean(r.x + r.w / 12 - part / 4, r.y + r.h / 2 - part / 4, part / 2)};
+}
+
+// Told apart at a glance: the selection rings the whole square, corners included; an empty
+// destination is a dot in the middle; a capture rings the piece and leaves middle and corners
+// free; the last move washes the whole square evenly.
+TEST(Look, SelectionDestinationsCapturesAndTheLastMoveDiffer) {
+    for (int n = 1; n <= assets::kBoardAtlasCount; ++n) {
+        SCOPED_TRACE("board atlas " + std::to_string(n));
+        Loaded a = load(assets::kBoardAtlasFormat, n);
+        Cover selection = coverOf(a, frame(a, assets::frames::kSquareHighlight));
+        Cover dot = coverOf(a, frame(a, assets::frames::kMoveDot));
+        Cover capture = coverOf(a, frame(a, assets::frames::kCaptureRing));
+        Cover last = coverOf(a, frame(a, assets::frames::kLastMove));
+        EXPECT_GT(selection.corner, 0.5);
+        EXPECT_GT(dot.middle, 0.9);
+        EXPECT_LT(dot.corner, 0.01);
+        EXPECT_LT(dot.around, 0.01);
+        EXPECT_LT(capture.middle, 0.01);
+        EXPECT_LT(capture.corner, 0.01);
+        EXPECT_GT(capture.around, 0.9);
+        EXPECT_NEAR(last.middle, last.corner, 0.25);
+        EXPECT_GT(last.middle, 0.3);
+        EXPECT_LT(last.middle, 0.7);  // the piece and the square still show through
+    }
+}
+
+// The last move's wash tints both square colours visibly, in the middle where the piece stands.
+TEST(Look, LastMoveTintsBothSquareColours) {
+    for (int n = 1; n <= assets::kBoardAtlasCount; ++n) {
+        Loaded a = load(assets::kBoardAtlasFormat, n);
+        Squares squares = squaresOf(a);
+        Rect r = frame(a, assets::frames::kLastMove);
+        Rgba middle = pixel(a.texture, r.x + r.w / 2, r.y + r.h / 2);
+        for (bool light : {false, true}) {
+            const Rgba& square = light ? squares.light : squares.dark;
+            EXPECT_GT(distance(over(middle, square), square), 0.12)
+                << "board atlas " << n << (light ? ", light" : ", dark") << " square";
+        }
+    }
+}
+
+// A king in check glows red on both square colours (on the red board's red squares too) in the
+// band around the piece, and the glow fades out before the corners.
+TEST(Look, CheckGlowIsRedOnBothSquareColours) {
+    for (int n = 1; n <= assets::kBoardAtlasCount; ++n) {
+        Loaded a = load(assets::kBoardAtlasFormat, n);
+        Squares squares = squaresOf(a);
+        Rect r = frame(a, assets::frames::kCheckGlow);
+        const double pi = std::acos(-1.0);
+        for (bool light : {false, true}) {
+            const Rgba& square = light ? squares.light : squares.dark;
+            // Eight points 0.38 of the square from its middle, just outside a piece's outline.
+            for (int k = 0; k < 8; ++k) {
+                double angle = k * pi / 4;
+                int x = r.x + r.w / 2 + static_cast<int>(0.38 * r.w * std::cos(angle));
+                int y = r.y + r.h / 2 + static_cast<int>(0.38 * r.h * std::sin(angle));
+                Rgba p = over(pixel(a.texture, x, y), square);
+                EXPECT_GT(p.r - std::max(p.g, p.b), 0.45)
+                    << "board atlas " << n << (light ? ", light" : ", dark") << " square";
+                EXPECT_GT(distance(p, square), 0.25)
+                    << "board atlas " << n << (light ? ", light" : ", dark") << " square";
+            }
+        }
+        EXPECT_LT(pixel(a.texture, r.x + 2, r.y + 2).a, 0.1) << "board atlas " << n;
+    }
+}
+
+// The mark of the side to move is a bright ring in the highlight colour around a glow that lets
+// the king in front of it show.
+TEST(Look, TurnMarkIsABrightRingAroundAGlow) {
+    for (int n = 1; n <= assets::kBoardAtlasCount; ++n) {
+        Loaded a = load(assets::kBoardAtlasFormat, n);
+        Rect r = frame(a, assets::frames::kTurnMarker);
+        double brightestRing = 0;
+        for (int x = r.x; x < r.x + r.w / 4; ++x) {
+            Rgba p = pixel(a.texture, x, r.y + r.h / 2);
+            brightestRing = std::max(brightestRing, p.a * luma(p.r, p.g, p.b));
+        }
+        EXPECT_GT(brightestRing, 0.6) << "board atlas " << n;
+        Rgba middle = pixel(a.texture, r.x + r.w / 2, r.y + r.h / 2);
+        EXPECT_GT(middle.a, 0.4) << "board atlas " << n;
+        EXPECT_LT(middle.a, 0.95) << "board atlas " << n;
+        EXPECT_LT(pixel(a.texture, r.x + 1, r.y + 1).a, 0.05) << "board atlas " << n;
     }
 }
 

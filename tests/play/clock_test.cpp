@@ -83,7 +83,8 @@ TEST_F(ClockTest, TheClocksStandBesideKingsOfTheirTeamsColours) {
 
     std::vector<std::string> kings;
     for (engine::Node* child : clock->getChildren()) {
-        if (auto* sprite = dynamic_cast<engine::Sprite*>(child))
+        auto* sprite = dynamic_cast<engine::Sprite*>(child);
+        if (sprite != nullptr && sprite != screen()->getTurnMarker())
             kings.push_back(sprite->getFrameName());
     }
     // Team 1 plays black here: its king is the upper picture.

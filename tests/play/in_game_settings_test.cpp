@@ -243,13 +243,23 @@ TEST_F(InGameSettingsTest, EachDisplayOptionFollowsItsToggleBothWays) {
         }
         return true;
     };
-    auto markersVisible = [this] {
-        return screen()->getTeam1LastMoveMarker()->isVisible() &&
-               screen()->getTeam2LastMoveMarker()->isVisible();
+    // Both squares of each side's last move.
+    auto markers = [this] {
+        return std::vector<engine::Sprite*>{
+            screen()->getTeam1LastMoveMarker(), screen()->getTeam2LastMoveMarker(),
+            screen()->getTeam1LastMoveFromMarker(), screen()->getTeam2LastMoveFromMarker()};
     };
-    auto markersHidden = [this] {
-        return !screen()->getTeam1LastMoveMarker()->isVisible() &&
-               !screen()->getTeam2LastMoveMarker()->isVisible();
+    auto markersVisible = [markers] {
+        for (engine::Sprite* marker : markers()) {
+            if (!marker->isVisible()) return false;
+        }
+        return true;
+    };
+    auto markersHidden = [markers] {
+        for (engine::Sprite* marker : markers()) {
+            if (marker->isVisible()) return false;
+        }
+        return true;
     };
     engine::Sprite* coordinates = coordinatesOnScreen();
     ASSERT_NE(coordinates, nullptr);
@@ -313,9 +323,10 @@ TEST_F(InGameSettingsTest, AThemeChangeRepicturesEveryNodeOfATwoPlayerGame) {
     ASSERT_EQ(game()->getThemeIndex(), 7);  // pieces 7, board 1
     changeThemeAndCheck(2);                 // pieces 2, board 2
     // In the scene: 27 pieces on the board, 5 captured, 18 history icons (the promoted queen's
-    // among them), 3 blocks, 2 markers, 5 backgrounds, the clock and its 2 icons, 8 button
-    // pictures; then the 32 pieces and 18 icons of the screen's lists once more.
-    EXPECT_EQ(checkedPictures_, 27 + 5 + 18 + 3 + 2 + 5 + 3 + 8 + 32 + 18);
+    // among them), 3 blocks, 4 last-move markers, 2 check glows, 5 backgrounds, the clock with
+    // its 2 icons and its turn mark, 8 button pictures; then the 32 pieces and 18 icons of the
+    // screen's lists once more.
+    EXPECT_EQ(checkedPictures_, 27 + 5 + 18 + 3 + 4 + 2 + 5 + 4 + 8 + 32 + 18);
     EXPECT_EQ(pieceOn("A8")->getFrameName(), "item_chess_queen_white.png");
 
     tapPopup(SettingsPopup::kTagBack);

@@ -65,6 +65,85 @@ Image drawSelected(const BoardTheme& t, int s) {
     return img;
 }
 
+// The dark line that edges the marks, so that they read on light and dark squares alike.
+Colour edgeOf(const BoardTheme& t, float alpha) {
+    Colour dark = shade(t.accent, 0.25f);
+    dark.a = alpha;
+    return dark;
+}
+
+Colour brightOf(const BoardTheme& t) {
+    Colour c = shade(t.accent, 1.12f);
+    c.a = 1.0f;
+    return c;
+}
+
+// An empty square the selected piece may go to: a small round dot edged in dark, with a soft
+// shadow and a glint, far smaller than the selection's ring.
+Image drawMoveDot(const BoardTheme& t, int s) {
+    Image img(s, s);
+    const float c = s * 0.5f, r = s * 0.15f, edge = s * 0.03f;
+    img.paint(blur(circle(s, s, c, c + edge, r + edge), edge), Colour{0, 0, 0, 0.4f});
+    img.paint(circle(s, s, c, c, r + edge), edgeOf(t, 0.85f));
+    img.paint(circle(s, s, c, c, r), brightOf(t));
+    img.paint(circle(s, s, c - r * 0.3f, c - r * 0.3f, r * 0.35f), Colour{1, 1, 1, 0.4f});
+    return img;
+}
+
+// A square where the selected piece would capture: a round ring around the piece standing
+// there, in the highlight colour between two dark lines; the corners stay free.
+Image drawCaptureRing(const BoardTheme& t, int s) {
+    Image img(s, s);
+    const float c = s * 0.5f, r = s * 0.425f, width = s * 0.06f, edge = s * 0.02f;
+    img.paint(ring(s, s, c, c, r, width + 2 * edge), edgeOf(t, 0.85f));
+    img.paint(ring(s, s, c, c, r, width), brightOf(t));
+    return img;
+}
+
+// Both squares of the last move: an even wash of the highlight colour over the whole square,
+// with a faint darker edge; the pieces stand on it.
+Image drawLastMove(const BoardTheme& t, int s) {
+    Image img(s, s);
+    Colour wash = t.accent;
+    wash.a = 0.45f;
+    img.paint(Mask(s, s, 1.0f), wash);
+    Mask inner = roundedRect(s, s, s * 0.035f, s * 0.035f, s * 0.965f, s * 0.965f, s * 0.02f);
+    img.paint(subtract(Mask(s, s, 1.0f), inner), edgeOf(t, 0.35f));
+    return img;
+}
+
+// A king in check: a red glow on its square, full under the piece and fading out toward the
+// corners, so that a wide band of red shows around the king; a thin deep-red ring holds its
+// shape on a red square too.
+Image drawCheckGlow(int s) {
+    Image img(s, s);
+    const float c = s * 0.5f;
+    img.paintWith(Mask(s, s, 1.0f), [&](int x, int y) {
+        float dx = (x + 0.5f - c) / s, dy = (y + 0.5f - c) / s;
+        float d = std::sqrt(dx * dx + dy * dy);
+        float v = std::clamp((d - 0.22f) / (0.75f - 0.22f), 0.0f, 1.0f);
+        float a = 1.0f - v * v * (3 - 2 * v);
+        return Colour{1.0f - 0.35f * v, 0.08f * (1 - v), 0.04f * (1 - v), a};
+    });
+    img.paint(ring(s, s, c, c, s * 0.455f, s * 0.02f), Colour{0.5f, 0.0f, 0.02f, 0.75f});
+    return img;
+}
+
+// The side to move on the clock panel: a glow in the highlight colour behind its king.
+Image drawTurnMarker(const BoardTheme& t, int s) {
+    Image img(s, s);
+    const float c = s * 0.5f;
+    Colour glow = brightOf(t);
+    img.paintWith(Mask(s, s, 1.0f), [&](int x, int y) {
+        float dx = (x + 0.5f - c) / s, dy = (y + 0.5f - c) / s;
+        Colour g = glow;
+        g.a = 0.85f * std::exp(-(dx * dx + dy * dy) / 0.07f);
+        return g;
+    });
+    img.paint(ring(s, s, c, c, s * 0.44f, s * 0.05f), brightOf(t));
+    return img;
+}
+
 // Paints one line of text with its left end at x and its baseline at y.
 void paintText(Image& img, const FontFace& f, const std::string& text, float px, float x, float y,
                const Colour& c) {
@@ -330,7 +409,12 @@ void addBoardFrames(Atlas& atlas, int n) {
                      assets::kDesignWidth * U, assets::kDesignHeight * U));
     atlas.add("chess_table.png", drawBoard(t, assets::kSquareSize * U, assets::kBoardBorder * U));
     atlas.add("coordinates.png", drawCoordinates(t, assets::kSquareSize * U));
-    atlas.add("item_chess_selected.png", drawSelected(t, assets::kSquareSize * U));
+    atlas.add(assets::frames::kSquareHighlight, drawSelected(t, assets::kSquareSize * U));
+    atlas.add(assets::frames::kMoveDot, drawMoveDot(t, assets::kSquareSize * U));
+    atlas.add(assets::frames::kCaptureRing, drawCaptureRing(t, assets::kSquareSize * U));
+    atlas.add(assets::frames::kLastMove, drawLastMove(t, assets::kSquareSize * U));
+    atlas.add(assets::frames::kCheckGlow, drawCheckGlow(assets::kSquareSize * U));
+    atlas.add(assets::frames::kTurnMarker, drawTurnMarker(t, assets::kTurnMarkerSize * U));
     atlas.add("time_bg.png", drawTimePanel(t, 180 * U, 80 * U));
     struct Top {
         const char* name;
