@@ -139,6 +139,12 @@ inline constexpr int kThemeCount = sizeof(kThemes) / sizeof(kThemes[0]);
 inline constexpr unsigned kBoardBackgroundColours[] = {0x26150b, 0x0d1c38, 0x172a13, 0x4a1e08,
                                                        0x222428, 0x2e070a, 0x2f3134};
 
+// The light and dark squares of each board atlas (0xRRGGBB, atlases 1 to 7). A player who asks
+// for more contrast sees the pair that differs most, drawn flat over the board of any theme.
+inline constexpr unsigned kBoardSquareColours[][2] = {
+    {0xeccb9a, 0xa86e3f}, {0xe3ecf6, 0x7196c4}, {0xeeeed2, 0x769656}, {0xfde8cc, 0xe08a45},
+    {0xdadada, 0x8a8c90}, {0xf5e1dc, 0xb8484c}, {0xe6e6e6, 0xa2a4a7}};
+
 // The shared Menu atlas: main menu, setup screen, popups, page buttons. The theme selector
 // pictures of kThemes are in it too.
 inline constexpr const char* kMenuFrames[] = {

@@ -43,6 +43,8 @@ class PlayingScene : public engine::Layer {
     static constexpr int kTagPromotedPicture = 300;
     // The promotion picker's node.
     static constexpr const char* kPromotionPickerName = "PROMOTION_PICKER";
+    // The flat squares of the high-contrast board.
+    static constexpr const char* kHighContrastSquaresName = "HIGH_CONTRAST_SQUARES";
     // The second line of the result page: why nobody won.
     static constexpr const char* kResultReasonName = "RESULT_REASON";
     static constexpr const char* kReasonStalemate = "Stalemate";
@@ -77,6 +79,9 @@ class PlayingScene : public engine::Layer {
     // --- board view and piece sprites (playing_scene_board_view.cpp)
     void drawBG();
     void drawChessBroad();
+    // The squares in the theme pair of the highest contrast, flat over the board picture: for a
+    // player who asks for more contrast.
+    void drawHighContrastSquares();
     void drawChessCoordinates();
     void drawChessMan();
     ChessMan* createChessManWithValue(const int8_t& code);

@@ -1,9 +1,12 @@
 // The board, its coordinates and the piece sprites.
 #include "assets/resources.h"
+#include "engine/preferences.h"
 #include "engine/runtime.h"
+#include "engine/scene.h"
 #include "engine/sprite.h"
 #include "play/board_geometry.h"
 #include "play/playing_scene.h"
+#include "shell/theme_table.h"
 #include "state/game_data.h"
 
 void PlayingScene::drawBG() {
@@ -18,6 +21,24 @@ void PlayingScene::drawChessBroad() {
     boardPicture_ = engine::Sprite::createWithFrameName(assets::frames::kBoard);
     boardPicture_->setPosition(boardGeometry::boardCentre());
     addChild(boardPicture_, 1);
+    if (engine::prefersHighContrast()) drawHighContrastSquares();
+}
+
+void PlayingScene::drawHighContrastSquares() {
+    themes::SquareColours colours = themes::highestContrastSquares();
+    engine::Node* squares = engine::Node::create();
+    squares->setName(kHighContrastSquaresName);
+    const float width = boardGeometry::kSquareWidth, height = boardGeometry::squareHeight();
+    for (int index = 0; index < 64; ++index) {
+        bool light = (index / 8 + index % 8) % 2 == 1;
+        engine::ColorLayer* square =
+            engine::ColorLayer::create(light ? colours.light : colours.dark, width, height);
+        engine::Vec2 centre = boardGeometry::squareCentre(index / 8, index % 8);
+        square->setPosition(centre.x - width / 2, centre.y - height / 2);
+        squares->addChild(square);
+    }
+    // Over the board picture, under its coordinates.
+    addChild(squares, 1);
 }
 
 void PlayingScene::drawChessCoordinates() {

@@ -4,6 +4,7 @@
 
 #include "assets/resources.h"
 #include "engine/actions.h"
+#include "engine/preferences.h"
 #include "engine/scene.h"
 #include "engine/touch.h"
 #include "play/board_geometry.h"
@@ -23,6 +24,7 @@ namespace {
 constexpr float kSecondsPerUnit = 0.005f;
 constexpr float kLongestSlide = 0.5f;
 constexpr float kCaptureShare = 0.8f;
+constexpr float kReducedSlideShare = 0.2f;
 constexpr int kShown = 255;
 constexpr int kHidden = 0;
 // The promotion picker: above the pieces, below the popups.
@@ -48,7 +50,9 @@ int blockSquareOf(const Move& move) {
 }
 
 float slideSeconds(engine::Vec2 from, engine::Vec2 to) {
-    return std::min(kFrameworks::distance(from, to) * kSecondsPerUnit, kLongestSlide);
+    float seconds = std::min(kFrameworks::distance(from, to) * kSecondsPerUnit, kLongestSlide);
+    // Less motion: a fifth of the slide, so that the piece is still seen to go.
+    return engine::prefersReducedMotion() ? seconds * kReducedSlideShare : seconds;
 }
 
 }  // namespace

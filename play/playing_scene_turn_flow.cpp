@@ -4,6 +4,7 @@
 #include "assets/resources.h"
 #include "engine/actions.h"
 #include "engine/label.h"
+#include "engine/preferences.h"
 #include "engine/sprite.h"
 #include "engine/widgets.h"
 #include "play/play_observer.h"
@@ -155,6 +156,8 @@ void PlayingScene::GameOver(const std::string& message, const int& winner,
 }
 
 void PlayingScene::winActions(const int& winner) {
+    // Less motion: the result page alone tells the winner.
+    if (engine::prefersReducedMotion()) return;
     float height = kJumpHeight * verticalScale_;
     if (gameData_->getGameMode() == 2 && winner == kWinnerTeam2) height = -height;
 

@@ -1,5 +1,6 @@
 #include "shell/theme_table.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace themes {
@@ -17,6 +18,11 @@ std::string atlasName(const char* format, int number) {
     return name;
 }
 
+engine::Color colourOf(unsigned rgb) {
+    return engine::Color(static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
+                         static_cast<std::uint8_t>(rgb));
+}
+
 }  // namespace
 
 std::string pieceAtlasOf(int themeIndex) {
@@ -30,9 +36,35 @@ std::string boardAtlasOf(int themeIndex) {
 std::string selectorOf(int themeIndex) { return themeOf(themeIndex).selector; }
 
 engine::Color backgroundColourOf(int themeIndex) {
-    unsigned rgb = assets::kBoardBackgroundColours[themeOf(themeIndex).boardAtlas - 1];
-    return engine::Color(static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
-                         static_cast<std::uint8_t>(rgb));
+    return colourOf(assets::kBoardBackgroundColours[themeOf(themeIndex).boardAtlas - 1]);
+}
+
+namespace {
+
+double luminance(unsigned rgb) {
+    double sum = 0;
+    const double weights[] = {0.2126, 0.7152, 0.0722};
+    for (int i = 0; i < 3; ++i) {
+        double c = ((rgb >> (16 - 8 * i)) & 0xff) / 255.0;
+        c = c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        sum += weights[i] * c;
+    }
+    return sum;
+}
+
+}  // namespace
+
+SquareColours highestContrastSquares() {
+    double best = 0;
+    const unsigned* pair = assets::kBoardSquareColours[0];
+    for (const unsigned* p : assets::kBoardSquareColours) {
+        double ratio = (luminance(p[0]) + 0.05) / (luminance(p[1]) + 0.05);
+        if (ratio > best) {
+            best = ratio;
+            pair = p;
+        }
+    }
+    return {colourOf(pair[0]), colourOf(pair[1])};
 }
 
 }  // namespace themes

@@ -23,4 +23,11 @@ std::string selectorOf(int themeIndex);
 // The deepest colour of the theme's play background, for the bands beside the game.
 engine::Color backgroundColourOf(int themeIndex);
 
+// The light and dark squares of the board atlas whose pair has the highest contrast ratio (by
+// relative luminance), for a player who asks for more contrast; the stored theme stays.
+struct SquareColours {
+    engine::Color light, dark;
+};
+SquareColours highestContrastSquares();
+
 }  // namespace themes

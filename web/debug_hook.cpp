@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/node.h"
+#include "engine/preferences.h"
 #include "engine/runtime.h"
 #include "engine/scene.h"
 #include "engine/tree_dump.h"
@@ -39,7 +40,8 @@ void listVisible(const engine::Node* node, std::string& out) {
 
 extern "C" {
 
-// "board=<64 piece codes, row 0 first>;turn=<0|1>;mode=<game mode>"; board is empty before a game.
+// "board=<64 piece codes, row 0 first>;turn=<0|1>;mode=<game mode>;reducedMotion=<0|1>;
+// highContrast=<0|1>"; board is empty before a game.
 EMSCRIPTEN_KEEPALIVE const char* passant_debug_state() {
     GameData* data = GameData::getInstance();
     std::string& out = reply();
@@ -52,6 +54,9 @@ EMSCRIPTEN_KEEPALIVE const char* passant_debug_state() {
     }
     out += ";turn=" + std::to_string(data->getTurn() ? 1 : 0);
     out += ";mode=" + std::to_string(data->getGameMode());
+    // What the engine reads of the page's media queries.
+    out += ";reducedMotion=" + std::to_string(engine::prefersReducedMotion() ? 1 : 0);
+    out += ";highContrast=" + std::to_string(engine::prefersHighContrast() ? 1 : 0);
     return out.c_str();
 }
 

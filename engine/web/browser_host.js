@@ -553,6 +553,13 @@ var PassantBrowserHost = {
   passant_page_hidden__deps: ['$PB'],
   passant_page_hidden: function() { return document.visibilityState === 'hidden' ? 1 : 0; },
 
+  passant_page_prefers__deps: ['$PB'],
+  passant_page_prefers: function(which) {
+    var queries = which === 0 ? ['(prefers-reduced-motion: reduce)']
+                              : ['(prefers-contrast: more)', '(forced-colors: active)'];
+    return queries.some(function(q) { return window.matchMedia && window.matchMedia(q).matches; }) ? 1 : 0;
+  },
+
   passant_canvas_clear__deps: ['$PB'],
   passant_canvas_clear: function() { PB.commands = [[0]]; },
 

@@ -6,6 +6,8 @@
 extern "C" {
 void passant_page_start(int* width, int* height);
 int passant_page_hidden();
+// 1 when the page's media queries tell the player's wish: 0 less motion, 1 more contrast.
+int passant_page_prefers(int which);
 
 void passant_canvas_clear();
 void passant_canvas_done();

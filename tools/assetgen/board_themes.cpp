@@ -9,8 +9,8 @@ namespace assetgen {
 const BoardTheme& boardTheme(int n) {
     static const BoardTheme themes[] = {
         // 1: wood (maple and walnut in a mahogany frame on a dark wood table)
-        {rgb(0xeccb9a),
-         rgb(0xa86e3f),
+        {rgb(assets::kBoardSquareColours[0][0]),
+         rgb(assets::kBoardSquareColours[0][1]),
          Surface::Wood,
          rgb(0x6b3a1e),
          rgb(0x3f1f0d),
@@ -25,8 +25,8 @@ const BoardTheme& boardTheme(int n) {
          rgb(0xf0c890, 0.35f),
          101},
         // 2: blue
-        {rgb(0xe3ecf6),
-         rgb(0x7196c4),
+        {rgb(assets::kBoardSquareColours[1][0]),
+         rgb(assets::kBoardSquareColours[1][1]),
          Surface::Smooth,
          rgb(0x2f4c7a),
          rgb(0x17294a),
@@ -41,8 +41,8 @@ const BoardTheme& boardTheme(int n) {
          rgb(0xa8c8f0, 0.35f),
          202},
         // 3: green
-        {rgb(0xeeeed2),
-         rgb(0x769656),
+        {rgb(assets::kBoardSquareColours[2][0]),
+         rgb(assets::kBoardSquareColours[2][1]),
          Surface::Smooth,
          rgb(0x3f5e2c),
          rgb(0x233a17),
@@ -57,8 +57,8 @@ const BoardTheme& boardTheme(int n) {
          rgb(0xd4e8b0, 0.35f),
          303},
         // 4: orange
-        {rgb(0xfde8cc),
-         rgb(0xe08a45),
+        {rgb(assets::kBoardSquareColours[3][0]),
+         rgb(assets::kBoardSquareColours[3][1]),
          Surface::Smooth,
          rgb(0xa04f1c),
          rgb(0x62280a),
@@ -73,8 +73,8 @@ const BoardTheme& boardTheme(int n) {
          rgb(0xffd0a0, 0.35f),
          404},
         // 5: gray pattern
-        {rgb(0xdadada),
-         rgb(0x8a8c90),
+        {rgb(assets::kBoardSquareColours[4][0]),
+         rgb(assets::kBoardSquareColours[4][1]),
          Surface::Pattern,
          rgb(0x505358),
          rgb(0x2a2c30),
@@ -89,8 +89,8 @@ const BoardTheme& boardTheme(int n) {
          rgb(0xd8dce2, 0.3f),
          505},
         // 6: red
-        {rgb(0xf5e1dc),
-         rgb(0xb8484c),
+        {rgb(assets::kBoardSquareColours[5][0]),
+         rgb(assets::kBoardSquareColours[5][1]),
          Surface::Smooth,
          rgb(0x7d1a20),
          rgb(0x46090d),
@@ -105,8 +105,8 @@ const BoardTheme& boardTheme(int n) {
          rgb(0xffc0c0, 0.3f),
          606},
         // 7: gray
-        {rgb(0xe6e6e6),
-         rgb(0xa2a4a7),
+        {rgb(assets::kBoardSquareColours[6][0]),
+         rgb(assets::kBoardSquareColours[6][1]),
          Surface::Smooth,
          rgb(0x5e6064),
          rgb(0x37393c),

@@ -232,3 +232,51 @@ test('a game against the computer by keyboard alone, from the move box', async (
   assert.deepStrictEqual(page.errors, []);
   await context.close();
 });
+
+test('the page\'s wishes reach the game; standard notation and the promotion picker by keys', async () => {
+  const { context, page } = await openPage({ reducedMotion: 'reduce', contrast: 'more' });
+  // The loading logo leaves the accessibility tree once the game is up.
+  const logo = page.getByRole('img', { name: 'Passant', exact: true });
+  for (let i = 0; (await logo.count()) > 0; ++i) {
+    assert.ok(i < 100, 'the loading logo is still offered');
+    await page.waitForTimeout(50);
+  }
+  const state = await page.evaluate(() => window.Module.ccall('passant_debug_state', 'string', [], []));
+  assert.match(state, /reducedMotion=1;highContrast=1/);
+
+  await pressKey(page, 'button', 'Two Players');
+  await pressKey(page, 'button', 'Start');
+  await page.getByRole('grid', { name: 'Board, White to move' }).waitFor();
+  const flat = await page.evaluate(() => window.passantDebug.nodes().some((n) => /HIGH_CONTRAST_SQUARES/.test(n.line)));
+  assert.ok(flat, 'the high-contrast squares are drawn');
+
+  // The promotion picker, switched on in the in-game settings.
+  await pressKey(page, 'button', 'Settings');
+  await pressKey(page, 'switch', 'Choose promotion piece');
+  await pressKey(page, 'button', 'Back');
+  await page.getByRole('grid', { name: 'Board, White to move' }).waitFor();
+
+  const box = page.getByRole('textbox', { name: 'Move or command' });
+  const type = async (line) => {
+    await box.focus();
+    await page.keyboard.type(line);
+    await page.keyboard.press('Enter');
+  };
+  await type('Nc4');
+  await waitToSay(page, 'No white knight can go to c4');
+  const moves = [['e4', 'Black'], ['d5', 'White'], ['exd5', 'Black'], ['e6', 'White'], ['dxe6', 'Black'],
+                 ['Ke7', 'White'], ['exf7', 'Black'], ['a6', 'White']];
+  for (const [move, next] of moves) {
+    await type(move);
+    await waitForTurn(page, next);
+  }
+  await type('fxg8');
+  await waitToSay(page, 'Choose the promotion piece: queen on g8, rook on g7, bishop on g6 or knight on g5. Escape cancels the move');
+  await page.getByRole('grid', { name: 'Board, White to move, choose the promotion piece' }).waitFor();
+  await enterOn(page, 'g5, promote to knight');
+  await waitToSay(page, 'White pawn from f7 to g8, takes black knight, promoted to knight');
+  await waitToSay(page, 'Check');
+  await page.screenshot({ path: path.join(artifacts, 'access-high-contrast.png') });
+  assert.deepStrictEqual(page.errors, []);
+  await context.close();
+});
