@@ -131,15 +131,19 @@ TEST(San, ReadingRefusesWhatNamesNoSingleMove) {
     FenPosition twoKnights = fromFen("4k3/8/8/8/8/8/8/1N2KN2 w - - 0 1");
     FenPosition promotion = fromFen("4k3/P7/8/8/8/8/8/4K3 w - - 0 1");
     FenPosition start = fromFen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+    // Why each is refused: not SAN at all, or the number of legal moves it fits.
     struct Case {
         const FenPosition* position;
         const char* text;
+        bool readable;
+        std::size_t fits;
     };
     const Case refused[] = {
-        {&twoKnights, "Nd2"}, {&promotion, "a8"}, {&promotion, "a8=K"}, {&start, "e5"},
-        {&start, "Nf4"},      {&start, "O-O"},    {&start, ""},         {&start, "Zz9"},
-        {&start, "exd4"},     {&start, "e4=Q"},   {&start, "Nxf3"},     {&start, "i4"},
-        {&start, "Nf3extra"}, {&start, "e44"},
+        {&twoKnights, "Nd2", true, 2},  {&promotion, "a8", true, 1}, {&promotion, "a8=K", false, 0},
+        {&start, "e5", true, 0},        {&start, "Nf4", true, 0},    {&start, "O-O", true, 0},
+        {&start, "", false, 0},         {&start, "Zz9", false, 0},   {&start, "exd4", true, 0},
+        {&start, "e4=Q", true, 1},      {&start, "Nxf3", true, 0},   {&start, "i4", false, 0},
+        {&start, "Nf3extra", false, 0}, {&start, "e44", false, 0},
     };
     for (const Case& c : refused) {
         Move played{};
@@ -147,7 +151,20 @@ TEST(San, ReadingRefusesWhatNamesNoSingleMove) {
         EXPECT_FALSE(fromSan(&c.position->board, c.position->team, &c.position->previousMove,
                              c.text, RankNames::Team1OnRank1, &played))
             << c.text;
+        SanMatches found = matchSan(&c.position->board, c.position->team, &c.position->previousMove,
+                                    c.text, RankNames::Team1OnRank1);
+        EXPECT_EQ(found.readable, c.readable) << c.text;
+        EXPECT_EQ(found.moves.size(), c.fits) << c.text;
     }
+    // What the text names, for the reason: the kind, the square and the promotion piece.
+    SanMatches knights = matchSan(&twoKnights.board, twoKnights.team, &twoKnights.previousMove,
+                                  "Nd2", RankNames::Team1OnRank1);
+    EXPECT_EQ(knights.kind, KNIGHT);
+    EXPECT_EQ(knights.to, 1 * 8 + 3);
+    EXPECT_EQ(matchSan(&promotion.board, promotion.team, &promotion.previousMove, "a8=N",
+                       RankNames::Team1OnRank1)
+                  .promotion,
+              KNIGHT);
     // Accepted: check signs and annotations, zeros for castling, promotion without "=".
     FenPosition castle = fromFen("4k3/8/8/8/8/8/8/4K2R w K - 0 1");
     EXPECT_EQ(sanOf(castle, sanMove(castle, "0-0")), "O-O");
