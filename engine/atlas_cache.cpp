@@ -79,12 +79,14 @@ bool AtlasCache::addAtlas(const std::string& plistFile) {
         log("engine: atlas frame list %s names an unsafe texture path", path.c_str());
         return false;
     }
-    auto texture = TextureCache::shared().get(folderOf(path) + textureName);
+    std::string texturePath = folderOf(path) + textureName;
+    auto texture = TextureCache::shared().get(texturePath);
     if (!texture) {
         log("engine: texture %s of atlas %s not found", textureName.c_str(), plistFile.c_str());
         return false;
     }
     std::set<std::string>& added = atlases_[plistFile];
+    texturePaths_[plistFile] = texturePath;
     for (const FrameListEntry& entry : list.frames) {
         const std::string& name = entry.name;
         auto rect = numbersIn(entry.frame.c_str());
@@ -166,6 +168,14 @@ void AtlasCache::removeAtlas(const std::string& plistFile) {
         }
     }
     atlases_.erase(it);
+    // The texture goes with the last frame that holds it, unless another atlas uses it.
+    auto texture = texturePaths_.find(plistFile);
+    if (texture == texturePaths_.end()) return;
+    std::string texturePath = texture->second;
+    texturePaths_.erase(texture);
+    for (const auto& other : texturePaths_)
+        if (other.second == texturePath) return;
+    TextureCache::shared().release(texturePath);
 }
 
 std::shared_ptr<const Frame> AtlasCache::getFrame(const std::string& name) const {
@@ -180,6 +190,7 @@ std::vector<std::string> AtlasCache::frameNames() const {
 }
 
 void AtlasCache::clear() {
+    texturePaths_.clear();
     frames_.clear();
     atlases_.clear();
     owner_.clear();

@@ -38,7 +38,8 @@ class AtlasCache {
     // Adds one frame made in memory (pictures that a program draws itself); `owner` names it for
     // removeAtlas.
     void addFrame(const Frame& frame, const std::string& owner = "");
-    // Removes the frames that this atlas added.
+    // Removes the frames that this atlas added, and lets go of its texture (which goes when no
+    // sprite holds one of its frames any more).
     void removeAtlas(const std::string& plistFile);
     bool hasAtlas(const std::string& plistFile) const { return atlases_.count(plistFile) > 0; }
     std::shared_ptr<const Frame> getFrame(const std::string& name) const;
@@ -49,6 +50,7 @@ class AtlasCache {
     std::map<std::string, std::shared_ptr<const Frame>> frames_;
     std::map<std::string, std::set<std::string>> atlases_;  // file -> frame names it added
     std::map<std::string, std::string> owner_;              // frame name -> file
+    std::map<std::string, std::string> texturePaths_;       // file -> its texture's full path
 };
 
 }  // namespace engine

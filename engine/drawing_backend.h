@@ -24,6 +24,10 @@ class DrawingBackend {
     virtual void drawPicture(Texture& texture, const PixelRect& source, const Rect& local,
                              const Affine& toScreen, float alpha, Color tint) = 0;
     virtual void fillRect(const Rect& local, const Affine& toScreen, Color color, float alpha) = 0;
+    // Whether clear() may be left out when the first picture or fill covers the whole canvas
+    // opaquely: upright ones land on whole pixels (no soft edges) and the target keeps its pixels
+    // from one frame to the next.
+    virtual bool skipsCoveredClear() const { return false; }
 };
 
 }  // namespace engine

@@ -37,6 +37,16 @@ Painter::Painter(DrawingBackend& backend, const View& view) : backend_(backend),
     int right = static_cast<int>(std::lround(std::min(frame.width, fit.left + fit.width)));
     int bottom = static_cast<int>(std::lround(std::min(frame.height, fit.top + fit.height)));
     canvas_ = PixelRect{left, top, right - left, bottom - top};
+    int fw = static_cast<int>(std::lround(frame.width));
+    int fh = static_cast<int>(std::lround(frame.height));
+    const PixelRect& c = canvas_;
+    auto band = [this](int x, int y, int w, int h) {
+        if (w > 0 && h > 0) bandRects_.push_back(PixelRect{x, y, w, h});
+    };
+    band(0, 0, fw, c.y);
+    band(0, c.y + c.h, fw, fh - c.y - c.h);
+    band(0, c.y, c.x, c.h);
+    band(c.x + c.w, c.y, fw - c.x - c.w, c.h);
 }
 
 void Painter::paint(Node* root) {
@@ -49,39 +59,35 @@ void Painter::record(Node* root, DisplayList& out) {
     out.clear();
     list_ = &out;
     clips_.clear();
-    bands_ = cover_ = 0;
     // Bands where the window is wider or taller than the canvas; nothing is drawn into them.
-    Size frame = view_.getFrameSize();
-    int fw = static_cast<int>(std::lround(frame.width));
-    int fh = static_cast<int>(std::lround(frame.height));
-    const PixelRect& c = canvas_;
-    if (c.x > 0 || c.y > 0 || c.x + c.w < fw || c.y + c.h < fh) {
-        auto band = [&](int x, int y, int w, int h) {
-            if (w <= 0 || h <= 0) return;
-            DrawCommand b;
-            b.kind = DrawCommand::Kind::Fill;
-            b.local = Rect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(w),
-                           static_cast<float>(h));
-            b.color = view_.getBandColor();
-            out.push_back(b);
-        };
-        band(0, 0, fw, c.y);
-        band(0, c.y + c.h, fw, fh - c.y - c.h);
-        band(0, c.y, c.x, c.h);
-        band(c.x + c.w, c.y, fw - c.x - c.w, c.h);
-        clips_.push_back(c);
+    for (const PixelRect& r : bandRects_) {
+        DrawCommand b;
+        b.kind = DrawCommand::Kind::Fill;
+        b.local = Rect(static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w),
+                       static_cast<float>(r.h));
+        b.color = view_.getBandColor();
+        out.push_back(b);
     }
-    bands_ = cover_ = out.size();
+    if (!bandRects_.empty()) clips_.push_back(canvas_);
+    std::size_t bands = out.size();
+    cover_ = bands;
     if (root) visit(root, Affine::identity(), 1.0f);
-    if (cover_ > bands_)
-        out.erase(out.begin() + static_cast<std::ptrdiff_t>(bands_),
+    if (cover_ > bands)
+        out.erase(out.begin() + static_cast<std::ptrdiff_t>(bands),
                   out.begin() + static_cast<std::ptrdiff_t>(cover_));
     clips_.clear();
     list_ = nullptr;
 }
 
+bool Painter::coversFrame(const DisplayList& list) const {
+    std::size_t bands = bandRects_.size();
+    if (list.size() <= bands) return false;
+    if (bands > 0 && view_.getBandColor().a != 255) return false;
+    return covers(list[bands]);
+}
+
 void Painter::replay(const DisplayList& list) {
-    backend_.clear();
+    if (!backend_.skipsCoveredClear() || !coversFrame(list)) backend_.clear();
     bool clipped = false;
     PixelRect clip;
     for (const DrawCommand& c : list) {
@@ -108,7 +114,8 @@ bool Painter::covers(const DrawCommand& c) const {
     const Affine& m = c.toScreen;
     if (m.b != 0 || m.c != 0) return false;
     Rect r = m.applyToRect(c.local);
-    if (r.minX() > canvas_.x + 0.5f || r.minY() > canvas_.y + 0.5f ||
+    // As the backends round edges to whole pixels (half away from zero).
+    if (r.minX() >= canvas_.x + 0.5f || r.minY() >= canvas_.y + 0.5f ||
         r.maxX() < canvas_.x + canvas_.w - 0.5f || r.maxY() < canvas_.y + canvas_.h - 0.5f)
         return false;
     if (c.kind == DrawCommand::Kind::Fill) return c.color.a == 255;

@@ -41,7 +41,8 @@ class Painter {
     void paint(Node* root);
     // The display list of the tree (the bands first), with what a cover hides left out.
     void record(Node* root, DisplayList& out);
-    // Draws a list on the backend, after clearing to black.
+    // Draws a list on the backend, after clearing to black (left out where the backend allows it
+    // and the list's first picture or fill after the bands covers the canvas).
     void replay(const DisplayList& list);
 
     // A rectangle of texture pixels (origin top left) shown on `local` (content units) of a node.
@@ -53,14 +54,15 @@ class Painter {
     void visit(Node* node, const Affine& parentWorld, float parentAlpha);
     void push(DrawCommand c);
     bool covers(const DrawCommand& c) const;
+    bool coversFrame(const DisplayList& list) const;
 
     DrawingBackend& backend_;
     const View& view_;
     Affine toScreen_;
     PixelRect canvas_;
+    std::vector<PixelRect> bandRects_;  // where the frame is wider or taller than the canvas
     std::vector<PixelRect> clips_;
     DisplayList* list_ = nullptr;
-    std::size_t bands_ = 0;  // commands of the bands at the start of the list
     std::size_t cover_ = 0;  // index of the last covering command after the bands
 };
 

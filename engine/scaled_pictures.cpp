@@ -164,6 +164,18 @@ Texture* ScaledPictures::get(Texture& texture, const PixelRect& source, int widt
 
 void ScaledPictures::endFrame() {
     ++frame_;
+    // A theme's atlas let go: its pictures go with it (dropping them lets more textures go).
+    while (gone_ != texturesGone()) {
+        gone_ = texturesGone();
+        for (auto it = entries_.begin(); it != entries_.end();) {
+            if (textureLives(std::get<0>(it->first))) {
+                ++it;
+                continue;
+            }
+            bytes_ -= it->second.bytes;
+            it = entries_.erase(it);
+        }
+    }
     if (bytes_ <= kBudgetBytes) return;
     std::vector<std::pair<std::uint64_t, Key>> byAge;
     for (auto& kv : entries_) byAge.emplace_back(kv.second.lastFrame, kv.first);
@@ -176,6 +188,12 @@ void ScaledPictures::endFrame() {
         bytes_ -= it->second.bytes;
         entries_.erase(it);
     }
+}
+
+std::vector<std::string> ScaledPictures::sources() const {
+    std::vector<std::string> files;
+    for (const auto& kv : entries_) files.push_back(kv.second.picture->getSource());
+    return files;
 }
 
 void ScaledPictures::clear() {

@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <tuple>
+#include <vector>
 
 #include "engine/drawing_backend.h"
 
@@ -23,7 +25,8 @@ class ScaledPictures {
     // be made.
     Texture* get(Texture& texture, const PixelRect& source, int width, int height, bool flipX,
                  bool flipY);
-    // After each drawn frame: drops the least recently drawn entries beyond the budget.
+    // After each drawn frame: drops the pictures of textures that have gone, and the least
+    // recently drawn entries beyond the budget.
     void endFrame();
     void clear();
     // Off: get() gives nullptr for every size change, and pictures are scaled as they are drawn
@@ -31,6 +34,8 @@ class ScaledPictures {
     void setEnabled(bool on) { enabled_ = on; }
     std::size_t bytes() const { return bytes_; }
     std::size_t size() const { return entries_.size(); }
+    // The file each picture was resampled from, one per entry.
+    std::vector<std::string> sources() const;
 
   private:
     using Key = std::tuple<std::uint64_t, int, int, int, int, int, int, int>;
@@ -42,6 +47,7 @@ class ScaledPictures {
     std::map<Key, Entry> entries_;
     std::size_t bytes_ = 0;
     std::uint64_t frame_ = 1;
+    std::uint64_t gone_ = 0;  // texturesGone() when last looked
     bool enabled_ = true;
 };
 

@@ -24,6 +24,12 @@ Uint8 byteOf(float alpha) {
 }
 }  // namespace
 
+SdlDrawing::SdlDrawing(SDL_Renderer* renderer) : renderer_(renderer) {
+    SDL_RendererInfo info;
+    software_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 &&
+                (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
 void SdlDrawing::clear() {
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -61,11 +67,30 @@ void SdlDrawing::drawPicture(Texture& texture, const PixelRect& source, const Re
         PixelRect from = resampled ? PixelRect{0, 0, whole.w, whole.h} : source;
         SDL_Texture* t = picture->textureFor(renderer_);
         if (!t) return;
-        bool opaque = alpha8 == 255 && picture->isOpaque(from);
-        SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetTextureAlphaMod(t, alpha8);
         SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
         SDL_Rect src{from.x, from.y, from.w, from.h};
+        bool oneToOne = from.w == whole.w && from.h == whole.h && (resampled || (!flipX && !flipY));
+        if (software_ && oneToOne) {
+            // Copied 1 : 1 in parts: opaque ones without blending, transparent ones not at all.
+            const PictureParts& parts = picture->partsOf(from);
+            auto copy = [&](const PixelRect& p) {
+                SDL_Rect s{from.x + p.x, from.y + p.y, p.w, p.h};
+                SDL_Rect d{whole.x + p.x, whole.y + p.y, p.w, p.h};
+                SDL_RenderCopy(renderer_, t, &s, &d);
+            };
+            if (alpha8 == 255 && !parts.opaque.empty()) {
+                SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+                for (const PixelRect& p : parts.opaque) copy(p);
+            }
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+            if (alpha8 != 255)
+                for (const PixelRect& p : parts.opaque) copy(p);
+            for (const PixelRect& p : parts.seeThrough) copy(p);
+            return;
+        }
+        bool opaque = alpha8 == 255 && picture->isOpaque(from);
+        SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         if (resampled || (!flipX && !flipY)) {
             SDL_RenderCopy(renderer_, t, &src, &whole);
         } else {

@@ -9,7 +9,7 @@ namespace engine {
 
 class SdlDrawing : public DrawingBackend {
   public:
-    explicit SdlDrawing(SDL_Renderer* renderer) : renderer_(renderer) {}
+    explicit SdlDrawing(SDL_Renderer* renderer);
 
     void clear() override;
     void setClip(const PixelRect* clip) override;
@@ -17,8 +17,12 @@ class SdlDrawing : public DrawingBackend {
                      const Affine& toScreen, float alpha, Color tint) override;
     void fillRect(const Rect& local, const Affine& toScreen, Color color, float alpha) override;
 
+    // The software renderer's picture in memory keeps its pixels.
+    bool skipsCoveredClear() const override { return software_; }
+
   private:
     SDL_Renderer* renderer_;
+    bool software_ = false;  // blending costs the processor: see-through parts blended alone
 };
 
 }  // namespace engine

@@ -34,6 +34,26 @@ struct SurfacePixels : TexturePixels {
         }
         return true;
     }
+    Coverage coverageIn(int x, int y, int w, int h) const override {
+        if (!surface) return Coverage::Mixed;
+        bool clear = false, opaque = false;
+        for (int row = y; row < y + h; ++row) {
+            const auto* p =
+                reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                static_cast<std::ptrdiff_t>(row) * surface->pitch);
+            for (int col = x; col < x + w; ++col) {
+                Uint32 a = p[col] >> 24;
+                if (a == 0)
+                    clear = true;
+                else if (a == 0xff)
+                    opaque = true;
+                else
+                    return Coverage::Mixed;
+            }
+            if (clear && opaque) return Coverage::Mixed;
+        }
+        return opaque ? Coverage::Opaque : Coverage::Clear;
+    }
     SDL_Surface* surface;
     SDL_Texture* texture = nullptr;
     SDL_Renderer* renderer = nullptr;

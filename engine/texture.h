@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/drawing_backend.h"
 
@@ -15,12 +16,26 @@ struct SDL_Renderer;
 
 namespace engine {
 
+enum class Coverage : std::uint8_t { Clear, Opaque, Mixed };
+
 // What a platform keeps of a picture.
 class TexturePixels {
   public:
     virtual ~TexturePixels() = default;
     // Whether every pixel of the rectangle is opaque; false where the platform cannot tell.
     virtual bool opaqueIn(int /*x*/, int /*y*/, int /*w*/, int /*h*/) const { return false; }
+    // Whether the rectangle's pixels are all transparent, all opaque or neither (Mixed where
+    // the platform cannot tell).
+    virtual Coverage coverageIn(int x, int y, int w, int h) const {
+        return opaqueIn(x, y, w, h) ? Coverage::Opaque : Coverage::Mixed;
+    }
+};
+
+// A rectangle of a picture cut into parts (relative to the rectangle): parts that are opaque and
+// parts partly see-through; wholly transparent parts are left out. Copied 1 : 1, the opaque parts
+// need no blending and the transparent ones no work at all.
+struct PictureParts {
+    std::vector<PixelRect> opaque, seeThrough;
 };
 
 // The largest picture side loaded, in pixels; a file claiming more is refused from its header.
@@ -48,6 +63,9 @@ class Texture {
     std::uint64_t getSerial() const { return serial_; }
     // Whether the pixels of `source` (clamped to the texture) are all opaque; remembered.
     bool isOpaque(const PixelRect& source);
+    // The parts of `source` (clamped to the texture); one see-through part when cutting it would
+    // not save drawing time. Remembered.
+    const PictureParts& partsOf(const PixelRect& source);
 
     // SDL hosts: the pixels in memory (nullptr on other platforms), and the renderer's copy,
     // made on first use by that renderer.
@@ -60,10 +78,15 @@ class Texture {
     std::unique_ptr<TexturePixels> pixels_;
     std::uint64_t serial_;
     std::map<std::uint64_t, bool> opaque_;
+    std::map<std::uint64_t, PictureParts> parts_;
 };
 
-// The serial of the next texture made.
+// The serial of the next texture made (which counts as living until that texture goes).
 std::uint64_t nextTextureSerial();
+// Whether the texture of that serial still exists, and how many textures have gone so far (what
+// keeps pictures by serial looks for the gone ones when that changes).
+bool textureLives(std::uint64_t serial);
+std::uint64_t texturesGone();
 
 // Invalidates every renderer copy (called when a renderer is destroyed).
 void forgetRendererTextures();
@@ -74,6 +97,9 @@ class TextureCache {
     static TextureCache& shared();
     // nullptr (after one log line per path) when the file is missing or unreadable.
     std::shared_ptr<Texture> get(const std::string& fullPath);
+    // Lets go of the picture of that path: it goes with the last sprite or frame that holds it,
+    // and is read again when asked for.
+    void release(const std::string& fullPath);
     void clear();
 
   private:

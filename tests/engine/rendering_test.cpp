@@ -238,6 +238,38 @@ TEST_F(RenderingTest, RemovingAnAtlasRemovesItsFramesOnly) {
     EXPECT_NE(AtlasCache::shared().getFrame("blue.png"), nullptr);
 }
 
+// A removed atlas lets its texture go once no sprite shows one of its frames, and the pictures
+// resampled from it go with it.
+TEST_F(RenderingTest, ARemovedAtlasFreesItsTextureAndItsResampledPictures) {
+    auto fromPair = [] {
+        int n = 0;
+        for (const std::string& source : ScaledPictures::shared().sources())
+            n += source.size() >= 9 && source.compare(source.size() - 9, 9, "/pair.png") == 0;
+        return n;
+    };
+    AtlasCache::shared().addAtlas("pair.plist");
+    Sprite* s = Sprite::createWithFrameName("green.png");
+    s->setPosition(100, 100);
+    s->setScale(3);  // 20 pixels drawn as 60
+    scene_->addChild(s);
+    host().drawFrame();
+    std::weak_ptr<Texture> texture = s->getFrame()->texture;
+    EXPECT_EQ(fromPair(), 1);
+    AtlasCache::shared().removeAtlas("pair.plist");
+    host().advanceFrames(1);
+    host().drawFrame();
+    EXPECT_FALSE(texture.expired());  // still shown
+    EXPECT_EQ(fromPair(), 1);
+    s->removeFromParent();
+    host().advanceFrames(1);
+    host().drawFrame();
+    EXPECT_TRUE(texture.expired());
+    EXPECT_EQ(fromPair(), 0);
+    // Added again, the atlas reads its texture afresh.
+    ASSERT_TRUE(AtlasCache::shared().addAtlas("pair.plist"));
+    EXPECT_NE(AtlasCache::shared().getFrame("green.png")->texture, nullptr);
+}
+
 TEST_F(RenderingTest, LabelLaysOutGlyphsLeftToRightWithKerning) {
     Label* l = Label::createWithBMFont("blocks.fnt", "AB");
     // Advances 10 - 2 (kerning) + 8 = 16 pixels, line 12 pixels, at scale 2.

@@ -1,9 +1,11 @@
 // The settings popup opened from the play screen: its three display hooks and the theme change
 // that re-pictures every node of the screen from the new theme's atlases.
+#include <algorithm>
 #include <functional>
 #include <map>
 
 #include "engine/atlas_cache.h"
+#include "engine/scaled_pictures.h"
 #include "engine/texture.h"
 #include "game_fixture.h"
 #include "menus/settings_popup.h"
@@ -185,6 +187,14 @@ class InGameSettingsTest : public GameTest {
     mutable int checkedPictures_ = 0;
 };
 
+// How many of the resampled pictures come from the atlas texture of this name.
+int picturesFrom(const std::string& texture) {
+    int n = 0;
+    for (const std::string& source : engine::ScaledPictures::shared().sources())
+        n += endsWith(source, "/" + texture) ? 1 : 0;
+    return n;
+}
+
 TEST_F(InGameSettingsTest, OpensOnTheScreenOfEitherModeAndClosesIntoTheGame) {
     for (int mode : {2, 3}) {
         SCOPED_TRACE(mode);
@@ -363,6 +373,39 @@ TEST_F(InGameSettingsTest, AThemeChangeRepicturesARestoredComputerGame) {
     EXPECT_EQ(game()->getVectorMoveUndo().size(), 8u);
     expectSpritesMatchBoard();
     expectEveryPictureFromTheme(11);
+}
+
+// A theme change lets go of the theme before: its atlas textures and what was resampled from them
+// go, so that choosing themes one after another takes no more memory each time.
+TEST_F(InGameSettingsTest, AThemeChangeFreesThePicturesOfTheThemeBefore) {
+    openScreen();
+    host_->drawFrame();
+    auto texturesOf = [](int theme) {
+        return std::vector<std::string>{textureOf(themes::pieceAtlasOf(theme)),
+                                        textureOf(themes::boardAtlasOf(theme))};
+    };
+    for (const std::string& texture : texturesOf(7)) ASSERT_GT(picturesFrom(texture), 0);
+    std::weak_ptr<engine::Texture> old = pieceOn("E1")->getFrame()->texture;
+    std::vector<std::size_t> bytes;
+    for (int theme : {2, 3, 2, 3}) {
+        openPopup();
+        chooseTheme(theme);
+        tapPopup(SettingsPopup::kTagBack);
+        host_->advance(0.6);
+        host_->drawFrame();
+        for (const std::string& texture : texturesOf(theme))
+            EXPECT_GT(picturesFrom(texture), 0) << texture;
+        bytes.push_back(engine::ScaledPictures::shared().bytes());
+    }
+    EXPECT_TRUE(old.expired());
+    std::vector<std::string> now = texturesOf(3);
+    for (int theme : {7, 2})
+        for (const std::string& texture : texturesOf(theme))
+            if (std::find(now.begin(), now.end(), texture) == now.end()) {
+                EXPECT_EQ(picturesFrom(texture), 0) << texture;
+            }
+    EXPECT_EQ(bytes[2], bytes[0]);
+    EXPECT_EQ(bytes[3], bytes[1]);
 }
 
 }  // namespace
