@@ -62,8 +62,9 @@ Image playScreen(int pieceAtlas, int boardAtlas, float H) {
     const char* back[] = {"rooks", "knights", "bishops", "queen",
                           "king",  "bishops", "knights", "rooks"};
     Vec e4 = centre(3, 4), e2 = centre(1, 4);
-    s.put(*table.find("item_chess_selected.png"), e4.x, e4.y);
-    s.put(*table.find("item_chess_selected.png"), e2.x, e2.y);
+    // After 1. e4: both squares of the last move, and Black to move on the clock panel.
+    s.put(*table.find(assets::frames::kLastMove), e4.x, e4.y);
+    s.put(*table.find(assets::frames::kLastMove), e2.x, e2.y);
     for (int c = 0; c < 8; ++c) {
         struct Place {
             int row;
@@ -96,6 +97,7 @@ Image playScreen(int pieceAtlas, int boardAtlas, float H) {
     s.put(tb, 768 - tw / 2 - 25, y);
     s.put(*chess.find("item_chess_king_white.png"), tx0 + 0.2f * tw, ty0 + 0.75f * th, 0.5f, 0.5f,
           0.4f);
+    s.put(*table.find(assets::frames::kTurnMarker), tx0 + 0.2f * tw, ty0 + 0.25f * th);
     s.put(*chess.find("item_chess_king_black.png"), tx0 + 0.2f * tw, ty0 + 0.25f * th, 0.5f, 0.5f,
           0.4f);
     s.text("04:59", tx0 + 0.4f * tw, ty0 + 0.95f * th, 0, 0.6f);
