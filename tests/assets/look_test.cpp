@@ -12,6 +12,7 @@
 
 #include "assets/resources.h"
 #include "resource_files.h"
+#include "shell/theme_table.h"
 
 namespace {
 
@@ -90,18 +91,26 @@ TEST(Look, BlackPiecesAreDarkAndWhitePiecesLight) {
     }
 }
 
-// The dark square (row 0, column 0) and its light neighbour, sampled mid-square.
-struct Squares {
-    Rgba dark, light;
+// The squares a mark may lie on: the board's own dark square (row 0, column 0) and its light
+// neighbour, sampled mid-square, and the flat pair that the high-contrast board lays under the
+// marks of any theme.
+struct Square {
+    std::string name;
+    Rgba colour;
 };
 
-Squares squaresOf(const Loaded& a) {
+Rgba colourOf(engine::Color c) { return {c.r / 255.0, c.g / 255.0, c.b / 255.0, 1}; }
+
+std::vector<Square> squaresUnder(const Loaded& a) {
     const int U = 2;  // pixels per unit
     Rect board = frame(a, "chess_table.png");
     const int sq = assets::kSquareSize * U, border = assets::kBoardBorder * U;
     int cy = board.y + board.h - border - sq / 2;
-    return {pixel(a.texture, board.x + border + sq / 2, cy),
-            pixel(a.texture, board.x + border + sq + sq / 2, cy)};
+    themes::SquareColours flat = themes::highestContrastSquares();
+    return {{"dark", pixel(a.texture, board.x + border + sq / 2, cy)},
+            {"light", pixel(a.texture, board.x + border + sq + sq / 2, cy)},
+            {"high-contrast dark", colourOf(flat.dark)},
+            {"high-contrast light", colourOf(flat.light)}};
 }
 
 // A mark's pixel laid over a square's colour.
@@ -120,13 +129,13 @@ double distance(const Rgba& a, const Rgba& b) {
 TEST(Look, HighlightStandsOutOnBothSquareColours) {
     for (int n = 1; n <= assets::kBoardAtlasCount; ++n) {
         Loaded a = load(assets::kBoardAtlasFormat, n);
-        Squares squares = squaresOf(a);
+        const std::vector<Square> squares = squaresUnder(a);
         for (const char* name : {assets::frames::kSquareHighlight, assets::frames::kMoveDot,
                                  assets::frames::kCaptureRing}) {
             Rect mark = frame(a, name);
             ASSERT_EQ(mark.w, assets::kSquareSize * 2);
-            for (bool light : {false, true}) {
-                const Rgba& square = light ? squares.light : squares.dark;
+            for (const Square& under : squares) {
+                const Rgba& square = under.colour;
                 double base = luma(square.r, square.g, square.b), lightest = base, darkest = base;
                 for (int y = mark.y; y < mark.y + mark.h; ++y)
                     for (int x = mark.x; x < mark.x + mark.w; ++x) {
@@ -134,8 +143,8 @@ TEST(Look, HighlightStandsOutOnBothSquareColours) {
                         lightest = std::max(lightest, luma(p.r, p.g, p.b));
                         darkest = std::min(darkest, luma(p.r, p.g, p.b));
                     }
-                EXPECT_GT(lightest - darkest, 0.4) << "board atlas " << n << ", " << name
-                                                   << (light ? ", light" : ", dark") << " square";
+                EXPECT_GT(lightest - darkest, 0.4)
+                    << "board atlas " << n << ", " << name << ", " << under.name << " square";
             }
         }
     }
@@ -189,13 +198,13 @@ TEST(Look, SelectionDestinationsCapturesAndTheLastMoveDiffer) {
 TEST(Look, LastMoveTintsBothSquareColours) {
     for (int n = 1; n <= assets::kBoardAtlasCount; ++n) {
         Loaded a = load(assets::kBoardAtlasFormat, n);
-        Squares squares = squaresOf(a);
+        const std::vector<Square> squares = squaresUnder(a);
         Rect r = frame(a, assets::frames::kLastMove);
         Rgba middle = pixel(a.texture, r.x + r.w / 2, r.y + r.h / 2);
-        for (bool light : {false, true}) {
-            const Rgba& square = light ? squares.light : squares.dark;
+        for (const Square& under : squares) {
+            const Rgba& square = under.colour;
             EXPECT_GT(distance(over(middle, square), square), 0.12)
-                << "board atlas " << n << (light ? ", light" : ", dark") << " square";
+                << "board atlas " << n << ", " << under.name << " square";
         }
     }
 }
@@ -205,11 +214,11 @@ TEST(Look, LastMoveTintsBothSquareColours) {
 TEST(Look, CheckGlowIsRedOnBothSquareColours) {
     for (int n = 1; n <= assets::kBoardAtlasCount; ++n) {
         Loaded a = load(assets::kBoardAtlasFormat, n);
-        Squares squares = squaresOf(a);
+        const std::vector<Square> squares = squaresUnder(a);
         Rect r = frame(a, assets::frames::kCheckGlow);
         const double pi = std::acos(-1.0);
-        for (bool light : {false, true}) {
-            const Rgba& square = light ? squares.light : squares.dark;
+        for (const Square& under : squares) {
+            const Rgba& square = under.colour;
             // Eight points 0.38 of the square from its middle, just outside a piece's outline.
             for (int k = 0; k < 8; ++k) {
                 double angle = k * pi / 4;
@@ -217,9 +226,9 @@ TEST(Look, CheckGlowIsRedOnBothSquareColours) {
                 int y = r.y + r.h / 2 + static_cast<int>(0.38 * r.h * std::sin(angle));
                 Rgba p = over(pixel(a.texture, x, y), square);
                 EXPECT_GT(p.r - std::max(p.g, p.b), 0.45)
-                    << "board atlas " << n << (light ? ", light" : ", dark") << " square";
+                    << "board atlas " << n << ", " << under.name << " square";
                 EXPECT_GT(distance(p, square), 0.25)
-                    << "board atlas " << n << (light ? ", light" : ", dark") << " square";
+                    << "board atlas " << n << ", " << under.name << " square";
             }
         }
         EXPECT_LT(pixel(a.texture, r.x + 2, r.y + 2).a, 0.1) << "board atlas " << n;

@@ -167,6 +167,12 @@ TEST_F(AtAGlanceTest, TheCheckedKingGlowsForAsLongAsTheCheckLasts) {
     EXPECT_EQ(glowingSquares(), std::make_pair(-1, square("E8")));
     host_->advance(1.2);
     EXPECT_EQ(glowingSquares(), std::make_pair(-1, square("E8")));
+    // Picked up, the king still glows: the glow is drawn over its selection ring.
+    tapSquare("E8");
+    ASSERT_NE(screen()->getChoiceBlock(), nullptr);
+    const std::vector<engine::Node*>& drawn = screen()->getChildren();
+    EXPECT_GT(std::find(drawn.begin(), drawn.end(), screen()->getTeam2CheckGlow()),
+              std::find(drawn.begin(), drawn.end(), screen()->getChoiceBlock()));
     play("E8", "F7");  // the king takes the bishop
     EXPECT_EQ(glowingSquares(), none);
     tapUndo();
