@@ -39,7 +39,10 @@ bool PlayingScene::init() {
     prepareData();
     bool restored = checkGameSaved();
     drawAll();
-    if (restored) drawGameContinue();
+    if (restored) {
+        drawGameContinue();
+        showRestoredLastMove();
+    }
     // A restored game may stand in check.
     kingCheck();
     addTouch();

@@ -140,6 +140,8 @@ class PlayingScene : public engine::Layer {
     void HideCurrentBlock(engine::Sprite* marker);
     void HideCurrentBlock();
     engine::Sprite* fromMarkerOf(const engine::Sprite* marker) const;
+    // A restored game shows the two squares of its newest move as a move just played would.
+    void showRestoredLastMove();
 
     // --- turn flow and game end (playing_scene_turn_flow.cpp)
     void newTurn();

@@ -18,6 +18,7 @@
 #include "services/audio.h"
 #include "services/k_frameworks.h"
 #include "state/game_data.h"
+#include "state/move_undo.h"
 
 namespace {
 
@@ -521,6 +522,20 @@ void PlayingScene::ShowCurrentBlock(engine::Sprite* marker, engine::Vec2 positio
 void PlayingScene::HideCurrentBlock(engine::Sprite* marker) {
     marker->setOpacity(kHidden);
     if (engine::Sprite* from = fromMarkerOf(marker)) from->setOpacity(kHidden);
+}
+
+void PlayingScene::showRestoredLastMove() {
+    std::vector<MoveUndo*> records = gameData_->getVectorMoveUndo();
+    if (records.empty() || !isWellFormedRecord(*records.back())) return;
+    // The side that played the newest move is the one not to move now.
+    bool team2Moved = !gameData_->getTurn();
+    Move move = moveOfRecord(*records.back(), teamSelector(team2Moved));
+    castlingSquares::MoveSquares squares = castlingSquares::moveSquaresOf(move, team2Moved);
+    if (squares.from < 0 || squares.from > 63 || squares.to < 0 || squares.to > 63) return;
+    ShowCurrentBlock(team2Moved ? team2LastMoveMarker_ : team1LastMoveMarker_,
+                     getPositionByIndex(squares.to));
+    ShowCurrentBlock(team2Moved ? team2LastMoveFromMarker_ : team1LastMoveFromMarker_,
+                     getPositionByIndex(squares.from));
 }
 
 void PlayingScene::HideCurrentBlock() {

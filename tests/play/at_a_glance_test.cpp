@@ -190,11 +190,33 @@ TEST_F(AtAGlanceTest, TheCheckedKingGlowsForAsLongAsTheCheckLasts) {
     EXPECT_EQ(glowingSquares(), std::make_pair(square("E1"), -1));
 }
 
-TEST_F(AtAGlanceTest, ARestoredGameShowsItsCheckAndItsSideToMove) {
-    saveGameOf(2, "E2E4 D7D5 F1B5");
-    openScreen();
-    EXPECT_EQ(glowingSquares(), std::make_pair(-1, square("E8")));
-    EXPECT_EQ(markedSide(), 2);
+// A restored game shows at once its side to move, its check and both squares of its newest move.
+TEST_F(AtAGlanceTest, ARestoredGameShowsItsSideToMoveItsCheckAndItsLastMove) {
+    struct Case {
+        int mode;
+        const char* moves;
+        int side;
+        const char* glowing;  // or null
+        const char* from;
+        const char* to;
+    };
+    const Case cases[] = {
+        {2, "E2E4 D7D5 F1B5", 2, "E8", "F1", "B5"},
+        {2, "E2E4 E7E5 G1F3 G8F6 F1C4 F8C5 O-O O-O", 1, nullptr, "E8", "G8"},
+        {3, "D2D4 D7D5 C2C4 E7E5 D4E5", 2, nullptr, "D4", "E5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.moves);
+        saveGameOf(c.mode, c.moves);
+        if (c.mode == 3) {
+            openComputerScreen();
+        } else {
+            openScreen();
+        }
+        EXPECT_EQ(markedSide(), c.side);
+        EXPECT_EQ(glowingSquares().second, c.glowing ? square(c.glowing) : -1);
+        EXPECT_EQ(markedSquares(), squaresOf(c.from, c.to));
+    }
 }
 
 // mode (2 or 3), timed, Team 1 plays White.
