@@ -25,6 +25,15 @@ ContinuePopup* ContinuePopup::createPopup() { return engine::createNode<Continue
 bool ContinuePopup::init() {
     if (!Layer::init()) return false;
     drawAll();
+    // Escape closes it as a tap beside the dialog does.
+    engine::KeyListener keys;
+    keys.onKey = [this](const engine::KeyPress& press) {
+        engine::Node* outside = getChildByTag(kTagOutside);
+        if (!press.is("Escape") || outside == nullptr) return false;
+        buttonTouchEventListener(outside, engine::WidgetEvent::Ended);
+        return true;
+    };
+    setKeyListener(keys);
     return true;
 }
 

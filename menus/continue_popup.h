@@ -1,5 +1,6 @@
 // Asks whether to continue the stored game of the chosen mode: continue opens the play screen
-// (which restores it), new game discards it and opens the setup screen, a tap elsewhere closes.
+// (which restores it), new game discards it and opens the setup screen, a tap elsewhere (or
+// Escape) closes.
 #pragma once
 
 #include "engine/scene.h"

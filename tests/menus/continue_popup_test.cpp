@@ -68,7 +68,7 @@ TEST_F(ContinuePopupTest, NewGameDiscardsOnlyTheGameOfThisModeAndOpensSetup) {
     }
 }
 
-TEST_F(ContinuePopupTest, ATapOutsideTheButtonsClosesItAndKeepsTheGame) {
+TEST_F(ContinuePopupTest, ATapOutsideTheButtonsOrEscapeClosesItAndKeepsTheGame) {
     openPopupFor(MainScene::kTagOnePlayer);
     const engine::Size visible = engine::runtime().getVisibleSize();
     // On the dimmed area, then on the dialog picture away from its buttons.
@@ -90,6 +90,12 @@ TEST_F(ContinuePopupTest, ATapOutsideTheButtonsClosesItAndKeepsTheGame) {
         EXPECT_NE(popup_, nullptr) << "the same mode button offers the game again";
         sounds().clear();
     }
+    // Escape, as a tap beside the dialog.
+    EXPECT_TRUE(engine::runtime().keyPressed(engine::KeyPress{"Escape", 0}));
+    host().advance(0.1);
+    EXPECT_EQ(buttonSounds(), 1);
+    EXPECT_EQ(findIn<ContinuePopup>(findLayer<MainScene>()), nullptr);
+    EXPECT_TRUE(saved(3));
 }
 
 }  // namespace
