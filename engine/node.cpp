@@ -40,13 +40,10 @@ void Node::addChild(Node* child) { addChild(child, child ? child->z_ : 0); }
 
 void Node::addChild(Node* child, int z) {
     if (!child || child == this) return;
-    if (child->parent_) {
-        // A node has one parent: moving it keeps its actions.
-        child->retain();
-        child->parent_->detachChild(child, false);
-        child->release();
-    }
+    // The new parent's reference, taken first: a node that only its old parent holds lives on.
     child->retain();
+    // A node has one parent: moving it keeps its actions.
+    if (child->parent_) child->parent_->detachChild(child, false);
     child->parent_ = this;
     child->z_ = z;
     child->arrival_ = ++nextArrival;  // among equal z, the order of insertion into this parent

@@ -369,11 +369,8 @@ void PlayingScene::clearMoveBlock() {
 void PlayingScene::showChoiceBlock() {
     choiceBlock_ = drawSquareMark(selectedPiece_->getIndex(), assets::frames::kSquareHighlight);
     // A king in check picked up keeps its glow over the selection: added again, it comes last.
-    // Held meanwhile, as a node that moves is let go by its parent before it is taken again.
     for (engine::Sprite* glow : {team1CheckGlow_, team2CheckGlow_}) {
-        if (glow == nullptr || !glow->isVisible()) continue;
-        engine::Keep<engine::Sprite> hold(glow);
-        addChild(glow, 3);
+        if (glow != nullptr && glow->isVisible()) addChild(glow, 3);
     }
 }
 

@@ -157,3 +157,26 @@ TEST_F(NodeTreeTest, MovingAChildToAnotherParent) {
     EXPECT_EQ(c->referenceCount(), 2);  // the pool's and b's
     host().advanceFrames(1);
 }
+
+// Once the pool has let go, its parent alone holds a node; added again, to the same parent or
+// another, it lives on and comes last among its equals.
+TEST_F(NodeTreeTest, ANodeHeldOnlyByItsParentCanBeAddedAgain) {
+    Node* a = Node::create();
+    Node* b = Node::create();
+    Node* c = Node::create();
+    Node* d = Node::create();
+    for (Node* n : {a, b}) n->retain();
+    a->addChild(c, 0, "c");
+    a->addChild(d, 0, "d");
+    host().advanceFrames(1);
+    ASSERT_EQ(c->referenceCount(), 1);
+    a->addChild(c, 0);
+    EXPECT_EQ(c->referenceCount(), 1);
+    EXPECT_EQ(a->getChildren().back(), c);
+    b->addChild(c, 2);
+    EXPECT_EQ(c->referenceCount(), 1);
+    EXPECT_EQ(c->getParent(), b);
+    EXPECT_EQ(a->getChildrenCount(), 1);
+    a->release();
+    b->release();
+}
