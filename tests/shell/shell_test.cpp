@@ -258,7 +258,8 @@ TEST(GameExecutableTest, HelpUnknownOptionsAndNoDisplay) {
     TempFolder folder;
     std::string output;
     EXPECT_EQ(runGame("--help", folder.path(), output), 0);
-    for (const char* option : {"--headless", "--script", "--size", "--scene", "--help"})
+    for (const char* option : {"--headless", "--script", "--size", "--scene", "--help",
+                               "PASSANT_REDUCED_MOTION=1", "PASSANT_HIGH_CONTRAST=1"})
         EXPECT_NE(output.find(option), std::string::npos) << option << "\n" << output;
     std::string bin = std::string(getenv("PASSANT_BIN")) + "/passant";
     testsupport::CommandRun unknown =
