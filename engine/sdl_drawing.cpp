@@ -22,11 +22,14 @@ SDL_Rect snapped(float x0, float y0, float x1, float y1) {
 Uint8 byteOf(float alpha) {
     return static_cast<Uint8>(std::lround(std::clamp(alpha, 0.0f, 1.0f) * 255));
 }
+bool cutting = true;
 }  // namespace
+
+void SdlDrawing::setCutting(bool on) { cutting = on; }
 
 SdlDrawing::SdlDrawing(SDL_Renderer* renderer) : renderer_(renderer) {
     SDL_RendererInfo info;
-    software_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 &&
+    software_ = cutting && renderer && SDL_GetRendererInfo(renderer, &info) == 0 &&
                 (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 

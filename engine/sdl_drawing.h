@@ -10,6 +10,9 @@ namespace engine {
 class SdlDrawing : public DrawingBackend {
   public:
     explicit SdlDrawing(SDL_Renderer* renderer);
+    // Off: the software renderer blends every picture whole and clears every frame (to measure
+    // the difference).
+    static void setCutting(bool on);
 
     void clear() override;
     void setClip(const PixelRect* clip) override;

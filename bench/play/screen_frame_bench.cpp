@@ -1,7 +1,9 @@
 // screen_bench: one frame (update and draw, drawn in full) of the real screens with the generated
 // art on the software path: the main menu, a game in progress, a piece sliding, the settings popup,
-// at 1080 x 1920 and 1440 x 2560. `resampled:0` draws every picture scaled as it is drawn, the
-// way frames were drawn before pictures were resampled once per view scale.
+// at 1080 x 1920 and 1440 x 2560, three ways in one run: `way:0` as the game draws (pictures
+// resampled once per view scale and copied 1 : 1 in opaque, see-through and left-out parts, no
+// clear under a full-screen picture), `way:1` the resampled pictures blended whole after a clear,
+// `way:2` every picture scaled as it is drawn (before pictures were resampled).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -14,6 +16,7 @@
 #include "engine/persistent_store.h"
 #include "engine/scaled_pictures.h"
 #include "engine/scene.h"
+#include "engine/sdl_drawing.h"
 #include "play/playing_scene.h"
 #include "shell/game_lifecycle.h"
 #include "shell/loading_scene.h"
@@ -94,17 +97,20 @@ class ScreenBench {
 void BM_ScreenFrame(benchmark::State& state) {
     auto screen = static_cast<Screen>(state.range(0));
     int width = static_cast<int>(state.range(1));
-    engine::ScaledPictures::shared().setEnabled(state.range(2) != 0);
+    int way = static_cast<int>(state.range(2));
+    engine::SdlDrawing::setCutting(way == 0);
+    engine::ScaledPictures::shared().setEnabled(way < 2);
     {
         ScreenBench bench(width, width * 16 / 9, screen);
         bench.frame();  // the pictures resampled for this size
         for (auto _ : state) bench.frame();
     }
     engine::ScaledPictures::shared().setEnabled(true);
+    engine::SdlDrawing::setCutting(true);
 }
 BENCHMARK(BM_ScreenFrame)
-    ->ArgNames({"screen", "width", "resampled"})
-    ->ArgsProduct({{kMenu, kGame, kSlide, kSettings}, {1080, 1440}, {1, 0}})
+    ->ArgNames({"screen", "width", "way"})
+    ->ArgsProduct({{kMenu, kGame, kSlide, kSettings}, {1080, 1440}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(0.3);
 
