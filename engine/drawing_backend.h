@@ -24,10 +24,11 @@ class DrawingBackend {
     virtual void drawPicture(Texture& texture, const PixelRect& source, const Rect& local,
                              const Affine& toScreen, float alpha, Color tint) = 0;
     virtual void fillRect(const Rect& local, const Affine& toScreen, Color color, float alpha) = 0;
-    // Whether clear() may be left out when the first picture or fill covers the whole canvas
-    // opaquely: upright ones land on whole pixels (no soft edges) and the target keeps its pixels
-    // from one frame to the next.
-    virtual bool skipsCoveredClear() const { return false; }
+    // Whether the backend draws with the processor into pixels kept from one frame to the next
+    // (SDL's software renderer), where upright pictures and fills land on whole pixels: the
+    // painter then leaves out the clear under a picture or fill covering the canvas, and what a
+    // later opaque picture or fill hides.
+    virtual bool drawsOnProcessor() const { return false; }
 };
 
 }  // namespace engine

@@ -86,20 +86,120 @@ bool Painter::coversFrame(const DisplayList& list) const {
     return covers(list[bands]);
 }
 
+namespace {
+
+// Hidden pixels are left out only where that saves a good many of them.
+constexpr int kLeastHiddenArea = 128 * 128;
+
+PixelRect wholePixels(const Rect& r) {
+    int x0 = static_cast<int>(std::lround(r.minX())), y0 = static_cast<int>(std::lround(r.minY()));
+    return PixelRect{x0, y0, static_cast<int>(std::lround(r.maxX())) - x0,
+                     static_cast<int>(std::lround(r.maxY())) - y0};
+}
+
+PixelRect intersection(const PixelRect& a, const PixelRect& b) {
+    int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return PixelRect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+long area(const PixelRect& r) { return static_cast<long>(r.w) * r.h; }
+
+// The pixels that a command paints opaquely for sure (an empty rectangle when it cannot tell):
+// a fill's rectangle, or the largest opaque part of a picture, kept clear of its edges where
+// resampling mixes in the pixels around.
+PixelRect hides(const DrawCommand& c) {
+    const Affine& m = c.toScreen;
+    if (c.alpha < 1 || m.b != 0 || m.c != 0) return PixelRect{};
+    PixelRect r;
+    if (c.kind == DrawCommand::Kind::Fill) {
+        if (c.color.a != 255) return PixelRect{};
+        r = wholePixels(m.applyToRect(c.local));
+    } else {
+        if (!c.texture || c.source.w <= 0 || c.source.h <= 0) return PixelRect{};
+        PixelRect core;
+        for (const PixelRect& p : c.texture->partsOf(c.source).opaque)
+            if (area(p) > area(core)) core = p;
+        if (area(core) < kLeastHiddenArea / 4) return PixelRect{};
+        // The part in the node's units (the picture's rows run down from the top of `local`).
+        float ux = c.local.size.width / static_cast<float>(c.source.w);
+        float uy = c.local.size.height / static_cast<float>(c.source.h);
+        Rect local(c.local.minX() + core.x * ux, c.local.maxY() - (core.y + core.h) * uy,
+                   core.w * ux, core.h * uy);
+        Rect screen = m.applyToRect(local);
+        float perSourcePixel = std::max(std::fabs(m.a) * ux, std::fabs(m.d) * uy);
+        float margin = 1.0f + std::ceil(perSourcePixel);
+        int x0 = static_cast<int>(std::ceil(screen.minX() + margin));
+        int y0 = static_cast<int>(std::ceil(screen.minY() + margin));
+        int x1 = static_cast<int>(std::floor(screen.maxX() - margin));
+        int y1 = static_cast<int>(std::floor(screen.maxY() - margin));
+        if (x1 <= x0 || y1 <= y0) return PixelRect{};
+        r = PixelRect{x0, y0, x1 - x0, y1 - y0};
+    }
+    if (c.clipped) r = intersection(r, c.clip);
+    return area(r) >= kLeastHiddenArea ? r : PixelRect{};
+}
+
+}  // namespace
+
 void Painter::replay(const DisplayList& list) {
-    if (!backend_.skipsCoveredClear() || !coversFrame(list)) backend_.clear();
+    bool processor = backend_.drawsOnProcessor();
+    if (!processor || !coversFrame(list)) backend_.clear();
+    // The commands that hide a good many pixels, and where.
+    struct Hider {
+        std::size_t index;
+        PixelRect rect;
+    };
+    std::vector<Hider> hiders;
+    if (processor)
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            PixelRect r = hides(list[i]);
+            if (r.w > 0) hiders.push_back(Hider{i, r});
+        }
     bool clipped = false;
     PixelRect clip;
-    for (const DrawCommand& c : list) {
-        if (c.clipped != clipped || (c.clipped && !sameRect(c.clip, clip))) {
-            clipped = c.clipped;
-            clip = c.clip;
-            backend_.setClip(clipped ? &clip : nullptr);
-        }
+    auto clipTo = [&](bool on, const PixelRect& r) {
+        if (on == clipped && (!on || sameRect(r, clip))) return;
+        clipped = on;
+        clip = r;
+        backend_.setClip(clipped ? &clip : nullptr);
+    };
+    auto draw = [this](const DrawCommand& c) {
         if (c.kind == DrawCommand::Kind::Fill)
             backend_.fillRect(c.local, c.toScreen, c.color, c.alpha);
         else if (c.texture)
             backend_.drawPicture(*c.texture, c.source, c.local, c.toScreen, c.alpha, c.color);
+    };
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const DrawCommand& c = list[i];
+        PixelRect hidden;
+        PixelRect shown;
+        if (!hiders.empty()) {
+            shown = wholePixels(c.toScreen.applyToRect(c.local));
+            shown = PixelRect{shown.x - 1, shown.y - 1, shown.w + 2, shown.h + 2};  // rounding
+            if (c.clipped) shown = intersection(shown, c.clip);
+            for (const Hider& h : hiders) {
+                if (h.index <= i) continue;
+                PixelRect under = intersection(shown, h.rect);
+                if (area(under) > area(hidden)) hidden = under;
+            }
+        }
+        if (area(hidden) < kLeastHiddenArea) {
+            clipTo(c.clipped, c.clip);
+            draw(c);
+            continue;
+        }
+        // Drawn in up to four strips around what a later command hides.
+        const PixelRect strips[4] = {
+            {shown.x, shown.y, shown.w, hidden.y - shown.y},
+            {shown.x, hidden.y + hidden.h, shown.w, shown.y + shown.h - hidden.y - hidden.h},
+            {shown.x, hidden.y, hidden.x - shown.x, hidden.h},
+            {hidden.x + hidden.w, hidden.y, shown.x + shown.w - hidden.x - hidden.w, hidden.h}};
+        for (const PixelRect& strip : strips) {
+            if (strip.w <= 0 || strip.h <= 0) continue;
+            clipTo(true, strip);
+            draw(c);
+        }
     }
     backend_.setClip(nullptr);
 }

@@ -41,8 +41,9 @@ class Painter {
     void paint(Node* root);
     // The display list of the tree (the bands first), with what a cover hides left out.
     void record(Node* root, DisplayList& out);
-    // Draws a list on the backend, after clearing to black (left out where the backend allows it
-    // and the list's first picture or fill after the bands covers the canvas).
+    // Draws a list on the backend, after clearing to black. On a backend that draws on the
+    // processor, the clear is left out when the list's first picture or fill after the bands
+    // covers the canvas, and so are the pixels of a command that a later one hides opaquely.
     void replay(const DisplayList& list);
 
     // A rectangle of texture pixels (origin top left) shown on `local` (content units) of a node.

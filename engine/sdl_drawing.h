@@ -20,8 +20,7 @@ class SdlDrawing : public DrawingBackend {
                      const Affine& toScreen, float alpha, Color tint) override;
     void fillRect(const Rect& local, const Affine& toScreen, Color color, float alpha) override;
 
-    // The software renderer's picture in memory keeps its pixels.
-    bool skipsCoveredClear() const override { return software_; }
+    bool drawsOnProcessor() const override { return software_; }
 
   private:
     SDL_Renderer* renderer_;

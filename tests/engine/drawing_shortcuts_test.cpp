@@ -1,13 +1,19 @@
 // The software path's shortcuts draw the same pixels as drawing everything blended: pictures cut
-// into opaque, see-through and left-out parts, and no clear under a picture covering the canvas.
+// into opaque, see-through and left-out parts, no clear under a picture covering the canvas, and
+// nothing of what a later opaque picture or fill hides.
 #include <SDL.h>
 
 #include <cmath>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 
 #include "engine/atlas_cache.h"
+#include "engine/painter.h"
+#include "engine/runtime.h"
 #include "engine/scene.h"
+#include "engine/sdl_drawing.h"
 #include "engine/sprite.h"
 #include "engine/texture.h"
 #include "test_support.h"
@@ -188,6 +194,135 @@ TEST_F(DrawingShortcutsTest, NothingOfTheLastFrameShowsWhereNothingIsDrawn) {
     EXPECT_EQ(host().pixelAt(0, 500), kGreen);
     cover->setVisible(false);
     EXPECT_EQ(host().pixelAt(0, 500), 0xFF000000u);
+}
+
+// Clips its children to its content.
+class Clipper : public Node {
+  public:
+    bool clipsChildren() const override { return true; }
+};
+
+std::string fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST_F(DrawingShortcutsTest, TheShortcutsDrawTheSamePixelsAsBlendingEverythingWhole) {
+    enginetest::TempFolder shots;
+    auto addFrame = [](const char* name, std::shared_ptr<Texture> texture) {
+        Frame f;
+        f.name = name;
+        f.texture = texture;
+        f.width = f.sourceWidth = texture->getWidth();
+        f.height = f.sourceHeight = texture->getHeight();
+        AtlasCache::shared().addFrame(f, "test");
+    };
+    addFrame("band.png", picture(128, 128, bands));
+    addFrame("disc.png", picture(300, 300, [](int x, int y) {
+                 double d = std::hypot(x + 0.5 - 150, y + 0.5 - 150);
+                 auto a = static_cast<std::uint32_t>(d < 120 ? 255 : d < 140 ? 12 * (140 - d) : 0);
+                 return (a << 24) | static_cast<std::uint32_t>(x * 0x10000 / 300 + y / 2);
+             }));
+    addFrame("grain.png", picture(768, 1024, [](int x, int y) {
+                 return 0xFF000000u | static_cast<std::uint32_t>((x * 37 + y * 11) % 255) << 8;
+             }));
+    auto add = [this](Node* parent, const char* frame, float x, float y, float scale, int z) {
+        Sprite* s = Sprite::createWithFrameName(frame);
+        s->setPosition(x, y);
+        s->setScale(scale);
+        parent->addChild(s, z);
+        return s;
+    };
+    add(scene_, "grain.png", 384, 512, 1, 0);  // covers the canvas
+    add(scene_, "disc.png", 300, 600, 1.37f, 1)->setFlippedX(true);
+    add(scene_, "band.png", 330, 640, 2.1f, 2);  // hides part of the disc
+    ColorLayer* wash = ColorLayer::create(Color(0, 0, 255, 90), 500, 200);
+    wash->setPosition(100, 150);
+    scene_->addChild(wash, 3);
+    ColorLayer* solid = ColorLayer::create(Color(250, 250, 0), 300, 300);
+    solid->setPosition(400, 100);  // hides the grain and part of the wash
+    scene_->addChild(solid, 4);
+    Node* clip = engine::createNode<Clipper>();
+    clip->setContentSize(Size(200, 200));
+    clip->setPosition(500, 700);
+    scene_->addChild(clip, 5);
+    add(clip, "disc.png", 100, 100, 1, 0);
+    add(clip, "band.png", 0, 60, 1.6f, 1)->setRotation(180);
+    add(scene_, "band.png", 150, 300, 1.2f, 6)->setRotation(30);
+
+    std::string cut = shots.path() + "/cut.png", whole = shots.path() + "/whole.png";
+    host().drawFrame();
+    ASSERT_TRUE(host().saveScreenshot(cut));
+    SdlDrawing::setCutting(false);
+    host().drawFrame();
+    bool saved = host().saveScreenshot(whole);
+    SdlDrawing::setCutting(true);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(fileBytes(cut), fileBytes(whole));
+}
+
+// A command under a later opaque one is drawn in strips around what that one hides, each
+// clipped within its own clip; under a see-through one it is drawn whole.
+TEST_F(DrawingShortcutsTest, WhatALaterOpaqueFillHidesIsLeftOut) {
+    struct Call {
+        bool clipped;
+        PixelRect clip;
+        Color colour;
+    };
+    struct Recorder : DrawingBackend {
+        std::vector<Call> calls;
+        int clears = 0;
+        bool clipped = false;
+        PixelRect clip;
+        void clear() override { ++clears; }
+        void setClip(const PixelRect* r) override {
+            clipped = r != nullptr;
+            if (r) clip = *r;
+        }
+        void drawPicture(Texture&, const PixelRect&, const Rect&, const Affine&, float,
+                         Color) override {}
+        void fillRect(const Rect&, const Affine&, Color c, float) override {
+            calls.push_back(Call{clipped, clip, c});
+        }
+        bool drawsOnProcessor() const override { return true; }
+    } recorder;
+    ColorLayer* under = ColorLayer::create(Color(255, 0, 0), 400, 400);
+    under->setPosition(100, 100);  // pixels 100..500 across, 524..924 down
+    scene_->addChild(under, 0);
+    ColorLayer* over = ColorLayer::create(Color(0, 255, 0), 200, 200);
+    over->setPosition(200, 200);  // pixels 200..400 across, 624..824 down
+    scene_->addChild(over, 1);
+    Painter painter(recorder, runtime().getView());
+    DisplayList list;
+    painter.record(scene_, list);
+    painter.replay(list);
+    EXPECT_EQ(recorder.clears, 1);
+    ASSERT_EQ(recorder.calls.size(), 5u);
+    long stripArea = 0;
+    for (int i = 0; i < 4; ++i) {
+        const Call& c = recorder.calls[i];
+        EXPECT_EQ(c.colour, Color(255, 0, 0));
+        ASSERT_TRUE(c.clipped);
+        // Within the red square (and a pixel of rounding), never into the green one.
+        EXPECT_GE(c.clip.x, 99);
+        EXPECT_LE(c.clip.x + c.clip.w, 501);
+        EXPECT_GE(c.clip.y, 523);
+        EXPECT_LE(c.clip.y + c.clip.h, 925);
+        bool apart = c.clip.x + c.clip.w <= 200 || c.clip.x >= 400 || c.clip.y + c.clip.h <= 624 ||
+                     c.clip.y >= 824;
+        EXPECT_TRUE(apart) << c.clip.x << "," << c.clip.y << " " << c.clip.w << "x" << c.clip.h;
+        stripArea += static_cast<long>(c.clip.w) * c.clip.h;
+    }
+    EXPECT_GE(stripArea, 400L * 400 - 200 * 200);
+    EXPECT_EQ(recorder.calls[4].colour, Color(0, 255, 0));
+    EXPECT_FALSE(recorder.calls[4].clipped);
+
+    over->setOpacity(254);
+    recorder.calls.clear();
+    painter.record(scene_, list);
+    painter.replay(list);
+    ASSERT_EQ(recorder.calls.size(), 2u);
+    EXPECT_FALSE(recorder.calls[0].clipped);
 }
 
 }  // namespace
