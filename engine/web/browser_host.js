@@ -411,9 +411,12 @@ var PassantBrowserHost = {
       commands.clips = clips;
     },
 
-    // The rectangles that differ between the frame shown and the next one: what the commands
-    // between their common start and common end drew before and will draw now (a command that
-    // is the same under another clip counts as changed). Null when most of the canvas changes.
+    // The rectangles that differ between the frame shown and the next one. The two command lists
+    // are matched in order (a longest common subsequence of equal commands under equal clips): a
+    // pixel that no unmatched command covers, before or after, sees the same commands in the same
+    // order, so only the boxes of the unmatched ones are drawn again. A command added or taken
+    // out in the middle (a highlight under the pieces) leaves the commands after it matched. Null
+    // when most of the canvas changes.
     changedRegion: function(old, next) {
       if (!old || !old.boxes || old.width !== PB.canvas.width || old.height !== PB.canvas.height) return null;
       var same = function(i, j) { return old.clips[i] === next.clips[j] && PB.sameCommand(old[i], next[j]); };
@@ -422,31 +425,57 @@ var PassantBrowserHost = {
       var end = 0;
       while (end < old.length - start && end < next.length - start &&
              same(old.length - 1 - end, next.length - 1 - end)) ++end;
+      var n = old.length - start - end, m = next.length - start - end;
       var rects = [];
       var add = function(box) { if (box) rects.push(box.slice()); };
-      for (var i = start; i < old.length - end; ++i) add(old.boxes[i]);
-      for (var j = start; j < next.length - end; ++j) add(next.boxes[j]);
-      // Overlapping rectangles become one; many become their union.
-      var merged = true;
-      while (merged && rects.length > 1) {
-        merged = false;
-        for (var p = 0; p < rects.length && !merged; ++p)
-          for (var q = p + 1; q < rects.length && !merged; ++q) {
+      if (n * m > 40000) {
+        for (var i = start; i < old.length - end; ++i) add(old.boxes[i]);
+        for (var j = start; j < next.length - end; ++j) add(next.boxes[j]);
+      } else {
+        // lengths[(a * (m + 1)) + b]: the longest common run of old[start + a..] and next[start + b..].
+        var w = m + 1, lengths = new Uint16Array((n + 1) * w);
+        for (var a = n - 1; a >= 0; --a)
+          for (var b = m - 1; b >= 0; --b)
+            lengths[a * w + b] = same(start + a, start + b) ? lengths[(a + 1) * w + b + 1] + 1
+                                 : Math.max(lengths[(a + 1) * w + b], lengths[a * w + b + 1]);
+        var x = 0, y = 0;
+        while (x < n || y < m) {
+          if (x < n && y < m && same(start + x, start + y)) {
+            ++x;
+            ++y;
+          } else if (y >= m || (x < n && lengths[(x + 1) * w + y] >= lengths[x * w + y + 1])) {
+            add(old.boxes[start + x++]);
+          } else {
+            add(next.boxes[start + y++]);
+          }
+        }
+      }
+      var areaOf = function(r) { return (r[2] - r[0]) * (r[3] - r[1]); };
+      var union = function(r, t) {
+        return [Math.min(r[0], t[0]), Math.min(r[1], t[1]), Math.max(r[2], t[2]), Math.max(r[3], t[3])];
+      };
+      // Overlapping rectangles become one; past eight, the two whose union adds the least. Very
+      // many become their union.
+      if (rects.length > 48) rects = [rects.reduce(union)];
+      for (;;) {
+        var best = -1, bestQ = -1, bestGrowth = Infinity;
+        for (var p = 0; p < rects.length; ++p)
+          for (var q = p + 1; q < rects.length; ++q) {
             var r = rects[p], t = rects[q];
-            if (r[0] <= t[2] && t[0] <= r[2] && r[1] <= t[3] && t[1] <= r[3]) {
-              rects[p] = [Math.min(r[0], t[0]), Math.min(r[1], t[1]), Math.max(r[2], t[2]), Math.max(r[3], t[3])];
-              rects.splice(q, 1);
-              merged = true;
+            var overlap = r[0] <= t[2] && t[0] <= r[2] && r[1] <= t[3] && t[1] <= r[3];
+            var growth = overlap ? -1 : areaOf(union(r, t)) - areaOf(r) - areaOf(t);
+            if (growth < bestGrowth) {
+              bestGrowth = growth;
+              best = p;
+              bestQ = q;
             }
           }
-      }
-      if (rects.length > 8) {
-        rects = [rects.reduce(function(u, r) {
-          return [Math.min(u[0], r[0]), Math.min(u[1], r[1]), Math.max(u[2], r[2]), Math.max(u[3], r[3])];
-        })];
+        if (best < 0 || (bestGrowth >= 0 && rects.length <= 8)) break;
+        rects[best] = union(rects[best], rects[bestQ]);
+        rects.splice(bestQ, 1);
       }
       var area = 0;
-      rects.forEach(function(r) { area += (r[2] - r[0]) * (r[3] - r[1]); });
+      rects.forEach(function(r) { area += areaOf(r); });
       return area > 0.5 * PB.canvas.width * PB.canvas.height ? null : rects;
     },
 
