@@ -208,10 +208,14 @@ EMSCRIPTEN_KEEPALIVE void passant_access_square(int index) {
     boardAccess::tapSquare(index);
 }
 
-// Escape on the board: the selection ends.
-EMSCRIPTEN_KEEPALIVE void passant_access_cancel() {
+// Escape on the board: the selection ends. 0 when nothing was selected (the key goes on to the
+// game, whose Escape opens the menu).
+EMSCRIPTEN_KEEPALIVE int passant_access_cancel() {
+    PlayingScene* screen = boardAccess::runningPlayScreen();
+    if (screen == nullptr || screen->getSelectedPiece() == nullptr) return 0;
     wakeHost();
-    if (PlayingScene* screen = boardAccess::runningPlayScreen()) screen->cancelSelection();
+    screen->cancelSelection();
+    return 1;
 }
 
 // One line of the move box; the reply (also said).

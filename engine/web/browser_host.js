@@ -117,8 +117,53 @@ var PassantBrowserHost = {
       _passant_host_touch(phase, e.pointerId, p[0], p[1]);
     },
 
+    // The engine's name of a key the page saw (engine/keys.h), or null.
+    keyName: function(key) {
+      var arrows = { ArrowLeft: 'Left', ArrowRight: 'Right', ArrowUp: 'Up', ArrowDown: 'Down' };
+      if (arrows[key]) return arrows[key];
+      if (key === ' ') return 'Space';
+      if (key === 'Tab' || !key || key.length > 9) return null;
+      return key;
+    },
+
+    // A key goes to the game unless a focused control of the page uses it: typing in a text
+    // field, Enter or Space on a button, the arrows on a slider, or a handler that took it
+    // (preventDefault). Tab always moves the page's focus.
+    key: function(e) {
+      if (e.defaultPrevented || e.isComposing) return;
+      var name = PB.keyName(e.key);
+      if (!name) return;
+      if (e.repeat && ['Left', 'Right', 'Up', 'Down'].indexOf(name) < 0) return;
+      var t = e.target, tag = t && t.tagName ? t.tagName.toLowerCase() : '';
+      var type = tag === 'input' ? (t.type || 'text').toLowerCase() : '';
+      var text = tag === 'textarea' || tag === 'select' || (t && t.isContentEditable) ||
+                 (tag === 'input' && ['button', 'submit', 'reset', 'checkbox', 'radio', 'range'].indexOf(type) < 0);
+      if (text && name !== 'Escape') return;
+      if (type === 'range' && /^(Left|Right|Up|Down|Home|End|PageUp|PageDown)$/.test(name)) return;
+      var presses = tag === 'button' || tag === 'a' || tag === 'summary' || type === 'checkbox' ||
+                    type === 'radio' || type === 'button' || type === 'submit' || type === 'reset' ||
+                    (t && t.getAttribute && /^(button|link|switch|checkbox|gridcell)$/.test(t.getAttribute('role') || ''));
+      if (presses && (name === 'Return' || name === 'Space')) return;
+      var modifiers = (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) | (e.metaKey ? 8 : 0);
+      var namePtr = PB.give(name);
+      if (!namePtr) return;
+      var taken = _passant_host_key(namePtr, modifiers);
+      _free(namePtr);
+      if (taken) e.preventDefault();
+    },
+
+    // The wheel over the canvas, in notches (a line is a third of one, a page five).
+    wheel: function(e) {
+      if (e.ctrlKey) return;  // the browser's zoom (and a touchpad's pinch)
+      var per = e.deltaMode === 1 ? 3 : e.deltaMode === 2 ? 0.2 : 100;
+      var p = PB.point(e);
+      if (_passant_host_wheel(p[0], p[1], e.deltaX / per, -e.deltaY / per)) e.preventDefault();
+    },
+
     attach: function() {
       var c = PB.canvas;
+      window.addEventListener('keydown', PB.key);
+      c.addEventListener('wheel', PB.wheel, { passive: false });
       c.addEventListener('pointerdown', function(e) { PB.pointer(0, e); });
       c.addEventListener('pointermove', function(e) {
         // A mouse over a button shows the pointer cursor.

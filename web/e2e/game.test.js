@@ -265,6 +265,55 @@ test('a mouse works as a finger (desktop browsers)', async () => {
   await context.close();
 });
 
+// The theme strip of the settings popup: its content's x (design units).
+async function stripX(page) {
+  const strip = await findNode(page, /^ScrollContent .* size=\(2120,170\)/);
+  return strip ? Number(/pos=\(([-\d.]+),/.exec(strip.line)[1]) : null;
+}
+
+test('keys and the wheel (desktop browsers): Escape opens and closes the in-game menu, the wheel turns the theme strip', async () => {
+  const context = await env.browser.newContext({ viewport: { width: 1280, height: 800 }, hasTouch: true });
+  await h.guard(context);
+  const page = await context.newPage();
+  h.recordErrors(page);
+  await page.goto(env.address, { waitUntil: 'domcontentloaded' });
+  await waitForNode(page, MAIN_TWO_PLAYERS, 60000);
+  await startTwoPlayerGame(page);
+  await h.settled(page);
+  const BACK = button(5);
+  // The board's square has the focus: Escape puts a picked-up piece down and stays there...
+  await page.waitForFunction(() => document.activeElement && document.activeElement.dataset.index === '12');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => /selected/.test(document.activeElement.getAttribute('aria-label')));
+  await page.keyboard.press('Escape');
+  await page.waitForFunction(() => !/selected/.test(document.activeElement.getAttribute('aria-label')));
+  await page.waitForTimeout(300);
+  assert.strictEqual(await findNode(page, BACK), null, 'Escape that put a piece down opens no menu');
+  // ...with nothing picked up it opens the menu, and closes it again from the menu's own controls.
+  await page.keyboard.press('Escape');
+  await waitForNode(page, BACK);
+  // The strip slides to the chosen theme as the menu opens.
+  let x0 = null;
+  for (let x = await stripX(page); x !== x0; x = await stripX(page)) {
+    x0 = x;
+    await page.waitForTimeout(300);
+  }
+  const over = await page.evaluate(() => window.passantDebug.toPage(384, 236));
+  await page.mouse.move(over.x, over.y);
+  await page.mouse.wheel(0, -100);
+  await page.waitForFunction((x) => window.passantDebug.nodes().some((n) =>
+    /^ScrollContent .* size=\(2120,170\)/.test(n.line) && !n.line.includes(`pos=(${x},`)), x0);
+  const x1 = await stripX(page);
+  assert.ok(Math.abs(x1 - x0 - 60) < 0.5, `a notch up moves the strip a step right: ${x0} to ${x1}`);
+  await page.mouse.wheel(0, 100);
+  await page.waitForFunction((x) => window.passantDebug.nodes().some((n) =>
+    /^ScrollContent .* size=\(2120,170\)/.test(n.line) && n.line.includes(`pos=(${x},`)), x0);
+  await page.keyboard.press('Escape');
+  await page.waitForFunction(() => !window.passantDebug.nodes().some((n) => /^Button name="[^"]*" tag=5 /.test(n.line)));
+  assert.deepStrictEqual(page.errors, []);
+  await context.close();
+});
+
 test('the page keeps to the server\'s Content-Security-Policy; a second visit downloads nothing unchanged', async () => {
   const answers = [];
   const record = (request, response) => response.on('finish', () => answers.push([request.url, response.statusCode]));

@@ -167,7 +167,8 @@
       case 'Home': col = 0; break;
       case 'End': col = 7; break;
       case 'Escape':
-        call('passant_access_cancel', null);
+        // Nothing picked up: the game's own Escape (the menu) has it.
+        if (!call('passant_access_cancel', 'number')) return;
         poll(true);
         e.preventDefault();
         return;
