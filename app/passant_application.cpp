@@ -9,6 +9,7 @@
 #include "engine/runtime.h"
 #include "engine/scene.h"
 #include "play/game_interruption.h"
+#include "play/shape_refit.h"
 #include "shell/game_lifecycle.h"
 #include "shell/loading_scene.h"
 #include "shell/scene_handler.h"
@@ -97,6 +98,10 @@ bool hasPopup(const engine::Node* scene) {
 void PassantApplication::onShapeChanged() {
     SceneHandler* handler = SceneHandler::getInstance();
     int id = handler->getRunningSceneId();
+    if (id == sceneIds::kTwoPlayers || id == sceneIds::kAgainstComputer) {
+        shapeRefit::layOutRunningGameAgain(id);
+        return;
+    }
     if (id != sceneIds::kMainMenu && id != sceneIds::kSetup) return;
     if (hasPopup(engine::runtime().getRunningScene())) return;
     handler->runSceneWithID(id);

@@ -2,6 +2,7 @@
 
 #include "engine/actions.h"
 #include "engine/scene.h"
+#include "play/shape_refit.h"
 #include "rules/attacks.h"
 #include "rules/castling.h"
 #include "rules/deep/levels.h"
@@ -26,7 +27,8 @@ engine::Scene* AIPlayingScene::createScene() {
 AIPlayingScene* AIPlayingScene::create() { return engine::createNode<AIPlayingScene>(); }
 
 bool AIPlayingScene::init() {
-    gameData_->updateTotalMatchsPlayed_AIMode();
+    // The same game laid out for a new screen shape is not another game played.
+    if (!shapeRefit::isLayingOutAgain()) gameData_->updateTotalMatchsPlayed_AIMode();
     if (!PlayingScene::init()) return false;
     if (gameRunning_ && gameData_->getTurn()) {
         playerMayAct_ = false;

@@ -5,6 +5,7 @@
 #include "engine/runtime.h"
 #include "engine/sprite.h"
 #include "play/board_geometry.h"
+#include "play/shape_refit.h"
 #include "services/audio.h"
 #include "services/services_bridge.h"
 #include "shell/scene_handler.h"
@@ -48,7 +49,7 @@ bool PlayingScene::init() {
     addTouch();
     addKeys();
     settingsUpdate();
-    ServicesBridge::shared().showFullScreenAd();
+    if (!shapeRefit::isLayingOutAgain()) ServicesBridge::shared().showFullScreenAd();
     return true;
 }
 

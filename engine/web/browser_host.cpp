@@ -54,6 +54,9 @@ void onTimerDue(void* host) { static_cast<BrowserHost*>(host)->wake(); }
 
 // A turned phone or a toolbar sends several sizes in a row; the last one counts.
 constexpr double kShapeSettleMilliseconds = 300;
+// A shape the program did not take yet is offered again this often, until it does or the shape
+// goes back.
+constexpr double kShapeRetryMilliseconds = 500;
 
 void onShapeSettled(void* host) { static_cast<BrowserHost*>(host)->shapeSettled(); }
 
@@ -126,9 +129,15 @@ void BrowserHost::resize(int width, int height) {
 
 void BrowserHost::shapeSettled() {
     shapeTimer_ = 0;
-    if (!runtime().getView().shapeAsksForRefit()) return;
+    View& view = runtime().getView();
+    if (!view.shapeAsksForRefit()) return;
+    if (!hidden_) delegate_.onShapeChanged();
+    // The program may wait for a quieter moment (a move sliding, a popup open): asked again soon.
+    if (hidden_ || view.shapeAsksForRefit()) {
+        shapeTimer_ = emscripten_set_timeout(onShapeSettled, kShapeRetryMilliseconds, this);
+        return;
+    }
     wake();
-    delegate_.onShapeChanged();
     paint();
 }
 

@@ -1,7 +1,7 @@
 // Any shape of screen: a phone held sideways shows a prompt over the dimmed game; turned
-// upright, or with a toolbar shown or hidden, the menus are laid out for the new shape and fill
-// it; a game keeps its layout, shown whole and centred (the next screen fills again); a desktop window shows the portrait game
-// whole and centred. Screenshots of each shape are among the artifacts.
+// upright, or with a toolbar shown or hidden, the menus and a game are laid out for the new shape
+// and fill it; a desktop window shows the portrait game whole and centred. Screenshots of each
+// shape are among the artifacts.
 'use strict';
 
 const { test } = require('node:test');
@@ -28,7 +28,18 @@ function fills(box, width, height) {
     Math.abs(box.height - height) < 1.5;
 }
 
-test('a phone opened sideways asks to be turned; upright, and with a toolbar shown or hidden, the menus fill the screen', async () => {
+// A game waits for a quiet moment (no move sliding) to be laid out again.
+async function gameFills(page, width, height) {
+  let box;
+  for (let tries = 0; tries < 40; ++tries) {
+    box = await gameBox(page);
+    if (fills(box, width, height)) return;
+    await page.waitForTimeout(100);
+  }
+  assert.fail(`the game fills ${width} x ${height}: ${JSON.stringify(box)}`);
+}
+
+test('a phone opened sideways asks to be turned; upright, and with a toolbar shown or hidden, the menus and a game fill the screen', async () => {
   const { context, page } = await openGame(LANDSCAPE_PHONE);
   await waitForNode(page, MAIN_TWO_PLAYERS, 60000);
   assert.ok(await page.isVisible('#turn'), 'the prompt to turn the phone');
@@ -56,15 +67,25 @@ test('a phone opened sideways asks to be turned; upright, and with a toolbar sho
   assert.ok(fills(await gameBox(page), 390, 788));
   await tapNode(page, SETUP_START);
   await waitForNode(page, h.buttons.PLAY_MENU);
-  // A game keeps its layout, whole and centred: the toolbar's height is shared by two bands.
-  await settleShape(page, 390, 844);
-  box = await gameBox(page);
-  assert.ok(Math.abs(box.width - 390) < 1.5 && Math.abs(box.top * 2 + box.height - 844) < 1.5,
-            `the game is whole and centred: ${JSON.stringify(box)}`);
-  assert.ok(box.top <= 28.5, `the bands are no taller than the toolbar's half: ${JSON.stringify(box)}`);
-  await shot(page, 'phone-game-toolbar-hidden.png');
+  // A game is laid out again too, where it stands: with the toolbar gone, with it back, and
+  // after a turn to landscape and back upright.
   await h.play(page, [1, 4], [3, 4]);
   await h.waitForBoard(page, (b) => b[h.at(3, 4)] === h.PAWN);
+  await settleShape(page, 390, 844);
+  await gameFills(page, 390, 844);
+  await shot(page, 'phone-game-toolbar-hidden.png');
+  await settleShape(page, 390, 788);
+  await gameFills(page, 390, 788);
+  await shot(page, 'phone-game-toolbar-shown.png');
+  await settleShape(page, 844, 390);
+  assert.ok(await page.isVisible('#turn'), 'the prompt to turn the phone over the game');
+  await settleShape(page, 390, 844);
+  assert.ok(await page.isHidden('#turn'));
+  await gameFills(page, 390, 844);
+  await shot(page, 'phone-game-turned-portrait.png');
+  assert.strictEqual((await h.board(page))[h.at(3, 4)], h.PAWN, 'the same game');
+  await h.play(page, [6, 4], [4, 4]);
+  await h.waitForBoard(page, (b) => b[h.at(4, 4)] === h.PAWN + h.T2);
   assert.deepStrictEqual(page.errors, []);
   await context.close();
 });
