@@ -116,21 +116,26 @@ test('tablet size: the main menu and a game fill the screen', async () => {
     return { css: [r.width, r.height], backing: [c.width, c.height] };
   });
   assert.deepStrictEqual(await canvasSize(), { css: [820, 1180], backing: [1640, 2360] });
-  // Turned to landscape, the game keeps its shape, whole and centred; turned back, it fills the
-  // screen again.
+  // Turned to landscape, the game is laid out again for the widest portrait shape, whole and
+  // centred; turned back, it fills the screen again.
+  const boxWhere = async (check) => {
+    let box;
+    for (let tries = 0; tries < 50; ++tries) {
+      box = await page.evaluate(() => window.passantDebug.gameBox());
+      if (check(box)) return box;
+      await page.waitForTimeout(100);
+    }
+    assert.fail(`the game's box: ${JSON.stringify(box)}`);
+  };
   await page.setViewportSize({ width: 1180, height: 820 });
-  await page.waitForTimeout(500);
+  const box = await boxWhere((b) => Math.abs(b.width - 820 * 768 / 1024) < 2);
   assert.deepStrictEqual(await canvasSize(), { css: [1180, 820], backing: [2360, 1640] });
-  const box = await page.evaluate(() => window.passantDebug.gameBox());
   assert.ok(Math.abs(box.height - 820) < 1 && box.top > -1, `the game is whole: ${JSON.stringify(box)}`);
-  assert.ok(Math.abs(box.width - 820 * 820 / 1180) < 2, `the game keeps its shape: ${JSON.stringify(box)}`);
   assert.ok(Math.abs(box.left - (1180 - box.width) / 2) < 1, `the game is centred: ${JSON.stringify(box)}`);
   await shot(page, 'tablet-landscape.png');
   await page.setViewportSize({ width: 820, height: 1180 });
-  await page.waitForTimeout(500);
+  await boxWhere((b) => Math.abs(b.width - 820) < 1 && Math.abs(b.height - 1180) < 1);
   assert.deepStrictEqual(await canvasSize(), { css: [820, 1180], backing: [1640, 2360] });
-  const back = await page.evaluate(() => window.passantDebug.gameBox());
-  assert.ok(Math.abs(back.width - 820) < 1 && Math.abs(back.height - 1180) < 1, `filled again: ${JSON.stringify(back)}`);
   await play(page, [1, 4], [3, 4]);
   await waitForBoard(page, (b) => b[at(3, 4)] === PAWN);
   assert.deepStrictEqual(page.errors, []);

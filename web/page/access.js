@@ -71,12 +71,16 @@
     e.style.height = (100 * box[3] / design[1]) + '%';
   }
 
+  // The layer covers the game, which the canvas shows whole and centred (bands beside it when
+  // the shapes differ).
   function fitLayer() {
     var r = canvas.getBoundingClientRect();
-    layer.style.left = r.left + 'px';
-    layer.style.top = r.top + 'px';
-    layer.style.width = r.width + 'px';
-    layer.style.height = r.height + 'px';
+    var scale = Math.min(r.width / design[0], r.height / design[1]);
+    var w = design[0] * scale, h = design[1] * scale;
+    layer.style.left = (r.left + (r.width - w) / 2) + 'px';
+    layer.style.top = (r.top + (r.height - h) / 2) + 'px';
+    layer.style.width = w + 'px';
+    layer.style.height = h + 'px';
   }
 
   // --- controls
