@@ -1,8 +1,9 @@
 // A new screen shape during a game: the play screen is built again for it when nothing is under
 // way, with the same game on it, and no trace left in the store or the statistics.
+#include "play/shape_refit.h"
+
 #include "engine/view.h"
 #include "game_fixture.h"
-#include "play/shape_refit.h"
 
 namespace playtest {
 namespace {
