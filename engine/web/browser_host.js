@@ -119,9 +119,9 @@ var PassantBrowserHost = {
 
     // The engine's name of a key the page saw (engine/keys.h), or null.
     keyName: function(key) {
-      var arrows = { ArrowLeft: 'Left', ArrowRight: 'Right', ArrowUp: 'Up', ArrowDown: 'Down' };
-      if (arrows[key]) return arrows[key];
-      if (key === ' ') return 'Space';
+      var names = { ArrowLeft: 'Left', ArrowRight: 'Right', ArrowUp: 'Up', ArrowDown: 'Down',
+                    Enter: 'Return', Esc: 'Escape', ' ': 'Space', Spacebar: 'Space' };
+      if (names[key]) return names[key];
       if (key === 'Tab' || !key || key.length > 9) return null;
       return key;
     },

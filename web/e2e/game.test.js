@@ -313,8 +313,16 @@ test('keys and the wheel (desktop browsers): Escape opens and closes the in-game
   await page.mouse.wheel(0, 100);
   await page.waitForFunction((x) => window.passantDebug.nodes().some((n) =>
     /^ScrollContent .* size=\(2120,170\)/.test(n.line) && n.line.includes(`pos=(${x},`)), x0);
+  // Enter on the focused Back control is that control's (the menu takes every key, and would
+  // keep it from being pressed); Escape there goes to the game.
+  const menuShut = () => page.waitForFunction(() => !window.passantDebug.nodes().some((n) => /^Button name="[^"]*" tag=5 /.test(n.line)));
+  assert.strictEqual(await page.evaluate(() => document.activeElement.getAttribute('aria-label')), 'Back');
+  await page.keyboard.press('Enter');
+  await menuShut();
   await page.keyboard.press('Escape');
-  await page.waitForFunction(() => !window.passantDebug.nodes().some((n) => /^Button name="[^"]*" tag=5 /.test(n.line)));
+  await waitForNode(page, BACK);
+  await page.keyboard.press('Escape');
+  await menuShut();
   assert.deepStrictEqual(page.errors, []);
   await context.close();
 });
