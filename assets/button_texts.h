@@ -30,6 +30,13 @@ inline constexpr ButtonText kButtonTexts[] = {
     {"undo", "Undo"},
     {"settingsplaying", "Settings"},
     {"replay", "Replay"},
+    {"review", "Review"},
+    {"copygameplaying", "Copy game"},
+    {"copygame", "Copy game"},
+    {"firstmove", "First"},
+    {"previousmove", "Back"},
+    {"nextmove", "Forward"},
+    {"lastmove", "Last"},
 };
 
 // The text of a picture named "<name>", "<name>_button..." or "<name>_button_normal.png"; empty

@@ -41,6 +41,19 @@ inline constexpr const char* kCapturesPage = "chesswin_bg.png";
 inline constexpr const char* kHistoryPage = "historyboard_bg.png";
 inline constexpr ButtonFrames kReplayButton{"replay_button_normal.png",
                                             "replay_button_pressed.png"};
+// The result page's other two buttons, and the steps through a game under review.
+inline constexpr ButtonFrames kReviewButton{"review_button_normal.png",
+                                            "review_button_pressed.png"};
+inline constexpr ButtonFrames kCopyGamePlayingButton{"copygameplaying_button_normal.png",
+                                                     "copygameplaying_button_pressed.png"};
+inline constexpr ButtonFrames kFirstMoveButton{"firstmove_button_normal.png",
+                                               "firstmove_button_pressed.png"};
+inline constexpr ButtonFrames kPreviousMoveButton{"previousmove_button_normal.png",
+                                                  "previousmove_button_pressed.png"};
+inline constexpr ButtonFrames kNextMoveButton{"nextmove_button_normal.png",
+                                              "nextmove_button_pressed.png"};
+inline constexpr ButtonFrames kLastMoveButton{"lastmove_button_normal.png",
+                                              "lastmove_button_pressed.png"};
 
 // Menu atlas (shared by every theme).
 inline constexpr const char* kMenuBackground = "chess_bg_setup.png";
@@ -74,6 +87,8 @@ inline constexpr ButtonFrames kPreviousButton{"previous_button_normal.png",
                                               "previous_button_pressed.png"};
 inline constexpr ButtonFrames kNextButton{"next_button_normal.png", "next_button_pressed.png"};
 inline constexpr const char* kThemeSelected = "themes_selector_selected.png";
+inline constexpr ButtonFrames kCopyGameButton{"copygame_button_normal.png",
+                                              "copygame_button_pressed.png"};
 
 }  // namespace frames
 
@@ -113,6 +128,18 @@ inline constexpr const char* kBoardFrames[] = {
     frames::kHistoryPage,
     frames::kReplayButton.normal,
     frames::kReplayButton.pressed,
+    frames::kReviewButton.normal,
+    frames::kReviewButton.pressed,
+    frames::kCopyGamePlayingButton.normal,
+    frames::kCopyGamePlayingButton.pressed,
+    frames::kFirstMoveButton.normal,
+    frames::kFirstMoveButton.pressed,
+    frames::kPreviousMoveButton.normal,
+    frames::kPreviousMoveButton.pressed,
+    frames::kNextMoveButton.normal,
+    frames::kNextMoveButton.pressed,
+    frames::kLastMoveButton.normal,
+    frames::kLastMoveButton.pressed,
 };
 
 // One theme of the theme table: its two atlases and its selector picture on the settings popup.
@@ -182,6 +209,8 @@ inline constexpr const char* kMenuFrames[] = {
     frames::kNextButton.normal,
     frames::kNextButton.pressed,
     frames::kThemeSelected,
+    frames::kCopyGameButton.normal,
+    frames::kCopyGameButton.pressed,
 };
 
 // Sizes in design units that the screens' layouts rely on.

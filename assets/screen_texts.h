@@ -21,6 +21,9 @@ inline constexpr const char* kScreenTexts[] = {
     "--",
     "E2xE4",
     "1.",
+    "Nxf7+",
+    "O-O-O",
+    "e8=Q#",
     // setup screen
     "Game Setup",
     "Player color",
@@ -44,6 +47,7 @@ inline constexpr const char* kScreenTexts[] = {
     "Sounds",
     "Themes",
     "Choose promotion piece",
+    "Standard notation",
     // continue popup
     "Do you want to continue",
     "your previous game?",

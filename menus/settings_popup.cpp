@@ -19,9 +19,12 @@ constexpr float kToggleX = menuLayout::kDesignWidth - 50;
 constexpr float kToggleDrop = 0.98f;  // a toggle sits 2 % lower than its caption
 constexpr float kCaptionScale = 0.7f;
 constexpr float kStripY = 0.23f;
-constexpr float kChoosePromotionY = 0.4f;
-// The themes caption makes room for the promotion toggle above it.
-constexpr float kThemesCaptionY = 0.32f;
+// Six toggle rows, evenly spaced from the first one down to the themes caption.
+constexpr float kFirstRowY = 0.8f;
+constexpr float kRowStep = 0.078f;
+constexpr float rowY(int row) { return kFirstRowY - row * kRowStep; }
+// Clear of the strip below it on every screen shape.
+constexpr float kThemesCaptionY = 0.34f;
 constexpr float kStripWidth = menuLayout::kDesignWidth - 200;
 constexpr float kThemeGap = 25;
 constexpr float kPageButtonInset = 25;
@@ -69,7 +72,8 @@ bool SettingsPopup::init() {
 }
 
 SettingsPopup::~SettingsPopup() {
-    for (Selector* hook : {legalMovesHook_, lastMoveHook_, coordinatesHook_, themesHook_}) {
+    for (Selector* hook : {legalMovesHook_, lastMoveHook_, coordinatesHook_, themesHook_,
+                           notationHook_, copyGameHook_}) {
         if (hook != nullptr) hook->release();
     }
     selectedMarker_.reset();
@@ -94,6 +98,17 @@ void SettingsPopup::setCallback(Selector* legalMoves, Selector* lastMove, Select
     replace(themesHook_, themes);
 }
 
+void SettingsPopup::setGameCallback(Selector* notation, Selector* copyGame) {
+    auto replace = [](Selector*& field, Selector* hook) {
+        if (field != nullptr && field != hook) field->release();
+        field = hook;
+    };
+    replace(notationHook_, notation);
+    bool drawn = copyGameHook_ != nullptr;
+    replace(copyGameHook_, copyGame);
+    if (copyGameHook_ != nullptr && !drawn) drawCopyGame();
+}
+
 void SettingsPopup::drawAll() {
     drawBG();
     drawBackButton();
@@ -102,6 +117,7 @@ void SettingsPopup::drawAll() {
     drawCoordinates();
     drawSound();
     drawChoosePromotion();
+    drawStandardNotation();
     drawThemes();
     drawControlButtons();
 }
@@ -122,27 +138,43 @@ void SettingsPopup::drawBackButton() {
 }
 
 void SettingsPopup::drawHighlightLastMove() {
-    drawToggle("Highlight last move", 0.7f, kTagLastMove,
+    drawToggle("Highlight last move", rowY(1), kTagLastMove,
                GameData::getInstance()->getHighlightLastMove());
 }
 
 void SettingsPopup::drawHighlightLegalMoves() {
-    drawToggle("Highlight legal moves", 0.8f, kTagLegalMoves,
+    drawToggle("Highlight legal moves", rowY(0), kTagLegalMoves,
                GameData::getInstance()->getHighlightLegalMoves());
 }
 
 void SettingsPopup::drawCoordinates() {
-    drawToggle("Show coordinates", 0.6f, kTagCoordinates,
+    drawToggle("Show coordinates", rowY(2), kTagCoordinates,
                GameData::getInstance()->getCoordinates());
 }
 
 void SettingsPopup::drawSound() {
-    drawToggle("Sounds", 0.5f, kTagSound, Audio::getInstance()->getAudioEffectStatus());
+    drawToggle("Sounds", rowY(3), kTagSound, Audio::getInstance()->getAudioEffectStatus());
 }
 
 void SettingsPopup::drawChoosePromotion() {
-    drawToggle("Choose promotion piece", kChoosePromotionY, kTagChoosePromotion,
+    drawToggle("Choose promotion piece", rowY(4), kTagChoosePromotion,
                GameData::getInstance()->getChoosePromotion());
+}
+
+void SettingsPopup::drawStandardNotation() {
+    drawToggle("Standard notation", rowY(5), kTagStandardNotation,
+               GameData::getInstance()->getStandardNotation());
+}
+
+void SettingsPopup::drawCopyGame() {
+    const float h = engine::runtime().getVisibleSize().height;
+    // In the top bar, across from the back button.
+    engine::Button* copy = menuLayout::pushButton(assets::frames::kCopyGameButton);
+    copy->setAnchorPoint(engine::Vec2(1, 1));
+    copy->setPosition(menuLayout::kDesignWidth - 20, 0.98f * h);
+    copy->setTag(kTagCopyGame);
+    listenTo(copy);
+    addChild(copy, 4);
 }
 
 void SettingsPopup::drawThemes() {
@@ -239,6 +271,12 @@ void SettingsPopup::buttonTouchEventListener(engine::Node* sender, engine::Widge
         case kTagChoosePromotion:
             onChoosePromotionCallback(sender);
             break;
+        case kTagStandardNotation:
+            onStandardNotationCallback(sender);
+            break;
+        case kTagCopyGame:
+            onCopyGameCallback(sender);
+            break;
         case kTagPrevious:
             onLeftCallback(sender);
             break;
@@ -301,6 +339,13 @@ void SettingsPopup::onCoordinatesCallback(engine::Node* button) {
 void SettingsPopup::onChoosePromotionCallback(engine::Node* button) {
     toggleSetting(button, &GameData::getChoosePromotion, &GameData::setChoosePromotion, nullptr);
 }
+
+void SettingsPopup::onStandardNotationCallback(engine::Node* button) {
+    toggleSetting(button, &GameData::getStandardNotation, &GameData::setStandardNotation,
+                  notationHook_);
+}
+
+void SettingsPopup::onCopyGameCallback(engine::Node*) { runHook(copyGameHook_); }
 
 void SettingsPopup::onSoundCallback(engine::Node* button) {
     Audio* audio = Audio::getInstance();

@@ -1,7 +1,9 @@
-// The settings popup: five on/off toggles (legal-move highlight, last-move highlight,
-// coordinates, sounds, choosing the promotion piece), a scrolling strip of the eleven themes with
-// previous and next buttons, and a back button. Changes apply at once; the game settings are stored
-// when it closes. A screen that must follow the changes hands it four hooks with setCallback.
+// The settings popup: six on/off toggles (legal-move highlight, last-move highlight, coordinates,
+// sounds, choosing the promotion piece, standard notation), a scrolling strip of the eleven themes
+// with previous and next buttons, and a back button. Changes apply at once; the game settings are
+// stored when it closes. A screen that must follow the changes hands it four hooks with
+// setCallback; the play screen adds its notation hook and a "Copy game" button with
+// setGameCallback.
 #pragma once
 
 #include "engine/counted.h"
@@ -27,6 +29,8 @@ class SettingsPopup : public engine::Layer {
     static constexpr int kTagPrevious = 21;
     static constexpr int kTagNext = 22;
     static constexpr int kTagChoosePromotion = 23;
+    static constexpr int kTagStandardNotation = 24;
+    static constexpr int kTagCopyGame = 25;
 
     static SettingsPopup* createPopup();
 
@@ -37,6 +41,9 @@ class SettingsPopup : public engine::Layer {
     // the new theme's atlases are loaded, while GameData still holds the old theme index.
     void setCallback(Selector* legalMoves, Selector* lastMove, Selector* coordinates,
                      Selector* themes);
+    // The play screen's hooks, owned as those of setCallback: the history follows the notation
+    // toggle, and copyGame, when set, puts a "Copy game" button at the bottom that runs it.
+    void setGameCallback(Selector* notation, Selector* copyGame);
 
     void drawAll();
     void drawBG();
@@ -46,6 +53,8 @@ class SettingsPopup : public engine::Layer {
     void drawCoordinates();
     void drawSound();
     void drawChoosePromotion();
+    void drawStandardNotation();
+    void drawCopyGame();
     void drawThemes();
     void drawControlButtons();
 
@@ -57,6 +66,8 @@ class SettingsPopup : public engine::Layer {
     void onSoundCallback(engine::Node* button);
     // The screen needs no hook: a pawn reaching the last row reads the setting then.
     void onChoosePromotionCallback(engine::Node* button);
+    void onStandardNotationCallback(engine::Node* button);
+    void onCopyGameCallback(engine::Node* button);
     void onThemeCallback(engine::Node* button);
     void onLeftCallback(engine::Node* button);
     void onRightCallback(engine::Node* button);
@@ -82,4 +93,6 @@ class SettingsPopup : public engine::Layer {
     Selector* lastMoveHook_ = nullptr;
     Selector* coordinatesHook_ = nullptr;
     Selector* themesHook_ = nullptr;
+    Selector* notationHook_ = nullptr;
+    Selector* copyGameHook_ = nullptr;
 };

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/scene.h"
 #include "engine/widgets.h"
@@ -32,6 +33,16 @@ class PlayingScene : public engine::Layer {
     static constexpr int kTagPreviousPage = 21;
     static constexpr int kTagNextPage = 22;
     static constexpr int kTagReplay = 28;
+    // The result page's review and copy buttons, and the steps through a game under review.
+    static constexpr int kTagReview = 29;
+    static constexpr int kTagCopyGame = 30;
+    static constexpr int kTagFirstMove = 31;
+    static constexpr int kTagPreviousMove = 32;
+    static constexpr int kTagNextMove = 33;
+    static constexpr int kTagLastMove = 34;
+    // The board of a position under review, and the mark on its move in the history.
+    static constexpr const char* kReviewBoardName = "REVIEW_BOARD";
+    static constexpr const char* kReviewMarkName = "REVIEW_MARK";
     // Tag of the check warning's swing.
     static constexpr int kTagCheckWarning = 100;
     // Tags inside a history line.
@@ -41,6 +52,8 @@ class PlayingScene : public engine::Layer {
     static constexpr int kTagCapturedPicture = 200;
     // What a promoted pawn became, beside the pawn's picture.
     static constexpr int kTagPromotedPicture = 300;
+    // The move's text in an entry ("E2xE4", or "e4" in standard notation).
+    static constexpr int kTagMoveText = 400;
     // The promotion picker's node.
     static constexpr const char* kPromotionPickerName = "PROMOTION_PICKER";
     // The flat squares of the high-contrast board.
@@ -203,6 +216,31 @@ class PlayingScene : public engine::Layer {
     // Runs once the new theme's atlases are loaded: every node takes the new picture of its name.
     void settingsThemes(engine::Counted* sender);
     void onChangeThemes(ChessMan* piece);
+    // The history's texts follow the "Standard notation" setting.
+    void settingsNotation(engine::Counted* sender);
+
+    // --- review and export of the game (playing_scene_review.cpp)
+    // Shows the position after `ply` half-moves over the live board, its move marked in the
+    // history, with steps in place of hint, undo and settings. A game in progress is reviewed
+    // only while the person may act, and its live position ends the review: no move is made
+    // away from it.
+    void reviewPosition(int ply);
+    // Back to the live board.
+    void leaveReview();
+    // First, back, forward or last, by the button's tag.
+    void onReviewStep(int tag);
+    void drawReviewButtons();
+    void drawReviewBoard();
+    // Marks the history entry of ply (none for -1) and scrolls it into view.
+    void markHistoryEntry(int ply);
+    bool canReview() const;
+    // The half-moves played before the position under review, -1 at the live board.
+    int getReviewPly() const { return reviewPly_; }
+    engine::Node* getReviewBoard() const { return reviewBoard_; }
+    // The game so far as PGN, with its result once it has ended.
+    std::string gamePgn() const;
+    // "Copy game": the PGN to the share sheet or the clipboard.
+    void onCopyGameCallback(engine::Counted* sender = nullptr);
 
     // --- a game interrupted by the system (game_interruption.cpp)
     void saveOnInterruption();
@@ -296,6 +334,14 @@ class PlayingScene : public engine::Layer {
     engine::Sprite* team1CheckGlow_ = nullptr;
     engine::Sprite* team2CheckGlow_ = nullptr;
     engine::Sprite* turnMarker_ = nullptr;
+    // The position under review (-1 for none), the boards of the game, what shows it.
+    int reviewPly_ = -1;
+    std::vector<Board> reviewBoards_;
+    engine::Node* reviewBoard_ = nullptr;
+    engine::Node* reviewMark_ = nullptr;
+    engine::Button* stepButtons_[4] = {};
+    // The result tag of the ended game, "*" while it runs.
+    std::string pgnResult_ = "*";
     // The game was saved because the application went to the background.
     bool savedOnInterruption_ = false;
     // The piece under the finger since the touch began, and whether it follows the finger.

@@ -1,4 +1,5 @@
 // The pager under the board: captured pieces of both teams and the move history.
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -6,9 +7,11 @@
 #include "engine/label.h"
 #include "engine/sprite.h"
 #include "play/board_geometry.h"
+#include "play/history_entry.h"
 #include "play/playing_scene.h"
 #include "rules/castling.h"
 #include "state/game_data.h"
+#include "state/game_history.h"
 #include "state/move_undo.h"
 
 namespace {
@@ -19,6 +22,8 @@ constexpr float kPageListX = 59;
 constexpr float kPageListHeightShare = 0.03f;
 constexpr float kRowHeight = 75;
 constexpr float kLineHeight = 37.5f;
+// Where a line's Team 2 half begins: taps left of it are on the Team 1 entry.
+constexpr float kTeam2EntryStart = 362;
 constexpr float kCapturedScale = 0.7f;
 constexpr float kIconScale = 0.4f;
 // A promoted pawn's new piece, smaller, between the pawn and the move text.
@@ -44,6 +49,10 @@ engine::Widget* makePage() {
 }
 
 }  // namespace
+
+HistoryEntry* HistoryEntry::create(const std::string& coordinates, const std::string& san) {
+    return engine::createNode<HistoryEntry>(coordinates, san);
+}
 
 void PlayingScene::drawBottom() {
     drawParentListview();
@@ -188,7 +197,13 @@ void PlayingScene::createInfoHistory(const bool& side, const int& movedPiece,
                                      const int& capturedPiece, const int& from, const int& to,
                                      const int& promotion) {
     float x = side ? 370 : 92.5f;
-    engine::Node* entry = engine::Node::create();
+    char text[48];
+    std::snprintf(text, sizeof(text), "%sx%s", positionString(from), positionString(to));
+    // Team 1 moves first: the line's two entries are the plies 2n and 2n + 1.
+    int line = historyList_->getIndex(currentHistoryLine_);
+    std::size_t ply = static_cast<std::size_t>(2 * std::max(line, 0) + (side ? 1 : 0));
+    HistoryEntry* entry =
+        HistoryEntry::create(text, sanOfRecordAt(gameData_->getVectorMoveUndo(), ply));
     entry->setAnchorPoint(engine::Vec2(0, 0));
     entry->setPosition(0, 0);
     entry->setTag(side ? kTagTeam2Entry : kTagTeam1Entry);
@@ -217,13 +232,25 @@ void PlayingScene::createInfoHistory(const bool& side, const int& movedPiece,
         historyIcons_.pushBack(icon);
     }
 
-    char text[48];
-    std::snprintf(text, sizeof(text), "%sx%s", positionString(from), positionString(to));
-    engine::Label* label = engine::Label::createWithBMFont(kFont, text);
+    engine::Label* label =
+        engine::Label::createWithBMFont(kFont, entry->text(gameData_->getStandardNotation()));
+    label->setTag(kTagMoveText);
     label->setAnchorPoint(engine::Vec2(0.5f, 0));
     label->setPosition(x + 120, 4 * verticalScale_);
     label->setScale(0.5f);
     entry->addChild(label);
+
+    // A tap on the entry shows the position after its move.
+    engine::Widget* hit = engine::Widget::create();
+    hit->setContentSize(
+        engine::Size(side ? kPageWidth - kTeam2EntryStart : kTeam2EntryStart, kLineHeight));
+    hit->setPosition(side ? kTeam2EntryStart : 0, 0);
+    hit->setTouchEnabled(true);
+    int shown = static_cast<int>(ply) + 1;
+    hit->addTouchEventListener([this, shown](engine::Node*, engine::WidgetEvent type) {
+        if (type == engine::WidgetEvent::Ended) reviewPosition(shown);
+    });
+    entry->addChild(hit, -2);
 
     currentHistoryLine_->addChild(entry);
     historyList_->scrollToBottom(kHistoryScrollSeconds, true);
@@ -271,4 +298,16 @@ void PlayingScene::drawGameContinue() {
     }
     historyList_->releaseLayout();
     if (!records.empty()) historyList_->scrollToBottom(kHistoryScrollSeconds, true);
+}
+
+void PlayingScene::settingsNotation(engine::Counted* /*sender*/) {
+    bool standard = gameData_->getStandardNotation();
+    for (engine::Widget* line : historyList_->getItems()) {
+        for (engine::Node* child : line->getChildren()) {
+            auto* entry = dynamic_cast<HistoryEntry*>(child);
+            if (entry == nullptr) continue;
+            auto* label = dynamic_cast<engine::Label*>(entry->getChildByTag(kTagMoveText));
+            if (label != nullptr) label->setText(entry->text(standard));
+        }
+    }
 }

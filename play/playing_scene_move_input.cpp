@@ -76,7 +76,7 @@ void PlayingScene::addTouch() {
 
 bool PlayingScene::TouchBegan(engine::Touch* touch, engine::TouchEvent*) {
     cancelDrag();
-    if (playerMayAct_ && gameRunning_ && promotionPicker_ == nullptr) {
+    if (playerMayAct_ && gameRunning_ && promotionPicker_ == nullptr && reviewPly_ < 0) {
         ChessMan* piece = chessManChoiced(touch->getLocation());
         pressed_ = engine::Keep<ChessMan>(piece);
         if (piece != nullptr) grip_ = piece->getPosition() - touch->getLocation();
@@ -164,6 +164,11 @@ bool PlayingScene::keyPressed(const engine::KeyPress& press) {
 
 void PlayingScene::TouchEnded(engine::Touch* touch, engine::TouchEvent* event) {
     if (!playerMayAct_ || !gameRunning_) return;
+    // A tap on the board under review brings back the live position, and does nothing else.
+    if (reviewPly_ >= 0) {
+        leaveReview();
+        return;
+    }
     engine::Vec2 location = touch->getLocation();
 
     if (promotionPicker_ != nullptr) {

@@ -37,6 +37,8 @@ void PlayingScene::showPopupSettings() {
     Selector* themes = Selector::createSelector(this, &PlayingScene::settingsThemes);
     SettingsPopup* popup = SettingsPopup::createPopup();
     popup->setCallback(legalMoves, lastMove, coordinates, themes);
+    popup->setGameCallback(Selector::createSelector(this, &PlayingScene::settingsNotation),
+                           Selector::createSelector(this, &PlayingScene::onCopyGameCallback));
     addChild(popup, kPopupZ);
 }
 

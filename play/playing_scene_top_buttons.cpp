@@ -85,6 +85,18 @@ void PlayingScene::touchEventListener(engine::Node* sender, engine::WidgetEvent 
         case kTagReplay:
             SceneHandler::getInstance()->runSceneWithID(gameData_->getGameMode());
             break;
+        case kTagReview:
+            reviewPosition(static_cast<int>(gameData_->getVectorMoveUndo().size()));
+            break;
+        case kTagCopyGame:
+            onCopyGameCallback();
+            break;
+        case kTagFirstMove:
+        case kTagPreviousMove:
+        case kTagNextMove:
+        case kTagLastMove:
+            onReviewStep(sender->getTag());
+            break;
         default:
             break;
     }

@@ -12,6 +12,7 @@
 #include "rules/attacks.h"
 #include "services/audio.h"
 #include "state/game_data.h"
+#include "state/game_pgn.h"
 
 namespace {
 
@@ -34,6 +35,8 @@ constexpr float kReasonScale = 0.42f;
 constexpr float kMessageHeight = 125;
 constexpr float kMessageHeightWithReason = 132;
 constexpr float kReasonHeight = 100;
+// The centre of the review button; the copy button mirrors it.
+constexpr float kReviewX = 113;
 
 }  // namespace
 
@@ -130,7 +133,10 @@ void PlayingScene::noWin(const std::string& reason) {
 
 void PlayingScene::GameOver(const std::string& message, const int& winner,
                             const std::string& reason) {
+    // The end shows on the live board (a clock can run out during a review).
+    leaveReview();
     gameRunning_ = false;
+    pgnResult_ = pgnResult(winner, gameData_->getHumanColor());
     closePromotionPicker();
     drawGameOver(message, reason);
     HideCurrentBlock();
@@ -207,15 +213,25 @@ void PlayingScene::drawGameOver(const std::string& message, const std::string& r
         background->addChild(why);
     }
 
-    engine::Button* replay = engine::Button::create(assets::frames::kReplayButton.normal,
-                                                    assets::frames::kReplayButton.pressed);
-    replay->setPosition(325, 50);
-    replay->setTag(kTagReplay);
-    replay->accessible().name = assets::buttonText("replay");
-    replay->addTouchEventListener([this](engine::Node* sender, engine::WidgetEvent type) {
-        touchEventListener(sender, type);
-    });
-    background->addChild(replay);
+    // Review at the left of the replay button, copy game at its right.
+    struct PageButton {
+        assets::ButtonFrames frames;
+        float x;
+        int tag;
+    };
+    for (const PageButton& b :
+         {PageButton{assets::frames::kReviewButton, kReviewX, kTagReview},
+          PageButton{assets::frames::kReplayButton, 325, kTagReplay},
+          PageButton{assets::frames::kCopyGamePlayingButton, 650 - kReviewX, kTagCopyGame}}) {
+        engine::Button* button = engine::Button::create(b.frames.normal, b.frames.pressed);
+        button->setPosition(b.x, 50);
+        button->setTag(b.tag);
+        button->accessible().name = assets::buttonText(b.frames.normal);
+        button->addTouchEventListener([this](engine::Node* sender, engine::WidgetEvent type) {
+            touchEventListener(sender, type);
+        });
+        background->addChild(button);
+    }
 
     pageList_->insertItem(page, 0);
 }

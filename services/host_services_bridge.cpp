@@ -47,6 +47,14 @@ void HostServicesBridge::postMessage(const std::string& text, const std::string&
                 quoted(picturePath).c_str());
 }
 
+void HostServicesBridge::shareGame(const std::string& pgn) {
+    // A game is long: the log gives its size.
+    engine::log("bridge shareGame(%zu characters)", pgn.size());
+    if (pgn.empty()) return;
+    if (!engine::runtime().share("Passant game", pgn, ""))
+        copyToClipboard(pgn, "Game copied to the clipboard");
+}
+
 bool HostServicesBridge::isSignedIn() {
     engine::log("bridge isSignedIn() -> %s", signedIn_ ? "true" : "false");
     return signedIn_;

@@ -17,6 +17,7 @@ class HostServicesBridge : public ServicesBridge {
     void shareImage(const std::string& picturePath) override;
     void postMessage(const std::string& text, const std::string& link,
                      const std::string& picturePath) override;
+    void shareGame(const std::string& pgn) override;
 
     bool isSignedIn() override;
     void signIn() override;

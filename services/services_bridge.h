@@ -21,6 +21,8 @@ class ServicesBridge {
     virtual void shareImage(const std::string& picturePath) = 0;
     virtual void postMessage(const std::string& text, const std::string& link,
                              const std::string& picturePath) = 0;
+    // A game as PGN, to take elsewhere: the share sheet where there is one, else the clipboard.
+    virtual void shareGame(const std::string& pgn) = 0;
 
     virtual bool isSignedIn() = 0;
     virtual void signIn() = 0;

@@ -16,6 +16,7 @@ const char* const kKeyHighlightLastMove = "KEY_HIGHLIGHT_LAST_MOVE";
 const char* const kKeyCoordinates = "KEY_COORDINATES";
 const char* const kKeyTheme = "KEY_THEME";
 const char* const kKeyChoosePromotion = "KEY_CHOOSE_PROMOTION";
+const char* const kKeyStandardNotation = "KEY_STANDARD_NOTATION";
 
 const int kDefaultLevel = 1;
 const int kDefaultTheme = 7;
@@ -68,6 +69,8 @@ int GameData::getGameMode() const { return gameMode_; }
 void GameData::setGameMode(int mode) { gameMode_ = mode; }
 bool GameData::getChoosePromotion() const { return choosePromotion_; }
 void GameData::setChoosePromotion(bool on) { choosePromotion_ = on; }
+bool GameData::getStandardNotation() const { return standardNotation_; }
+void GameData::setStandardNotation(bool on) { standardNotation_ = on; }
 
 void GameData::init() {
     if (chessBroad_ != nullptr) deleteData();
@@ -90,6 +93,7 @@ void GameData::init() {
     highlightLastMove_ = store.getBool(kKeyHighlightLastMove, true);
     coordinates_ = store.getBool(kKeyCoordinates, true);
     choosePromotion_ = store.getBool(kKeyChoosePromotion, false);
+    standardNotation_ = store.getBool(kKeyStandardNotation, false);
     themeIndex_ = store.getInt(kKeyTheme, kDefaultTheme);
     if (themeIndex_ < 1 || themeIndex_ > 11) themeIndex_ = kDefaultTheme;
 
@@ -129,5 +133,6 @@ void GameData::saveSettings() {
     store.setBool(kKeyCoordinates, coordinates_);
     store.setInt(kKeyTheme, themeIndex_);
     store.setBool(kKeyChoosePromotion, choosePromotion_);
+    store.setBool(kKeyStandardNotation, standardNotation_);
     store.flush();
 }

@@ -60,6 +60,9 @@ class GameData : public SingletonWithReferenceCounting<GameData> {
     // A person's pawn on the last row asks which piece it becomes (else it becomes a queen).
     virtual bool getChoosePromotion() const;
     virtual void setChoosePromotion(bool on);
+    // The history is written in standard algebraic notation ("Nxf7+") instead of "G5xF7".
+    virtual bool getStandardNotation() const;
+    virtual void setStandardNotation(bool on);
 
     // Game and settings.
     void init();
@@ -149,5 +152,6 @@ class GameData : public SingletonWithReferenceCounting<GameData> {
     engine::Node* mpPlayingScene_ = nullptr;
     int gameMode_ = 2;
     bool choosePromotion_ = false;
+    bool standardNotation_ = false;
     std::vector<PlayedPosition> playedPositions_;
 };

@@ -4,6 +4,7 @@
 
 #include "rules/castling.h"
 #include "rules/movegen.h"
+#include "rules/san.h"
 
 namespace {
 
@@ -95,4 +96,57 @@ Move lastMoveOf(const std::vector<MoveUndo*>& records) {
     if (records.empty()) return Move{0, -1, -1, -1, -1, 0};
     int newest = static_cast<int>(records.size()) - 1;
     return moveOfRecord(*records[newest], teamOfPly(newest));
+}
+
+namespace {
+
+// Plays the first `plies` records (all there are, at most) from the starting position into
+// board, handing each move to each(board before it, previous move, move) first; stops at a record
+// that is not well formed. The castling flags follow the moves: callers save and restore them.
+template <typename Each>
+void playRecords(const std::vector<MoveUndo*>& records, std::size_t plies, Board* board,
+                 Each each) {
+    resetCastlingRights();
+    Board* start = buildNewBoard();
+    cloneBoard(start, board);
+    destroyBoard(start);
+    Move previous = lastMoveOf({});
+    for (std::size_t ply = 0; ply < plies && ply < records.size(); ++ply) {
+        if (!isWellFormedRecord(*records[ply])) return;
+        Move move = moveOfRecord(*records[ply], teamOfPly(static_cast<int>(ply)));
+        each(*board, previous, move);
+        executeMove(board, &move, &previous);
+        previous = move;
+    }
+}
+
+}  // namespace
+
+std::vector<Board> boardsOfRecords(const std::vector<MoveUndo*>& records) {
+    CastlingRights saved = saveCastlingRights();
+    Board board;
+    std::vector<Board> boards;
+    playRecords(records, records.size(), &board,
+                [&](const Board& before, const Move&, const Move&) { boards.push_back(before); });
+    // The board after the last move that could be played.
+    boards.push_back(board);
+    restoreCastlingRights(saved);
+    return boards;
+}
+
+std::string sanOfRecordAt(const std::vector<MoveUndo*>& records, std::size_t ply) {
+    if (ply >= records.size()) return "";
+    CastlingRights saved = saveCastlingRights();
+    Board board;
+    std::string san;
+    std::size_t played = 0;
+    playRecords(records, ply + 1, &board,
+                [&](const Board& before, const Move& previous, const Move& move) {
+                    if (played++ == ply) {
+                        san = toSan(&before, teamOfPly(static_cast<int>(ply)), &previous, move,
+                                    RankNames::Team1OnRank1);
+                    }
+                });
+    restoreCastlingRights(saved);
+    return san;
 }

@@ -2,6 +2,8 @@
 // Every game starts from the starting position, one record per half-move, Team 1 first.
 #pragma once
 
+#include <cstddef>
+#include <string>
 #include <vector>
 
 #include "rules/board.h"
@@ -20,3 +22,12 @@ CastlingRights castlingRightsAfter(const std::vector<MoveUndo*>& records);
 
 // The move of the newest record, or the empty move when there is none.
 Move lastMoveOf(const std::vector<MoveUndo*>& records);
+
+// The boards of the game: the starting position, then the position after each record, as far as
+// the records are well formed. The castling-rights flags are the same after the call as before.
+std::vector<Board> boardsOfRecords(const std::vector<MoveUndo*>& records);
+
+// The record at ply in standard algebraic notation ("Nxf7+"), squares named as the screens name
+// them (Team 1's back rank is 1); empty when it, or a record before it, is not well formed. The
+// castling-rights flags are the same after the call as before.
+std::string sanOfRecordAt(const std::vector<MoveUndo*>& records, std::size_t ply);

@@ -103,6 +103,8 @@ TEST_F(SettingsTest, TogglesFlipTheSettingAndTheirLookAndTwiceRestoreBoth) {
         {SettingsPopup::kTagCoordinates, &GameData::getCoordinates, "KEY_COORDINATES"},
     };
     open();
+    // "Copy game" belongs to the popup of a game in play only.
+    EXPECT_EQ(popup_->findByTag(SettingsPopup::kTagCopyGame), nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         EXPECT_TRUE((game()->*c.get)());
@@ -165,21 +167,35 @@ TEST_F(SettingsTest, SoundSwitchSurvivesARestart) {
     EXPECT_FLOAT_EQ(sounds().effectsVolume(), 1.0f);
 }
 
-TEST_F(SettingsTest, PromotionChoiceStartsOffAndIsStoredWhenThePopupCloses) {
-    open();
-    EXPECT_FALSE(game()->getChoosePromotion());
-    EXPECT_TRUE(button(SettingsPopup::kTagChoosePromotion)->hasDisabledLook());
-    tapTag(popup_, SettingsPopup::kTagChoosePromotion);
-    EXPECT_TRUE(game()->getChoosePromotion());
-    EXPECT_FALSE(button(SettingsPopup::kTagChoosePromotion)->hasDisabledLook());
-    EXPECT_FALSE(store().getBool("KEY_CHOOSE_PROMOTION", false));
-    closePopup();
-    engine::PersistentStore::reopenShared();
-    EXPECT_TRUE(store().getBool("KEY_CHOOSE_PROMOTION", false));
-    game()->init();
-    EXPECT_TRUE(game()->getChoosePromotion());
-    open();
-    EXPECT_FALSE(button(SettingsPopup::kTagChoosePromotion)->hasDisabledLook());
+TEST_F(SettingsTest, OffByDefaultTogglesAreStoredWhenThePopupCloses) {
+    struct Case {
+        int tag;
+        bool (GameData::*get)() const;
+        const char* key;
+    };
+    const Case cases[] = {
+        {SettingsPopup::kTagChoosePromotion, &GameData::getChoosePromotion, "KEY_CHOOSE_PROMOTION"},
+        {SettingsPopup::kTagStandardNotation, &GameData::getStandardNotation,
+         "KEY_STANDARD_NOTATION"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        open();
+        EXPECT_FALSE((game()->*c.get)());
+        EXPECT_TRUE(button(c.tag)->hasDisabledLook());
+        tapTag(popup_, c.tag);
+        EXPECT_TRUE((game()->*c.get)());
+        EXPECT_FALSE(button(c.tag)->hasDisabledLook());
+        EXPECT_FALSE(store().getBool(c.key, false));
+        closePopup();
+        engine::PersistentStore::reopenShared();
+        EXPECT_TRUE(store().getBool(c.key, false));
+        game()->init();
+        EXPECT_TRUE((game()->*c.get)());
+        open();
+        EXPECT_FALSE(button(c.tag)->hasDisabledLook());
+        closePopup();
+    }
 }
 
 TEST(ThemeStripPercent, FollowsTheRuleForEveryTheme) {

@@ -74,6 +74,55 @@ TEST_F(HistoryTest, OneLinePerPairOfMovesLaidOutInTwoColumns) {
     EXPECT_EQ(screen()->getNextMoveNumber(), 2);
 }
 
+TEST_F(HistoryTest, StandardNotationWritesEveryKindOfMove) {
+    struct Case {
+        const char* moves;
+        std::vector<Strings> lines;
+    };
+    const Case cases[] = {
+        {"E2E4 E7E5 G1F3 B8C6 F1C4 G8F6 E1G1",
+         {{"1.", "e4", "e5"}, {"2.", "Nf3", "Nc6"}, {"3.", "Bc4", "Nf6"}, {"4.", "O-O"}}},
+        {"D2D4 D7D5 B1C3 B8C6 C1F4 C8F5 D1D2 D8D7 E1C1 E8C8",
+         {{"1.", "d4", "d5"},
+          {"2.", "Nc3", "Nc6"},
+          {"3.", "Bf4", "Bf5"},
+          {"4.", "Qd2", "Qd7"},
+          {"5.", "O-O-O", "O-O-O"}}},
+        {"E2E4 D7D5 F1B5", {{"1.", "e4", "d5"}, {"2.", "Bb5+"}}},
+        // En passant, and two knights that could go to the same square.
+        {"E2E4 A7A6 E4E5 D7D5 E5D6 E8D7 G1F3 D7E6 B1C3 E6F6 F3D4 F6G6 C3E2",
+         {{"1.", "e4", "a6"},
+          {"2.", "e5", "d5"},
+          {"3.", "exd6", "Kd7"},
+          {"4.", "Nf3", "Ke6"},
+          {"5.", "Nc3", "Kf6"},
+          {"6.", "Nd4", "Kg6"},
+          {"7.", "Nce2"}}},
+        {"A2A4 B7B5 A4B5 A7A6 B5A6 C8B7 A6B7 B8C6 B7A8",
+         {{"1.", "a4", "b5"},
+          {"2.", "axb5", "a6"},
+          {"3.", "bxa6", "Bb7"},
+          {"4.", "axb7", "Nc6"},
+          {"5.", "bxa8=Q"}}},
+        {"E2E4 E7E5 F1C4 B8C6 D1H5 G8F6 H5F7",
+         {{"1.", "e4", "e5"}, {"2.", "Bc4", "Nc6"}, {"3.", "Qh5", "Nf6"}, {"4.", "Qxf7#"}}},
+    };
+    engine::PersistentStore::shared().setBool("KEY_STANDARD_NOTATION", true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.moves);
+        openScreen();
+        playAll(c.moves);
+        EXPECT_EQ(historyLines(), c.lines);
+    }
+    // A restored game is written the same way.
+    openScreen();
+    playAll(cases[0].moves);
+    game()->saveGame();
+    openScreen();
+    host_->advance(0.1);
+    EXPECT_EQ(historyLines(), cases[0].lines);
+}
+
 TEST_F(HistoryTest, PageButtonsStopAtBothEndsAndTheResultPageComesFirst) {
     openScreen();
     ASSERT_EQ(screen()->getPageList()->getItemCount(), 2);

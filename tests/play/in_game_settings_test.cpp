@@ -1,6 +1,7 @@
 // The settings popup opened from the play screen: its three display hooks and the theme change
 // that re-pictures every node of the screen from the new theme's atlases.
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 
@@ -9,6 +10,7 @@
 #include "engine/texture.h"
 #include "game_fixture.h"
 #include "menus/settings_popup.h"
+#include "play/board_geometry.h"
 #include "shell/theme_table.h"
 
 namespace playtest {
@@ -283,6 +285,14 @@ TEST_F(InGameSettingsTest, EachDisplayOptionFollowsItsToggleBothWays) {
         {SettingsPopup::kTagLastMove, markersVisible, markersHidden},
         {SettingsPopup::kTagCoordinates, [&] { return coordinates->isVisible(); },
          [&] { return !coordinates->isVisible(); }},
+        // Off by default: the history reads in squares, and in standard notation once on.
+        {SettingsPopup::kTagStandardNotation,
+         [&] {
+             return historyLines() == std::vector<std::vector<std::string>>{{"1.", "E2xE4"}};
+         },
+         [&] {
+             return historyLines() == std::vector<std::vector<std::string>>{{"1.", "e4"}};
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);
@@ -407,6 +417,63 @@ TEST_F(InGameSettingsTest, AThemeChangeFreesThePicturesOfTheThemeBefore) {
     EXPECT_EQ(bytes[2], bytes[0]);
     EXPECT_EQ(bytes[3], bytes[1]);
 }
+
+// The popup's captions, toggles, buttons and theme strip stand apart and inside the screen on a
+// phone and on two tablets.
+class SettingsLayoutTest : public InGameSettingsTest,
+                           public ::testing::WithParamInterface<std::pair<int, int>> {
+  protected:
+    SettingsLayoutTest() {
+        width_ = GetParam().first;
+        height_ = GetParam().second;
+    }
+    // The node's content rectangle on the screen.
+    static engine::Rect onScreen(const engine::Node* node) {
+        engine::Size size = node->getContentSize();
+        engine::Vec2 a = node->convertToWorldSpace(engine::Vec2(0, 0));
+        engine::Vec2 b = node->convertToWorldSpace(engine::Vec2(size.width, size.height));
+        return engine::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x),
+                            std::abs(b.y - a.y));
+    }
+    static void collectControls(const engine::Node* node, std::vector<const engine::Node*>& out) {
+        if (dynamic_cast<const engine::Label*>(node) != nullptr ||
+            dynamic_cast<const engine::Button*>(node) != nullptr ||
+            dynamic_cast<const engine::ScrollView*>(node) != nullptr) {
+            out.push_back(node);
+            return;  // the theme buttons lie inside their strip
+        }
+        for (const engine::Node* child : node->getChildren()) collectControls(child, out);
+    }
+};
+
+TEST_P(SettingsLayoutTest, NothingOverlapsAndEverythingIsOnTheScreen) {
+    openScreen();
+    openPopup();
+    ASSERT_NE(popup(), nullptr);
+    std::vector<const engine::Node*> controls;
+    collectControls(popup(), controls);
+    // Title, back, copy game, six captions and toggles, themes caption, strip, its two buttons.
+    ASSERT_EQ(controls.size(), 19u);
+    const float height = boardGeometry::visibleHeight();
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        engine::Rect a = onScreen(controls[i]);
+        EXPECT_GE(a.minX(), 0) << controls[i]->describe();
+        EXPECT_LE(a.maxX(), 768) << controls[i]->describe();
+        EXPECT_GE(a.minY(), 0) << controls[i]->describe();
+        EXPECT_LE(a.maxY(), height) << controls[i]->describe();
+        for (std::size_t j = i + 1; j < controls.size(); ++j) {
+            engine::Rect b = onScreen(controls[j]);
+            EXPECT_FALSE(a.intersects(b))
+                << controls[i]->describe() << " at " << a.minY() << ".." << a.maxY()
+                << "\n overlaps \n"
+                << controls[j]->describe() << " at " << b.minY() << ".." << b.maxY();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, SettingsLayoutTest,
+                         ::testing::Values(std::make_pair(1080, 1920), std::make_pair(1536, 2048),
+                                           std::make_pair(768, 1024)));
 
 }  // namespace
 }  // namespace playtest

@@ -30,6 +30,7 @@ TEST_F(GameDataTest, FreshInstallGivesTheDefaults) {
     EXPECT_TRUE(game->getHighlightLegalMoves());
     EXPECT_TRUE(game->getHighlightLastMove());
     EXPECT_TRUE(game->getCoordinates());
+    EXPECT_FALSE(game->getStandardNotation());
     EXPECT_TRUE(game->getHumanColor());
     EXPECT_EQ(-60, game->getTimePlayer1());
     EXPECT_EQ(-60, game->getTimePlayer2());
@@ -60,6 +61,7 @@ TEST_F(GameDataTest, SettingsRoundTripThroughTheStore) {
     game->setHighlightLegalMoves(false);
     game->setHighlightLastMove(false);
     game->setCoordinates(false);
+    game->setStandardNotation(true);
     game->setThemeIndex(11);
     game->saveSettings();
     GameData::DeleteThis();
@@ -70,6 +72,8 @@ TEST_F(GameDataTest, SettingsRoundTripThroughTheStore) {
     EXPECT_FALSE(game->getHighlightLegalMoves());
     EXPECT_FALSE(game->getHighlightLastMove());
     EXPECT_FALSE(game->getCoordinates());
+    EXPECT_TRUE(game->getStandardNotation());
+    EXPECT_TRUE(store().getBool("KEY_STANDARD_NOTATION", false));
     EXPECT_EQ(11, game->getThemeIndex());
     EXPECT_EQ(3, store().getInt("KEY_GAMEDATA_DIFFICUTY", 0));
     EXPECT_EQ(11, store().getInt("KEY_THEME", 0));

@@ -273,7 +273,7 @@ void paintInk(Image& img, const Mask& m, const Colour& ink, float shadowOpacity,
 }
 
 Image drawLabelledButton(const ButtonLook& look, int w, int h, Icon icon, const char* label,
-                         bool pressed, bool iconAbove) {
+                         bool pressed, bool iconAbove, float besidePx = 24.0f * U) {
     int shift = 0;
     Image img = drawButtonBody(w, h, look, pressed, shift);
     const char* font = fonts::kDejaVuSansBold;
@@ -284,7 +284,7 @@ Image drawLabelledButton(const ButtonLook& look, int w, int h, Icon icon, const 
         Mask tx = textMask(w, h, label, font, 14.0f * U, w * 0.5f, h * 0.71f + shift);
         paintInk(img, tx, look.ink, 0.4f, U * 0.8f);
     } else {
-        float px = 24.0f * U, s = h * 0.62f;
+        float px = besidePx, s = h * 0.62f;
         float tw = textWidth(label, font, px);
         float total = s * 0.95f + tw;
         float x0 = (w - total) * 0.5f;
@@ -438,6 +438,25 @@ void addBoardFrames(Atlas& atlas, int n) {
         atlas.add(pressed ? "replay_button_pressed.png" : "replay_button_normal.png",
                   drawLabelledButton(accentLook(t), 220 * U, 64 * U, Icon::Replay,
                                      assets::buttonText("replay"), pressed, false));
+    // Beside the replay button on the result page, smaller and in the top buttons' look.
+    const Top sides[] = {{"review", Icon::Review}, {"copygameplaying", Icon::Copy}};
+    for (const Top& b : sides)
+        for (bool pressed : {false, true})
+            atlas.add(
+                std::string(b.name) + (pressed ? "_button_pressed.png" : "_button_normal.png"),
+                drawLabelledButton(t.button, 186 * U, 56 * U, b.icon, assets::buttonText(b.name),
+                                   pressed, false, 21.0f * U));
+    // The steps through a game under review, in the top row instead of hint, undo and settings.
+    const Top steps[] = {{"firstmove", Icon::First},
+                         {"previousmove", Icon::Previous},
+                         {"nextmove", Icon::Next},
+                         {"lastmove", Icon::Last}};
+    for (const Top& b : steps)
+        for (bool pressed : {false, true})
+            atlas.add(
+                std::string(b.name) + (pressed ? "_button_pressed.png" : "_button_normal.png"),
+                drawLabelledButton(t.button, 88 * U, 68 * U, b.icon, assets::buttonText(b.name),
+                                   pressed, true));
 }
 
 }  // namespace assetgen

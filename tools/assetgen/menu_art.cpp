@@ -342,6 +342,9 @@ void addMenuFrames(Atlas& atlas) {
         atlas.add(std::string("newgame") + state,
                   drawTextButton(230 * U, 80 * U, kWoodLook, assets::buttonText("newgame"),
                                  30.0f * U, pressed));
+        atlas.add(std::string("copygame") + state,
+                  drawIconButton(230 * U, 76 * U, kWoodLook, Icon::Copy, pressed,
+                                 assets::buttonText("copygame")));
         atlas.add(std::string("previous") + state, drawPageButton(34 * U, 100 * U, false, pressed));
         atlas.add(std::string("next") + state, drawPageButton(34 * U, 100 * U, true, pressed));
     }

@@ -201,6 +201,39 @@ Mask iconMask(Icon icon, int w, int h, float x, float y, float s) {
             Mask m = capsule(w, h, P(0.38f, 0.2f), P(0.68f, 0.5f), t * 0.6f);
             return unite(m, capsule(w, h, P(0.68f, 0.5f), P(0.38f, 0.8f), t * 0.6f));
         }
+        case Icon::First:
+        case Icon::Last: {
+            // A chevron against a bar: to the first or the last move.
+            bool first = icon == Icon::First;
+            auto Q = [&](float u, float v) { return first ? P(u, v) : P(1 - u, v); };
+            Mask m = capsule(w, h, Q(0.68f, 0.2f), Q(0.4f, 0.5f), t * 0.6f);
+            m = unite(m, capsule(w, h, Q(0.4f, 0.5f), Q(0.68f, 0.8f), t * 0.6f));
+            return unite(m, capsule(w, h, Q(0.24f, 0.2f), Q(0.24f, 0.8f), t * 0.6f));
+        }
+        case Icon::Review: {
+            // A magnifying glass over the game.
+            Vec c = P(0.44f, 0.44f);
+            float r = s * 0.22f;
+            Mask m = ring(w, h, c.x, c.y, r, t);
+            return unite(m, capsule(w, h, P(0.6f, 0.6f), P(0.8f, 0.8f), t * 0.75f));
+        }
+        case Icon::Copy: {
+            // Two sheets, the front one over the back one.
+            auto sheet = [&](float u0, float v0, float u1, float v1) {
+                return roundedRect(w, h, x + u0 * s, y + v0 * s, x + u1 * s, y + v1 * s, s * 0.06f);
+            };
+            auto hole = [&](float u0, float v0, float u1, float v1) {
+                return roundedRect(w, h, x + u0 * s + t, y + v0 * s + t, x + u1 * s - t,
+                                   y + v1 * s - t, s * 0.02f);
+            };
+            Mask front = sheet(0.32f, 0.3f, 0.7f, 0.86f);
+            Mask back = subtract(sheet(0.12f, 0.12f, 0.5f, 0.68f), hole(0.12f, 0.12f, 0.5f, 0.68f));
+            // The back sheet hides behind the front one.
+            Mask m = unite(subtract(back, front), subtract(front, hole(0.32f, 0.3f, 0.7f, 0.86f)));
+            for (float v : {0.46f, 0.58f, 0.7f})
+                m = unite(m, capsule(w, h, P(0.42f, v), P(0.6f, v), t * 0.3f));
+            return m;
+        }
     }
     return Mask(w, h);
 }

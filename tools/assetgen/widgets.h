@@ -44,7 +44,22 @@ Colour textured(const Colour& c, float v, float strength);
 void paintRelief(Image& img, const Mask& shape, float radius, float strength);
 
 // Icons drawn into a square box of side s whose top-left is at (x, y) on a w x h canvas.
-enum class Icon { Menu, Hint, Undo, Gear, Replay, Share, Trophy, Back, Previous, Next };
+enum class Icon {
+    Menu,
+    Hint,
+    Undo,
+    Gear,
+    Replay,
+    Share,
+    Trophy,
+    Back,
+    Previous,
+    Next,
+    First,
+    Last,
+    Review,
+    Copy
+};
 Mask iconMask(Icon icon, int w, int h, float x, float y, float s);
 
 }  // namespace assetgen

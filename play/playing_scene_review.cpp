@@ -1,0 +1,208 @@
+// Stepping through the game: a board of the position after any move laid over the live one,
+// with the history line of that move marked, and taking the game elsewhere as PGN.
+#include <algorithm>
+
+#include "assets/button_texts.h"
+#include "assets/resources.h"
+#include "engine/scene.h"
+#include "engine/sprite.h"
+#include "play/board_geometry.h"
+#include "play/playing_scene.h"
+#include "rules/castling.h"
+#include "services/services_bridge.h"
+#include "state/game_data.h"
+#include "state/game_history.h"
+#include "state/game_pgn.h"
+
+namespace {
+
+// Above the live pieces and their highlights, below the popups.
+constexpr int kReviewBoardZ = 5;
+constexpr int kTopZ = 5;
+constexpr float kStepGap = 12;
+constexpr float kLineHeight = 37.5f;
+// The history entries' halves of a line: Team 1's from the left edge, Team 2's from 362.
+constexpr float kTeam2EntryStart = 362;
+constexpr float kPageWidth = 650;
+const engine::Color kMarkColour(255, 206, 84, 96);
+constexpr float kHistoryScrollSeconds = 0.3f;
+constexpr float kPageScrollSeconds = 0.5f;
+
+}  // namespace
+
+bool PlayingScene::canReview() const {
+    // A game in progress only between moves, while the person may act.
+    return !gameRunning_ || (playerMayAct_ && promotionPicker_ == nullptr);
+}
+
+void PlayingScene::reviewPosition(int ply) {
+    if (reviewPly_ < 0) {
+        if (!canReview()) return;
+        // The live position of a game in progress is no review.
+        int played = static_cast<int>(gameData_->getVectorMoveUndo().size());
+        if (gameRunning_ && ply >= played) return;
+        cancelDrag();
+        clearMoveBlock();
+        clearChoiceBlock();
+        selectedPiece_ = nullptr;
+        reviewBoards_ = boardsOfRecords(gameData_->getVectorMoveUndo());
+        drawReviewButtons();
+        // The history is in view, with the line of the move marked.
+        pageIndex_ = pageList_->getItemCount() - 1;
+        pageList_->scrollToItem(pageIndex_, engine::Vec2(0, 0), engine::Vec2(0, 0),
+                                kPageScrollSeconds);
+    }
+    int last = static_cast<int>(reviewBoards_.size()) - 1;
+    ply = std::max(0, std::min(ply, last));
+    if (gameRunning_ && ply == last) {
+        leaveReview();
+        return;
+    }
+    reviewPly_ = ply;
+    drawReviewBoard();
+    markHistoryEntry(ply - 1);
+}
+
+void PlayingScene::leaveReview() {
+    if (reviewPly_ < 0) return;
+    reviewPly_ = -1;
+    reviewBoards_.clear();
+    if (reviewBoard_ != nullptr) reviewBoard_->removeFromParent(true);
+    reviewBoard_ = nullptr;
+    for (engine::Button*& step : stepButtons_) {
+        if (step != nullptr) step->removeFromParent(true);
+        step = nullptr;
+    }
+    for (engine::Button* button : {hintButton_, undoButton_, settingsButton_}) {
+        button->setVisible(true);
+    }
+    markHistoryEntry(-1);
+}
+
+void PlayingScene::onReviewStep(int tag) {
+    if (reviewPly_ < 0) return;
+    int last = static_cast<int>(reviewBoards_.size()) - 1;
+    switch (tag) {
+        case kTagFirstMove:
+            reviewPosition(0);
+            break;
+        case kTagPreviousMove:
+            reviewPosition(reviewPly_ - 1);
+            break;
+        case kTagNextMove:
+            reviewPosition(reviewPly_ + 1);
+            break;
+        case kTagLastMove:
+            reviewPosition(last);
+            break;
+        default:
+            break;
+    }
+}
+
+void PlayingScene::drawReviewButtons() {
+    // In the place of hint, undo and settings, which mean nothing away from the live position.
+    for (engine::Button* button : {hintButton_, undoButton_, settingsButton_}) {
+        button->setVisible(false);
+    }
+    const assets::ButtonFrames frames[] = {
+        assets::frames::kFirstMoveButton, assets::frames::kPreviousMoveButton,
+        assets::frames::kNextMoveButton, assets::frames::kLastMoveButton};
+    const int tags[] = {kTagFirstMove, kTagPreviousMove, kTagNextMove, kTagLastMove};
+    float x = hintButton_->getPositionX() - hintButton_->getContentSize().width / 2;
+    float y = hintButton_->getPositionY();
+    for (int i = 0; i < 4; ++i) {
+        engine::Button* step = engine::Button::create(frames[i].normal, frames[i].pressed);
+        step->setTag(tags[i]);
+        step->accessible().name = assets::buttonText(frames[i].normal);
+        step->addTouchEventListener([this](engine::Node* sender, engine::WidgetEvent type) {
+            touchEventListener(sender, type);
+        });
+        float width = step->getContentSize().width;
+        step->setPosition(x + width / 2, y);
+        x += width + kStepGap;
+        addChild(step, kTopZ);
+        stepButtons_[i] = step;
+    }
+}
+
+void PlayingScene::drawReviewBoard() {
+    if (reviewBoard_ != nullptr) reviewBoard_->removeFromParent(true);
+    reviewBoard_ = engine::Node::create();
+    reviewBoard_->setName(kReviewBoardName);
+    addChild(reviewBoard_, kReviewBoardZ);
+
+    engine::Sprite* board = engine::Sprite::createWithFrameName(assets::frames::kBoard);
+    board->setPosition(boardGeometry::boardCentre());
+    reviewBoard_->addChild(board);
+    if (gameData_->getCoordinates()) {
+        engine::Sprite* coordinates =
+            engine::Sprite::createWithFrameName(assets::frames::kCoordinates);
+        coordinates->setPosition(boardGeometry::boardCentre());
+        reviewBoard_->addChild(coordinates);
+    }
+    // The move that led here, on both its squares.
+    if (reviewPly_ > 0 && gameData_->getHighlightLastMove()) {
+        const MoveUndo& record = *gameData_->getVectorMoveUndo()[reviewPly_ - 1];
+        bool team2 = teamOfPly(reviewPly_ - 1) == TEAM_2;
+        castlingSquares::MoveSquares squares =
+            castlingSquares::moveSquaresOf(moveOfRecord(record, teamOfPly(reviewPly_ - 1)), team2);
+        for (int square : {squares.from, squares.to}) {
+            if (square < 0 || square > 63) continue;
+            engine::Sprite* marker =
+                engine::Sprite::createWithFrameName(assets::frames::kSquareHighlight);
+            marker->setPosition(getPositionByIndex(square));
+            reviewBoard_->addChild(marker);
+        }
+    }
+    const Board& position = reviewBoards_[reviewPly_];
+    // Pieces stand as they do on the live board: upside down for Team 2 of two players.
+    bool team2Turned = gameData_->getGameMode() != 3;
+    for (int index = 0; index < 64; ++index) {
+        int8_t code = position.squares[index];
+        if (code == 0) continue;
+        ChessMan* piece = createChessManWithValue(code);
+        piece->setIndex(index);
+        piece->setTurn(isTeam_2(code));
+        piece->setPosition(getPositionByIndex(index));
+        if (team2Turned && isTeam_2(code)) piece->setRotation(-180);
+        reviewBoard_->addChild(piece);
+    }
+}
+
+void PlayingScene::markHistoryEntry(int ply) {
+    if (reviewMark_ != nullptr) reviewMark_->removeFromParent(true);
+    reviewMark_ = nullptr;
+    if (ply < 0) {
+        if (reviewPly_ == 0) historyList_->scrollToTop(kHistoryScrollSeconds, true);
+        return;
+    }
+    engine::Widget* line = historyList_->getItem(ply / 2);
+    if (line == nullptr) return;
+    engine::Node* entry = line->getChildByTag(ply % 2 == 0 ? kTagTeam1Entry : kTagTeam2Entry);
+    if (entry == nullptr) return;
+    bool team2 = ply % 2 == 1;
+    float x0 = team2 ? kTeam2EntryStart : 0, x1 = team2 ? kPageWidth : kTeam2EntryStart;
+    engine::ColorLayer* mark = engine::ColorLayer::create(kMarkColour, x1 - x0, kLineHeight);
+    mark->setPosition(x0, 0);
+    mark->setName(kReviewMarkName);
+    entry->addChild(mark, -1);
+    reviewMark_ = mark;
+    historyList_->scrollToItem(ply / 2, engine::Vec2(0, 0.5f), engine::Vec2(0, 0.5f),
+                               kHistoryScrollSeconds);
+}
+
+std::string PlayingScene::gamePgn() const {
+    GameRecordInfo info;
+    info.gameMode = gameData_->getGameMode();
+    info.level = gameData_->getLevel();
+    info.humanColor = gameData_->getHumanColor();
+    info.timeLimitMinutes = gameData_->getTimeLimit();
+    info.date = pgnToday();
+    info.result = pgnResult_;
+    return pgnOfRecords(gameData_->getVectorMoveUndo(), info);
+}
+
+void PlayingScene::onCopyGameCallback(engine::Counted* /*sender*/) {
+    ServicesBridge::shared().shareGame(gamePgn());
+}
