@@ -50,13 +50,14 @@ TEST_F(ControlsTest, EveryScreenOffersItsButtonsInReadingOrder) {
     host_->advance(1.1);
     std::vector<std::string> popup = namesOf(engine::reachableControls());
     ASSERT_GE(popup.size(), 7u);
-    EXPECT_EQ(std::vector<std::string>(popup.begin(), popup.begin() + 5),
-              (std::vector<std::string>{"Back", "Highlight legal moves", "Highlight last move",
-                                        "Show coordinates", "Sounds"}));
+    EXPECT_EQ(std::vector<std::string>(popup.begin(), popup.begin() + 6),
+              (std::vector<std::string>{"Back", "Copy game", "Highlight legal moves",
+                                        "Highlight last move", "Show coordinates", "Sounds"}));
     // The theme strip shows three themes around the chosen one, between its page buttons.
-    EXPECT_EQ(std::vector<std::string>(popup.begin() + 5, popup.end()),
-              (std::vector<std::string>{"Choose promotion piece", "Previous themes", "Theme 6",
-                                        "Theme 7 (chosen)", "Theme 8", "Next themes"}));
+    EXPECT_EQ(
+        std::vector<std::string>(popup.begin() + 6, popup.end()),
+        (std::vector<std::string>{"Choose promotion piece", "Standard notation", "Previous themes",
+                                  "Theme 6", "Theme 7 (chosen)", "Theme 8", "Next themes"}));
     EXPECT_EQ(named("Menu"), nullptr);
 
     engine::Widget* legal = named("Highlight legal moves");
@@ -99,7 +100,7 @@ TEST_F(ControlsTest, TheResultPageOffersReplay) {
     host_->advance(1.0);
     EXPECT_EQ(namesOf(engine::reachableControls()),
               (std::vector<std::string>{"Menu", "Hint", "Undo", "Settings", "Previous page",
-                                        "Replay", "Next page"}));
+                                        "Review", "Replay", "Copy game", "Next page"}));
 }
 
 }  // namespace

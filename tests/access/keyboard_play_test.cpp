@@ -66,14 +66,15 @@ TEST_F(KeyboardPlayTest, FromTheMenuToScholarsMateByKeysAlone) {
     EXPECT_FALSE(screen()->getGameRunning());
     EXPECT_EQ(codeAt("F7"), QUEEN);
 
-    // Tab walks the top buttons, the board, then the page buttons and the result's replay.
+    // Tab walks the top buttons, the board, then the page buttons and the result's buttons.
     std::vector<std::string> seen;
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 10; ++i) {
         key("Tab");
         seen.push_back(keyboardPlay::focusName());
     }
-    EXPECT_EQ(seen, (std::vector<std::string>{"Previous page", "Replay", "Next page", "Menu",
-                                              "Hint", "Undo", "Settings", "board"}));
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"Previous page", "Review", "Replay", "Copy game",
+                                        "Next page", "Menu", "Hint", "Undo", "Settings", "board"}));
 }
 
 TEST_F(KeyboardPlayTest, EscapeSlidersAndPopups) {
@@ -106,9 +107,12 @@ TEST_F(KeyboardPlayTest, EscapeSlidersAndPopups) {
     host_->advance(0.5);
     EXPECT_EQ(keyboardPlay::focusName(), "Back");
     key("Tab");
+    EXPECT_EQ(keyboardPlay::focusName(), "Copy game");
+    key("Tab");
     EXPECT_EQ(keyboardPlay::focusName(), "Highlight legal moves");
     key("Space");
     EXPECT_FALSE(game()->getHighlightLegalMoves());
+    key("Tab", true);
     key("Tab", true);
     key("Return");
     EXPECT_EQ(keyboardPlay::focusName(), "board");
