@@ -8,6 +8,7 @@
 #include "engine/sprite.h"
 #include "play/board_geometry.h"
 #include "play/playing_scene.h"
+#include "rules/attacks.h"
 #include "rules/castling.h"
 #include "services/services_bridge.h"
 #include "state/game_data.h"
@@ -149,13 +150,22 @@ void PlayingScene::drawReviewBoard() {
             castlingSquares::moveSquaresOf(moveOfRecord(record, teamOfPly(reviewPly_ - 1)), team2);
         for (int square : {squares.from, squares.to}) {
             if (square < 0 || square > 63) continue;
-            engine::Sprite* marker =
-                engine::Sprite::createWithFrameName(assets::frames::kSquareHighlight);
+            engine::Sprite* marker = engine::Sprite::createWithFrameName(assets::frames::kLastMove);
             marker->setPosition(getPositionByIndex(square));
             reviewBoard_->addChild(marker);
         }
     }
     const Board& position = reviewBoards_[reviewPly_];
+    // A king in check there lies on the glow it had in play.
+    for (int team : {TEAM_1, TEAM_2}) {
+        if (!kingInCheck(&position, team)) continue;
+        for (int index = 0; index < 64; ++index) {
+            if (position.squares[index] != KING + team) continue;
+            engine::Sprite* glow = engine::Sprite::createWithFrameName(assets::frames::kCheckGlow);
+            glow->setPosition(getPositionByIndex(index));
+            reviewBoard_->addChild(glow);
+        }
+    }
     // Pieces stand as they do on the live board: upside down for Team 2 of two players.
     bool team2Turned = gameData_->getGameMode() != 3;
     for (int index = 0; index < 64; ++index) {
