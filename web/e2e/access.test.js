@@ -110,6 +110,16 @@ test('a two-player game by keyboard alone: Scholar\'s mate, every announcement i
   assert.ok(await page.getByRole('img', { name: /Passant game screen/ }).count());
   await audit(page, 'main menu');
 
+  // The focus ring shows only once the keyboard is used, and a pointer hides it again.
+  const ring = () => page.evaluate(() => getComputedStyle(document.activeElement).outlineStyle);
+  await page.getByRole('button', { name: 'Two Players' }).focus();
+  assert.strictEqual(await ring(), 'none', 'no ring before a key');
+  await page.keyboard.press('Shift');
+  assert.strictEqual(await ring(), 'solid', 'a ring once a key is pressed');
+  await page.mouse.click(1, 1);
+  await page.getByRole('button', { name: 'Two Players' }).focus();
+  assert.strictEqual(await ring(), 'none', 'no ring after a pointer');
+
   await pressKey(page, 'button', 'Two Players');
   await page.getByRole('button', { name: 'Start' }).waitFor();
   assert.match(await page.title(), /Game setup/);

@@ -259,5 +259,9 @@
 
   build();
   window.addEventListener('resize', function () { if (layer) fitLayer(); });
+  // The focus ring is the keyboard's: the game moves the focus by itself (onto the board when a
+  // game starts), and a player who taps must not see it. A key shows it, a pointer hides it.
+  document.addEventListener('keydown', function () { layer.classList.add('keys'); }, true);
+  document.addEventListener('pointerdown', function () { layer.classList.remove('keys'); }, true);
   poll();
 })();
