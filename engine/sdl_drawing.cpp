@@ -103,19 +103,31 @@ void SdlDrawing::drawPicture(Texture& texture, const PixelRect& source, const Re
         }
         return;
     }
-    SDL_Texture* t = texture.textureFor(renderer_);
+    // Turned: resampled once to its size on screen, so that drawing only turns it.
+    SDL_FRect dst;
+    dst.w = local.size.width * lenU;
+    dst.h = local.size.height * lenV;
+    int w = static_cast<int>(std::lround(dst.w)), h = static_cast<int>(std::lround(dst.h));
+    Texture* picture = w > 0 && h > 0
+                           ? ScaledPictures::shared().get(texture, source, w, h, false, false)
+                           : nullptr;
+    bool resampled = picture && picture != &texture;
+    if (!picture) picture = &texture;
+    SDL_Texture* t = picture->textureFor(renderer_);
     if (!t) return;
+    PixelRect from = resampled ? PixelRect{0, 0, w, h} : source;
+    if (resampled) {
+        dst.w = static_cast<float>(w);
+        dst.h = static_cast<float>(h);
+    }
     double angle = std::atan2(uy, ux) * 180.0 / kPi;
     // An upright picture has its y axis pointing up the screen (cross < 0); otherwise it is
     // mirrored.
     bool mirrored = ux * vy - uy * vx > 0;
     Vec2 centre = m.apply(Vec2(local.midX(), local.midY()));
-    SDL_FRect dst;
-    dst.w = local.size.width * lenU;
-    dst.h = local.size.height * lenV;
     dst.x = centre.x - dst.w / 2;
     dst.y = centre.y - dst.h / 2;
-    SDL_Rect src{source.x, source.y, source.w, source.h};
+    SDL_Rect src{from.x, from.y, from.w, from.h};
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureAlphaMod(t, alpha8);
     SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);

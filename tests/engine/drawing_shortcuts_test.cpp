@@ -12,6 +12,7 @@
 #include "engine/atlas_cache.h"
 #include "engine/painter.h"
 #include "engine/runtime.h"
+#include "engine/scaled_pictures.h"
 #include "engine/scene.h"
 #include "engine/sdl_drawing.h"
 #include "engine/sprite.h"
@@ -259,6 +260,29 @@ TEST_F(DrawingShortcutsTest, TheShortcutsDrawTheSamePixelsAsBlendingEverythingWh
     SdlDrawing::setCutting(true);
     ASSERT_TRUE(saved);
     EXPECT_EQ(fileBytes(cut), fileBytes(whole));
+}
+
+// A turned picture is resampled once to its size on screen; the frames after only turn it.
+TEST_F(DrawingShortcutsTest, ATurnedPictureIsResampledOnceForItsSize) {
+    Frame f;
+    f.name = "band.png";
+    f.texture = picture(128, 128, bands);
+    f.width = f.sourceWidth = f.height = f.sourceHeight = 128;
+    AtlasCache::shared().addFrame(f, "test");
+    ScaledPictures::shared().clear();
+    Sprite* turned = Sprite::createWithFrameName("band.png");
+    turned->setPosition(400, 500);
+    turned->setScale(1.5f);
+    scene_->addChild(turned);
+    for (float degrees : {10.0f, 20.0f, 30.0f}) {
+        turned->setRotation(degrees);
+        host().drawFrame();
+        EXPECT_EQ(ScaledPictures::shared().size(), 1u) << degrees;
+    }
+    EXPECT_EQ(ScaledPictures::shared().bytes(), 192u * 192 * 4);
+    std::uint32_t centre = at(400, 500);  // where the opaque and the half-transparent red meet
+    EXPECT_EQ(centre & 0xFFFF, 0u);
+    EXPECT_GT((centre >> 16) & 0xFF, 0x80u);
 }
 
 // A command under a later opaque one is drawn in strips around what that one hides, each
