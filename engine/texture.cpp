@@ -1,6 +1,7 @@
 #include "engine/texture.h"
 
 #include <algorithm>
+#include <iterator>
 #include <unordered_set>
 
 namespace engine {
@@ -140,6 +141,12 @@ std::shared_ptr<Texture> TextureCache::get(const std::string& fullPath) {
     auto it = textures_.find(fullPath);
     if (it != textures_.end()) return it->second;
     if (failed_.count(fullPath)) return nullptr;
+    auto held = released_.find(fullPath);
+    if (held != released_.end()) {
+        std::shared_ptr<Texture> t = held->second.lock();
+        released_.erase(held);
+        if (t) return textures_[fullPath] = t;
+    }
     auto t = Texture::load(fullPath);
     if (!t) {
         failed_[fullPath] = true;
@@ -149,10 +156,18 @@ std::shared_ptr<Texture> TextureCache::get(const std::string& fullPath) {
     return t;
 }
 
-void TextureCache::release(const std::string& fullPath) { textures_.erase(fullPath); }
+void TextureCache::release(const std::string& fullPath) {
+    for (auto it = released_.begin(); it != released_.end();)
+        it = it->second.expired() ? released_.erase(it) : std::next(it);
+    auto it = textures_.find(fullPath);
+    if (it == textures_.end()) return;
+    released_[fullPath] = it->second;
+    textures_.erase(it);
+}
 
 void TextureCache::clear() {
     textures_.clear();
+    released_.clear();
     failed_.clear();
 }
 

@@ -97,13 +97,15 @@ class TextureCache {
     static TextureCache& shared();
     // nullptr (after one log line per path) when the file is missing or unreadable.
     std::shared_ptr<Texture> get(const std::string& fullPath);
-    // Lets go of the picture of that path: it goes with the last sprite or frame that holds it,
-    // and is read again when asked for.
+    // Lets go of the picture of that path: it goes with the last sprite or frame that holds it.
+    // Asked for while something still holds it, it is the same picture; afterwards it is read
+    // again.
     void release(const std::string& fullPath);
     void clear();
 
   private:
     std::map<std::string, std::shared_ptr<Texture>> textures_;
+    std::map<std::string, std::weak_ptr<Texture>> released_;
     std::map<std::string, bool> failed_;
 };
 

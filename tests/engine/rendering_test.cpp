@@ -255,6 +255,10 @@ TEST_F(RenderingTest, ARemovedAtlasFreesItsTextureAndItsResampledPictures) {
     host().drawFrame();
     std::weak_ptr<Texture> texture = s->getFrame()->texture;
     EXPECT_EQ(fromPair(), 1);
+    // Added again while its frames still show, the atlas has the same texture, not read again.
+    AtlasCache::shared().removeAtlas("pair.plist");
+    ASSERT_TRUE(AtlasCache::shared().addAtlas("pair.plist"));
+    EXPECT_EQ(AtlasCache::shared().getFrame("green.png")->texture, texture.lock());
     AtlasCache::shared().removeAtlas("pair.plist");
     host().advanceFrames(1);
     host().drawFrame();
