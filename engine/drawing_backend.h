@@ -24,10 +24,10 @@ class DrawingBackend {
     virtual void drawPicture(Texture& texture, const PixelRect& source, const Rect& local,
                              const Affine& toScreen, float alpha, Color tint) = 0;
     virtual void fillRect(const Rect& local, const Affine& toScreen, Color color, float alpha) = 0;
-    // Whether the backend draws with the processor into pixels kept from one frame to the next
-    // (SDL's software renderer), where upright pictures and fills land on whole pixels: the
-    // painter then leaves out the clear under a picture or fill covering the canvas, and what a
-    // later opaque picture or fill hides.
+    // Whether the backend draws with the processor (SDL's software renderer), so that every pixel
+    // left out is time saved, and upright pictures and fills land on whole pixels: the painter
+    // then leaves out the clear under a picture or fill covering the canvas, and what a later
+    // opaque picture or fill hides (either way each pixel of the frame is still drawn).
     virtual bool drawsOnProcessor() const { return false; }
 };
 
