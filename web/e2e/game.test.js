@@ -243,6 +243,53 @@ test('a whole two-player game by taps: the fool\'s mate ends it and the winner i
   await context.close();
 });
 
+test('"Copy game" hands the PGN to the share sheet, or to the clipboard without one', async () => {
+  const { Chess } = require('chess.js');
+  const QUEEN = 5;
+  const moves = [
+    [[1, 5], [2, 5], PAWN],
+    [[6, 4], [4, 4], PAWN + T2],
+    [[1, 6], [3, 6], PAWN],
+    [[7, 3], [3, 7], QUEEN + T2],
+  ];
+  for (const withShareSheet of [true, false]) {
+    const { context, page } = await openGame(PHONE);
+    await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: env.address });
+    await waitForNode(page, MAIN_TWO_PLAYERS, 60000);
+    await page.evaluate((sheet) => {
+      window.sharedData = null;
+      if (sheet) {
+        navigator.share = (data) => { window.sharedData = data; return Promise.resolve(); };
+      } else {
+        delete navigator.share;
+        Navigator.prototype.share = undefined;
+      }
+    }, withShareSheet);
+    await startTwoPlayerGame(page);
+    for (const [from, to, piece] of moves) {
+      await play(page, from, to);
+      await waitForBoard(page, (b) => b[at(...to)] === piece && b[at(...from)] === 0);
+      await page.waitForTimeout(900);
+    }
+    await tapNode(page, button(30));
+    let pgn;
+    if (withShareSheet) {
+      await page.waitForFunction(() => window.sharedData !== null, null, { timeout: 5000 });
+      pgn = (await page.evaluate(() => window.sharedData)).text;
+    } else {
+      await page.waitForTimeout(500);
+      pgn = await page.evaluate(() => navigator.clipboard.readText());
+    }
+    const chess = new Chess();
+    chess.loadPgn(pgn);
+    assert.deepStrictEqual(chess.history(), ['f3', 'e5', 'g4', 'Qh4#'], pgn);
+    assert.ok(chess.isCheckmate(), pgn);
+    assert.match(pgn, /\[Result "0-1"\]/);
+    assert.deepStrictEqual(page.errors, []);
+    await context.close();
+  }
+});
+
 test('a mouse works as a finger (desktop browsers)', async () => {
   const context = await env.browser.newContext({ viewport: { width: 1280, height: 800 } });
   await context.route('**/*', (route) => (new URL(route.request().url()).hostname === '127.0.0.1' ? route.continue() : route.abort()));
