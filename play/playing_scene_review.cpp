@@ -26,6 +26,8 @@ constexpr float kLineHeight = 37.5f;
 constexpr float kTeam2EntryStart = 362;
 constexpr float kPageWidth = 650;
 const engine::Color kMarkColour(255, 206, 84, 96);
+// The mark keeps off the page's edge and the rule between the two halves.
+constexpr float kMarkInset = 4;
 constexpr float kHistoryScrollSeconds = 0.3f;
 constexpr float kPageScrollSeconds = 0.5f;
 
@@ -192,7 +194,8 @@ void PlayingScene::markHistoryEntry(int ply) {
     engine::Node* entry = line->getChildByTag(ply % 2 == 0 ? kTagTeam1Entry : kTagTeam2Entry);
     if (entry == nullptr) return;
     bool team2 = ply % 2 == 1;
-    float x0 = team2 ? kTeam2EntryStart : 0, x1 = team2 ? kPageWidth : kTeam2EntryStart;
+    float x0 = team2 ? kTeam2EntryStart + kMarkInset : kMarkInset;
+    float x1 = team2 ? kPageWidth - kMarkInset : kTeam2EntryStart - kMarkInset;
     engine::ColorLayer* mark = engine::ColorLayer::create(kMarkColour, x1 - x0, kLineHeight);
     mark->setPosition(x0, 0);
     mark->setName(kReviewMarkName);
