@@ -36,6 +36,9 @@ namespace {
 constexpr double kLongestStep = 0.25;
 // With nothing to do the loop still wakes this often (child processes to reap).
 constexpr double kIdleWake = 0.5;
+// A resize settles this long before the screen is laid out again; a refused one is retried.
+constexpr double kShapeSettle = 0.3;
+constexpr double kShapeRetry = 0.5;
 
 double seconds() {
     static const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -132,6 +135,7 @@ class WindowHost : public HostServices, public ScriptTarget {
                 deadline = last_ + std::max(due, interval);
             else
                 deadline = now + kIdleWake;
+            if (shapeDue_ >= 0) deadline = std::min(deadline, std::max(now, shapeDue_));
             if (duration >= 0) deadline = std::min(deadline, start + duration);
             double longest = std::max(kLongestStep, deadline - last_);
             SDL_Event e;
@@ -149,6 +153,7 @@ class WindowHost : public HostServices, public ScriptTarget {
                 handle(e);
                 while (SDL_PollEvent(&e)) handle(e);
             }
+            if (shapeDue_ >= 0 && seconds() >= shapeDue_) settleShape();
             reapChildren(false);
             if (stopSignal()) quit_ = true;  // SIGHUP or SIGTERM: as if the window were closed
             if (quit_) break;
@@ -241,6 +246,18 @@ class WindowHost : public HostServices, public ScriptTarget {
         if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
         runtime().getView().setFrameSize(Size(static_cast<float>(w), static_cast<float>(h)));
         drawn_ = false;
+        dirty_ = true;
+        shapeDue_ = seconds() + kShapeSettle;
+    }
+
+    // Once the window has kept its size a moment, the program may lay its screen out again for
+    // the new shape; one that waits for a quieter moment (a move sliding, a popup) is asked again.
+    void settleShape() {
+        shapeDue_ = -1;
+        View& view = runtime().getView();
+        if (!view.shapeAsksForRefit()) return;
+        if (!minimised_) delegate_.onShapeChanged();
+        if (minimised_ || view.shapeAsksForRefit()) shapeDue_ = seconds() + kShapeRetry;
         dirty_ = true;
     }
 
@@ -414,6 +431,7 @@ class WindowHost : public HostServices, public ScriptTarget {
     bool quit_ = false;
     bool minimised_ = false;
     bool mouseDown_ = false;
+    double shapeDue_ = -1;  // when to offer the window's new shape to the program; -1: nothing to
     std::vector<pid_t> children_;
 };
 

@@ -1,7 +1,7 @@
 #!/bin/sh
 # A game in the desktop window under Xvfb, resized in the middle (portrait 1080x1920, landscape
 # 1920x1080, narrow 400x1100, back), with a move clicked on the squares as drawn after each
-# resize. The game writes a screenshot of each shape and a final dump into OUT; the check fails
+# resize, once the game has been laid out again for the new shape. The game writes a screenshot of each shape and a final dump into OUT; the check fails
 # unless all four moves were played.
 #   bench/window/window_resize_check.sh [BUILD_DIR] [OUT]   (default build/, build/window-check)
 set -e
@@ -34,14 +34,17 @@ PASSANT_DATA_DIR=$(mktemp -d) "$BIN" --size 1080x1920 --scene 2 --script "$OUT/c
 GAME=$!
 WINDOW=$(xdotool search --sync --name '^Passant$' | head -1)
 
-# The pixel of a square's centre in a window of W x H showing the 768 x 1366 canvas whole.
+# The pixel of a square's centre in a window of W x H, once the game is laid out for its shape:
+# a design 768 wide and as tall as the shape asks (1024 to 1792), shown whole and centred.
 pixel() {  # W H SQUARE (e.g. E2)
   awk -v w="$1" -v h="$2" -v sq="$3" 'BEGIN {
+    hd = h * 768 / w; r = int(hd + 0.5); if (hd - r > 1e-4 || r - hd > 1e-4) r = int(hd) + (hd > int(hd));
+    if (r > 1792) r = 1792; if (r < 1024) r = 1024; hd = r;
     col = index("ABCDEFGH", substr(sq, 1, 1)) - 1; row = substr(sq, 2, 1) - 1;
-    x = 384 + (col - 3.5) * 90; y = 0.55 * 1366 + (row - 3.5) * 90;
+    x = 384 + (col - 3.5) * 90; y = 0.55 * hd + (row - 3.5) * 90;
     s = w / 768;
-    if (1366 * s <= h + s) { left = 0; ch = 1366 * s; top = h - ch; if (top > 0) top = int(top / 2 + 0.5) }
-    else { s = h / 1366; ch = h; top = 0; left = int((w - 768 * s) / 2 + 0.5) }
+    if (hd * s <= h + s) { left = 0; ch = hd * s; top = h - ch; if (top > 0) top = int(top / 2 + 0.5) }
+    else { s = h / hd; ch = h; top = 0; left = int((w - 768 * s) / 2 + 0.5) }
     printf "%d %d\n", left + x * s, top + ch - y * s }'
 }
 click() {  # W H SQUARE
