@@ -11,15 +11,17 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "engine/log.h"
 #include "engine/persistent_store.h"
-#include "rules/movegen.h"
 #include "state/game_data.h"
 #include "state/move_undo.h"
+#include "tests/support/game_moves.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -35,25 +37,12 @@ int killCount() {
 // Plays up to `plies` random legal moves as the play screens do. Returns false once the side
 // to move has no legal move: the game is over and, as on the play screens, is not saved.
 bool playRandomMoves(GameData* game, std::mt19937& random, int plies) {
-    for (int ply = 0; ply <= plies; ++ply) {
-        int team = teamSelector(game->getTurn());
-        MoveSet* moves = getLegalMoves(game->getChessBroad(), team, game->getPrevMove(), 1);
-        if (moves->count == 0) {
-            destroyMoveSet(moves);
-            return false;
-        }
-        if (ply == plies) {
-            destroyMoveSet(moves);
-            return true;
-        }
-        Move* move = cloneMove(getMove(moves, static_cast<int>(random() % moves->count)));
-        destroyMoveSet(moves);
-        game->makeUndoPoint(move->fromRow, move->fromCol, move->toRow, move->toCol);
-        game->excuteHumanMove(move);
-        game->enqueueMove();
-        game->setTurn(!game->getTurn());
+    for (int ply = 0; ply < plies; ++ply) {
+        std::optional<Move> move = testsupport::randomLegalMove(game, random);
+        if (!move) return false;
+        testsupport::playAsTheScreensDo(game, *move);
     }
-    return true;
+    return !game->matchDone();
 }
 
 // The child: never returns. Every flush also writes a counter, so the parent can tell that
@@ -89,10 +78,7 @@ bool playRandomMoves(GameData* game, std::mt19937& random, int plies) {
 class KilledWhileSavingTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "passant-crash-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
+        folder_ = root_.path();
         checks_ = folder_ + "/checks";
         std::filesystem::create_directory(checks_);
         engine::setLogWatcher([this](const std::string& line) { logged_.push_back(line); });
@@ -101,8 +87,6 @@ class KilledWhileSavingTest : public ::testing::Test {
         engine::setLogWatcher(nullptr);
         GameData::DeleteThis();
         useFolder(checks_);
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
     }
 
     // Temporary files of flushes that a kill cut short; removed once counted.
@@ -151,6 +135,7 @@ class KilledWhileSavingTest : public ::testing::Test {
         }
     }
 
+    testsupport::TempFolder root_{"passant-crash"};
     std::string folder_, checks_;
     std::vector<std::string> logged_;
 };

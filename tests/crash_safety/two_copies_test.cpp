@@ -14,7 +14,7 @@
 #include <thread>
 
 #include "engine/file_store.h"
-#include "tests/engine/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

@@ -57,7 +57,7 @@ class DemoTest : public ::testing::Test {
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     std::string file(const std::string& name) const { return work_.path() + "/" + name; }
-    enginetest::TempFolder work_;
+    testsupport::TempFolder work_{"passant-engine-test"};
     std::string demo_, errors_, output_;
 };
 

@@ -52,7 +52,7 @@ class RenderingTest : public enginetest::EngineTest {
     std::uint32_t at(float x, float y) {
         return host().pixelAt(static_cast<int>(x), static_cast<int>(1024 - y));
     }
-    enginetest::TempFolder pictures_;
+    testsupport::TempFolder pictures_{"passant-engine-test"};
     Scene* scene_ = nullptr;
     std::vector<std::string> logged_;
 };

@@ -23,14 +23,9 @@ namespace {
 class StoreTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        setenv("PASSANT_DATA_DIR", folder_.path().c_str(), 1);
-        PersistentStore::reopenShared();
         engine::setLogWatcher([this](const std::string& line) { logged_.push_back(line); });
     }
-    void TearDown() override {
-        engine::setLogWatcher(nullptr);
-        PersistentStore::reopenShared();
-    }
+    void TearDown() override { engine::setLogWatcher(nullptr); }
     std::vector<std::string> filesInFolder() const {
         std::vector<std::string> names;
         if (DIR* d = opendir(folder_.path().c_str())) {
@@ -44,7 +39,7 @@ class StoreTest : public ::testing::Test {
     void writeStoreFile(const std::string& text) {
         std::ofstream(folder_.path() + "/store.xml") << text;
     }
-    enginetest::TempFolder folder_;
+    testsupport::DataFolder folder_{"passant-engine-test"};
     std::vector<std::string> logged_;
 };
 
@@ -278,7 +273,7 @@ TEST_F(StoreTest, AStoreFileWithoutPermissionIsLeftAsItIs) {
 
 // A store file that is a link is written through: the link stays, its target gets the values.
 TEST_F(StoreTest, AStoreFileThatIsALinkIsWrittenThroughToItsTarget) {
-    enginetest::TempFolder elsewhere;
+    testsupport::TempFolder elsewhere{"passant-engine-test"};
     const std::string target = elsewhere.path() + "/synced-store.xml";
     std::ofstream(target) << "<store><int key=\"KEY_THEME\">4</int></store>";
     ASSERT_EQ(symlink(target.c_str(), (folder_.path() + "/store.xml").c_str()), 0);

@@ -13,7 +13,7 @@ namespace {
 
 // A stand-in xdg-open that writes each argument it receives on a line of its own.
 TEST(SystemOpener, TheAddressIsOneArgumentAndNoShellSeesIt) {
-    enginetest::TempFolder folder;
+    testsupport::TempFolder folder{"passant-engine-test"};
     std::string fake = folder.path() + "/xdg-open", record = folder.path() + "/args.txt";
     std::ofstream(fake) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" << record
                         << "'; done\n";

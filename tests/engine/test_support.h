@@ -1,4 +1,5 @@
-// Shared helpers of the engine tests: a private data folder and a headless host per test.
+// Shared helpers of the engine tests: a probe node, and a private data folder and a headless host
+// per test.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,15 +10,9 @@
 
 #include "engine/headless_host.h"
 #include "engine/node.h"
-#include "tests/engine/temp_folder.h"
+#include "tests/support/data_folder.h"
 
 namespace enginetest {
-
-// A fresh folder for $PASSANT_DATA_DIR, removed afterwards.
-class TempFolder : public testsupport::TempFolder {
-  public:
-    TempFolder() : testsupport::TempFolder("passant-engine-test") {}
-};
 
 // A node that reports its destruction.
 class Probe : public engine::Node {
@@ -38,13 +33,10 @@ class Probe : public engine::Node {
 
 class EngineTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        setenv("PASSANT_DATA_DIR", data_.path().c_str(), 1);
-        host_ = std::make_unique<engine::HeadlessHost>(768, 1024);
-    }
+    void SetUp() override { host_ = std::make_unique<engine::HeadlessHost>(768, 1024); }
     void TearDown() override { host_.reset(); }
     engine::HeadlessHost& host() { return *host_; }
-    TempFolder data_;
+    testsupport::DataFolder data_{"passant-engine-test"};
     std::unique_ptr<engine::HeadlessHost> host_;
 };
 

@@ -58,7 +58,7 @@ class WidgetsTest : public enginetest::EngineTest {
         layer_->addChild(b, 5);
         return b;
     }
-    enginetest::TempFolder pictures_;
+    testsupport::TempFolder pictures_{"passant-engine-test"};
     Scene* scene_ = nullptr;
     Layer* layer_ = nullptr;
     std::string events_;

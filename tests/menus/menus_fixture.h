@@ -23,7 +23,7 @@
 #include "shell/resource_loading.h"
 #include "shell/scene_handler.h"
 #include "state/game_data.h"
-#include "tests/engine/temp_folder.h"
+#include "tests/support/data_folder.h"
 
 namespace menustest {
 
@@ -47,8 +47,6 @@ inline void collectTexts(const engine::Node* node, std::vector<std::string>& tex
 class MenusTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        setenv("PASSANT_DATA_DIR", dataFolder_.path().c_str(), 1);
-        engine::PersistentStore::reopenShared();
         host_ = std::make_unique<engine::HeadlessHost>(1080, 1920);
 
         SceneHandler* handler = SceneHandler::getInstance();
@@ -73,7 +71,6 @@ class MenusTest : public ::testing::Test {
         host_.reset();
         kFrameworks::deleteAllPointerData();
         engine::resetEngineCaches();
-        engine::PersistentStore::reopenShared();
     }
 
     engine::HeadlessHost& host() { return *host_; }
@@ -144,7 +141,7 @@ class MenusTest : public ::testing::Test {
         return count;
     }
 
-    testsupport::TempFolder dataFolder_{"passant-menus-test"};
+    testsupport::DataFolder dataFolder_{"passant-menus-test"};
     std::unique_ptr<engine::HeadlessHost> host_;
     std::vector<std::string> logLines_;
 };

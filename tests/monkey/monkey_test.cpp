@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -26,6 +25,7 @@
 #include "play/playing_scene.h"
 #include "shell/game_lifecycle.h"
 #include "state/game_data.h"
+#include "tests/support/data_folder.h"
 
 namespace {
 
@@ -65,12 +65,6 @@ bool isFaultLine(const std::string& line) {
 class MonkeyTest : public ::testing::TestWithParam<unsigned> {
   protected:
     void SetUp() override {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "passant-monkey-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-        setenv("PASSANT_DATA_DIR", folder_.c_str(), 1);
-        engine::PersistentStore::reopenShared();
         engine::setLogWatcher([this](const std::string& line) {
             if (isFaultLine(line)) faultLines_.push_back(line);
         });
@@ -86,12 +80,9 @@ class MonkeyTest : public ::testing::TestWithParam<unsigned> {
         host_.reset();
         application_.reset();
         kFrameworks::deleteAllPointerData();
-        engine::PersistentStore::reopenShared();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
     }
 
-    std::string folder_;
+    testsupport::DataFolder folder_{"passant-monkey"};
     std::vector<std::string> faultLines_;
     std::unique_ptr<engine::HeadlessHost> host_;
     std::unique_ptr<PassantApplication> application_;

@@ -2,6 +2,7 @@
 // a picture of the whole screen state to compare before and after an undo, and a seeded player.
 #pragma once
 
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "rules/movegen.h"
 #include "rules/search.h"
 #include "state/game_data.h"
+#include "tests/support/game_moves.h"
 
 namespace playtest {
 
@@ -128,16 +130,9 @@ class GameTest : public PlayScreenTest {
     // False when the side has no move.
     bool playRandomMove(std::mt19937& random) {
         bool team2 = game()->getTurn();
-        MoveSet* moves =
-            getLegalMoves(game()->getChessBroad(), teamSelector(team2), game()->getPrevMove(), 1);
-        if (moves->count == 0) {
-            destroyMoveSet(moves);
-            return false;
-        }
-        const Move* move =
-            getMove(moves, static_cast<int>(random() % static_cast<unsigned>(moves->count)));
+        std::optional<Move> move = testsupport::randomLegalMove(game(), random);
+        if (!move) return false;
         const castlingSquares::MoveSquares squares = castlingSquares::moveSquaresOf(*move, team2);
-        destroyMoveSet(moves);
         tapSquare(squares.from);
         tapSquare(squares.to);
         return true;

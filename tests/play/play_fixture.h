@@ -21,18 +21,13 @@
 #include "shell/loading_scene.h"
 #include "shell/scene_handler.h"
 #include "state/game_data.h"
-#include "tests/engine/temp_folder.h"
+#include "tests/support/data_folder.h"
+#include "tests/support/squares.h"
 
 namespace playtest {
 
-// A fresh folder for $PASSANT_DATA_DIR, removed afterwards.
-class TempFolder : public testsupport::TempFolder {
-  public:
-    TempFolder() : testsupport::TempFolder("passant-play-test") {}
-};
-
 // "E2" -> 12.
-inline int square(const char* name) { return (name[1] - '1') * 8 + (name[0] - 'A'); }
+inline int square(const char* name) { return testsupport::sq(name).index(); }
 
 // The texts of every label under a node, depth first.
 inline void collectTexts(const engine::Node* node, std::vector<std::string>& texts) {
@@ -49,8 +44,6 @@ inline std::vector<std::string> textsOf(const engine::Node* node) {
 class PlayScreenTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        setenv("PASSANT_DATA_DIR", data_.path().c_str(), 1);
-        engine::PersistentStore::reopenShared();
         host_ = std::make_unique<engine::HeadlessHost>(width_, height_);
         registerGameScenes();
         LoadingScene* loading = LoadingScene::create(2);
@@ -61,7 +54,6 @@ class PlayScreenTest : public ::testing::Test {
     void TearDown() override {
         host_.reset();
         kFrameworks::deleteAllPointerData();
-        engine::PersistentStore::reopenShared();
     }
 
     void openScreen() { SceneHandler::getInstance()->runSceneWithID(2); }
@@ -177,7 +169,7 @@ class PlayScreenTest : public ::testing::Test {
 
     int width_ = 1080;
     int height_ = 1920;
-    TempFolder data_;
+    testsupport::DataFolder data_{"passant-play-test"};
     std::unique_ptr<engine::HeadlessHost> host_;
 };
 

@@ -10,8 +10,6 @@ namespace {
 
 class Draws : public RulesTest {};
 
-int squareOf(const std::string& name) { return (name[1] - '1') * 8 + (name[0] - 'A'); }
-
 // Plays comma-separated from-to moves ("G1F3,G8F6") from the FEN, the way a game keeps its
 // positions, and answers how the game then stands.
 GameStatus statusAfter(const std::string& fen, const std::string& moves) {
@@ -24,8 +22,8 @@ GameStatus statusAfter(const std::string& fen, const std::string& moves) {
     std::stringstream list(moves);
     for (std::string name; std::getline(list, name, ',');) {
         Move move{};
-        if (!legalMoveBetween(&p.board, team, &previous, squareOf(name.substr(0, 2)),
-                              squareOf(name.substr(2, 2)), &move)) {
+        if (!legalMoveBetween(&p.board, team, &previous, sq(name.substr(0, 2)).index(),
+                              sq(name.substr(2, 2)).index(), &move)) {
             ADD_FAILURE() << name << " is not legal in " << fen << " after " << moves;
             return GameStatus::PLAYING;
         }

@@ -1,9 +1,11 @@
 #include "rules/fen.h"
 
 #include <cstring>
+#include <optional>
 
 #include "rules/movegen.h"
 #include "rules_helpers.h"
+#include "tests/support/random_moves.h"
 
 TEST(Fen, StartingPositionMatchesTheBuiltBoard) {
     FenPosition p = fromFen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
@@ -124,15 +126,13 @@ TEST(Fen, PositionsOfRandomGamesSurviveARoundTrip) {
             EXPECT_TRUE(sameRights(back.castling, position.castling)) << fen;
             EXPECT_EQ(toFen(back), fen);
             restoreCastlingRights(back.castling);
-            MoveSet* moves =
-                getLegalMoves(&position.board, position.team, &position.previousMove, 1);
-            if (moves->count == 0) {
-                destroyMoveSet(moves);
-                break;
-            }
-            state = state * 1103515245u + 12345u;
-            Move chosen = *getMove(moves, static_cast<int>((state >> 16) % moves->count));
-            destroyMoveSet(moves);
+            std::optional<Move> move = testsupport::randomLegalMove(
+                &position.board, position.team, &position.previousMove, [&state] {
+                    state = state * 1103515245u + 12345u;
+                    return state >> 16;
+                });
+            if (!move) break;
+            Move chosen = *move;
             restoreCastlingRights(position.castling);
             executeMove(&position.board, &chosen, &position.previousMove);
             position.previousMove = chosen;

@@ -15,8 +15,7 @@ std::string legalMoveNames(const FenPosition& p, int level = 1) {
 }
 
 std::string squareMoveNames(const FenPosition& p, const char* square, const Move* previous) {
-    int index = (square[1] - '1') * 8 + (square[0] - 'A');
-    return takeMoveNames(getSimpleLegaMoves(&p.board, p.team, previous, index));
+    return takeMoveNames(getSimpleLegaMoves(&p.board, p.team, previous, sq(square).index()));
 }
 
 std::string squareMoveNames(const FenPosition& p, const char* square) {

@@ -9,6 +9,8 @@
 #include "rules/board.h"
 #include "rules/execute.h"
 #include "rules/fen.h"
+#include "tests/support/positions.h"
+#include "tests/support/squares.h"
 
 struct Placed {
     int row;
@@ -22,12 +24,8 @@ inline Board boardWith(std::initializer_list<Placed> pieces) {
     return board;
 }
 
-inline FenPosition fromFen(const std::string& fen) {
-    FenPosition position = startingPosition();
-    std::string error;
-    EXPECT_TRUE(parseFen(fen, &position, &error)) << fen << ": " << error;
-    return position;
-}
+using testsupport::fromFen;
+using testsupport::sq;
 
 inline Move moveOf(int piece, int fromRow, int fromCol, int toRow, int toCol) {
     return Move{static_cast<int8_t>(piece),   static_cast<int8_t>(fromRow),

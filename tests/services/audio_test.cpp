@@ -7,7 +7,7 @@
 
 #include "engine/persistent_store.h"
 #include "engine/recording_sound_player.h"
-#include "store_sandbox.h"
+#include "tests/support/data_folder.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ class AudioTest : public ::testing::Test {
     }
     engine::RecordingSoundPlayer& player() { return engine::soundRecorder(); }
 
-    StoreSandbox sandbox;
+    testsupport::DataFolder sandbox{"passant-store"};
 };
 
 TEST_F(AudioTest, FreshInstallHasBothSwitchesOn) {

@@ -16,7 +16,7 @@
 #include "services/host_services_bridge.h"
 #include "services/internet_config.h"
 #include "state/game_data.h"
-#include "tests/engine/temp_folder.h"
+#include "tests/support/data_folder.h"
 
 namespace {
 
@@ -45,8 +45,6 @@ TEST(LeaderboardScore, IsTheWonShareOfTenThousandInSinglePrecision) {
 class InternetTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        setenv("PASSANT_DATA_DIR", folder_.path().c_str(), 1);
-        engine::PersistentStore::reopenShared();
         host_ = std::make_unique<engine::HeadlessHost>(1080, 1920);
         host_->runScene(engine::Scene::create());
         bridge().signOut();
@@ -58,7 +56,6 @@ class InternetTest : public ::testing::Test {
         host_.reset();
         Internet::DeleteThis();
         GameData::DeleteThis();
-        engine::PersistentStore::reopenShared();
     }
     HostServicesBridge& bridge() {
         return static_cast<HostServicesBridge&>(ServicesBridge::shared());
@@ -76,7 +73,7 @@ class InternetTest : public ::testing::Test {
         return found;
     }
 
-    testsupport::TempFolder folder_{"passant-internet-test"};
+    testsupport::DataFolder folder_{"passant-internet-test"};
     std::unique_ptr<engine::HeadlessHost> host_;
     std::vector<std::string> lines_;
 };

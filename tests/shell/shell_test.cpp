@@ -26,30 +26,22 @@
 #include "shell/scene_handler.h"
 #include "shell/theme_table.h"
 #include "state/game_data.h"
-#include "tests/engine/temp_folder.h"
 #include "tests/support/command_run.h"
+#include "tests/support/data_folder.h"
 
 namespace {
-
-class TempFolder : public testsupport::TempFolder {
-  public:
-    TempFolder() : testsupport::TempFolder("passant-shell-test") {}
-};
 
 class ShellTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        setenv("PASSANT_DATA_DIR", data_.path().c_str(), 1);
-        engine::PersistentStore::reopenShared();
         host_ = std::make_unique<engine::HeadlessHost>(1080, 1920);
         registerGameScenes();
     }
     void TearDown() override {
         host_.reset();
         kFrameworks::deleteAllPointerData();
-        engine::PersistentStore::reopenShared();
     }
-    TempFolder data_;
+    testsupport::DataFolder data_{"passant-shell-test"};
     std::unique_ptr<engine::HeadlessHost> host_;
 };
 
@@ -191,7 +183,7 @@ int runPlayScriptWithDump(const std::string& name, const std::string& folder, st
 TEST(GameExecutableTest, ScholarsMateScriptEndsOnTheResultPage) {
     ASSERT_NE(getenv("PASSANT_BIN"), nullptr);
     ASSERT_NE(getenv("PASSANT_SOURCE"), nullptr);
-    TempFolder folder;
+    testsupport::TempFolder folder{"passant-shell-test"};
     std::string output;
     EXPECT_EQ(runPlayScriptWithDump("scholars_mate", folder.path(), output), 0) << output;
     EXPECT_NE(output.find("text=\"White wins\""), std::string::npos) << output;
@@ -211,7 +203,7 @@ TEST(GameExecutableTest, DrawScriptsEndOnTheResultPageWithTheirReason) {
                           {"draw_fifty_moves", "Fifty-move rule"},
                           {"draw_insufficient", "Insufficient material"}};
     for (const Case& c : cases) {
-        TempFolder folder;
+        testsupport::TempFolder folder{"passant-shell-test"};
         std::string output;
         EXPECT_EQ(runPlayScriptWithDump(c.script, folder.path(), output), 0) << c.script;
         EXPECT_NE(output.find("text=\"No Win.\""), std::string::npos) << c.script;
@@ -225,7 +217,7 @@ TEST(GameExecutableTest, DrawScriptsEndOnTheResultPageWithTheirReason) {
 TEST(GameExecutableTest, ScholarsMateByDragAndDropEndsOnTheResultPage) {
     ASSERT_NE(getenv("PASSANT_BIN"), nullptr);
     ASSERT_NE(getenv("PASSANT_SOURCE"), nullptr);
-    TempFolder folder;
+    testsupport::TempFolder folder{"passant-shell-test"};
     std::string output;
     EXPECT_EQ(runPlayScriptWithDump("scholars_mate_drag", folder.path(), output), 0) << output;
     EXPECT_NE(output.find("text=\"White wins\""), std::string::npos) << output;
@@ -255,7 +247,7 @@ TEST(GameExecutableTest, ScholarsMateByKeysEndsOnTheResultPage) {
 // status 2 and one line saying why.
 TEST(GameExecutableTest, HelpUnknownOptionsAndNoDisplay) {
     ASSERT_NE(getenv("PASSANT_BIN"), nullptr);
-    TempFolder folder;
+    testsupport::TempFolder folder{"passant-shell-test"};
     std::string output;
     EXPECT_EQ(runGame("--help", folder.path(), output), 0);
     for (const char* option : {"--headless", "--script", "--size", "--scene", "--help",

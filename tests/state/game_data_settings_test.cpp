@@ -13,7 +13,7 @@ bool sameBoard(const Board* a, const Board* b) {
 }
 
 TEST(SingletonWithReferenceCountingTest, OneInstanceUntilDeleted) {
-    StoreSandbox sandbox;
+    testsupport::DataFolder sandbox{"passant-store"};
     GameData* first = GameData::getInstance();
     EXPECT_EQ(first, GameData::getInstance());
     GameData::DeleteThis();

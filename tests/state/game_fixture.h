@@ -6,7 +6,7 @@
 #include "engine/persistent_store.h"
 #include "position.h"
 #include "state/game_data.h"
-#include "store_sandbox.h"
+#include "tests/support/data_folder.h"
 
 class GameDataTest : public ::testing::Test {
   protected:
@@ -21,6 +21,6 @@ class GameDataTest : public ::testing::Test {
     }
     engine::PersistentStore& store() { return engine::PersistentStore::shared(); }
 
-    StoreSandbox sandbox;
+    testsupport::DataFolder sandbox{"passant-store"};
     GameData* game = nullptr;
 };

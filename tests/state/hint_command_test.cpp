@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "store_sandbox.h"
 #include "tests/support/command_run.h"
+#include "tests/support/data_folder.h"
 
 namespace {
 
@@ -34,8 +34,8 @@ TEST(HintCommandTest, AnswersLikeBestAtTheDepthOfThePieceCount) {
         {"r1bk4/p7/n3p3/2p5/3P4/4P3/2K5/8 b - - 0 1", 3, 0},
         {"8/4k2N/8/2p5/5P1R/8/1P6/5K2 w - - 0 1", 4, 3},
     };
-    StoreSandbox sandbox;
-    const std::string environment = "PASSANT_DATA_DIR='" + sandbox.folder() + "'";
+    testsupport::DataFolder sandbox{"passant-store"};
+    const std::string environment = "PASSANT_DATA_DIR='" + sandbox.path() + "'";
     for (const Case& c : cases) {
         std::string fen = std::string("--fen '") + c.fen + "'";
         ConsoleRun hint = runConsole(environment, "hint " + fen);
@@ -51,7 +51,7 @@ TEST(HintCommandTest, AnswersLikeBestAtTheDepthOfThePieceCount) {
         }
     }
     // The console keeps away from the player's store.
-    EXPECT_TRUE(std::filesystem::is_empty(sandbox.folder()));
+    EXPECT_TRUE(std::filesystem::is_empty(sandbox.path()));
 }
 
 TEST(HintCommandTest, NoMoveAndBadInput) {

@@ -103,10 +103,7 @@ const char* const kQueenPromotionRecords =
     "\"!\"$!!'\"6%\"!$!\"%\"6'!6&!!%\"\"&!6(#9'\"!&!\"'\"9(\"8&#!'\"\"(!7";
 
 TEST_F(PlayedPositionsTest, SavedGameOfTodayReadsAsAQueenPromotion) {
-    const char* const rows[8] = {"Q..qkbnr", "..pppppp", "..n.....", "........",
-                                 "........", "........", ".PPPPPPP", "RNBQKBNR"};
-    Board board{};
-    placePosition(&board, rows);
+    Board board = boardOf("Q2qkbnr/2pppppp/2n5/8/8/8/1PPPPPPP/RNBQKBNR b KQk -");
     store().setBool("HAVE_SAVE_GAME", true);
     store().setString("SAVE_CHESS_BROAD", boardText(&board));
     store().setString("SAVE_MOVE_UNDO", kQueenPromotionRecords);

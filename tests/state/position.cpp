@@ -1,29 +1,10 @@
 #include "position.h"
 
-#include <cctype>
-#include <cstring>
-
 #include "state/game_data.h"
+#include "tests/support/positions.h"
+#include "tests/support/squares.h"
 
-namespace {
-
-int8_t codeOf(char letter) {
-    const char* kinds = "PRNBQK";
-    const char* found = std::strchr(kinds, std::toupper(static_cast<unsigned char>(letter)));
-    if (letter == '.' || found == nullptr) return 0;
-    int8_t code = static_cast<int8_t>(found - kinds + 1);
-    return std::islower(static_cast<unsigned char>(letter)) ? code + TEAM_2_OFFSET : code;
-}
-
-}  // namespace
-
-void placePosition(Board* board, const char* const rows[8]) {
-    for (int line = 0; line < 8; ++line) {
-        for (int column = 0; column < 8; ++column) {
-            setPieceAt(board, 7 - line, column, codeOf(rows[line][column]));
-        }
-    }
-}
+Board boardOf(const std::string& fen) { return testsupport::fromFen(fen).board; }
 
 void playMove(GameData* game, const std::string& from, const std::string& to, int promotion) {
     int team = teamSelector(game->getTurn());
@@ -38,14 +19,13 @@ void playMove(GameData* game, const std::string& from, const std::string& to, in
                      mark,
                      0};
     } else {
-        int fromRow = from[1] - '1', fromCol = from[0] - 'A';
-        int toRow = to[1] - '1', toCol = to[0] - 'A';
-        game->makeUndoPoint(fromRow, fromCol, toRow, toCol, promotion);
-        *move = Move{getPieceAt(game->getChessBroad(), fromRow, fromCol),
-                     static_cast<int8_t>(fromRow),
-                     static_cast<int8_t>(fromCol),
-                     static_cast<int8_t>(toRow),
-                     static_cast<int8_t>(toCol),
+        testsupport::Square a = testsupport::sq(from), b = testsupport::sq(to);
+        game->makeUndoPoint(a.row, a.col, b.row, b.col, promotion);
+        *move = Move{getPieceAt(game->getChessBroad(), a.row, a.col),
+                     static_cast<int8_t>(a.row),
+                     static_cast<int8_t>(a.col),
+                     static_cast<int8_t>(b.row),
+                     static_cast<int8_t>(b.col),
                      0,
                      static_cast<int8_t>(promotion)};
     }

@@ -7,8 +7,9 @@
 
 class GameData;
 
-// Eight rows from row 7 (top) down to row 0; "KQRBNP" are Team 1, "kqrbnp" Team 2, "." empty.
-void placePosition(Board* board, const char* const rows[8]);
+// The board of a position in FEN: white is Team 1, rank 1 is row 0. The other fields must read
+// but the board is all the game state is given.
+Board boardOf(const std::string& fen);
 // Plays one half-move for the side to move as the screens do: undo point, move, queue, turn,
 // position. Squares are named "E2"; "O-O" and "O-O-O" castle; promotion is the kind a pawn on
 // the last row becomes (0 for a queen).

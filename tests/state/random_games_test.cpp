@@ -1,11 +1,13 @@
 // Random games through the game state: every one must save, resume and rewind exactly.
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "game_fixture.h"
 #include "rules/execute.h"
 #include "rules/movegen.h"
+#include "tests/support/game_moves.h"
 
 namespace {
 
@@ -42,19 +44,10 @@ class RandomGamesTest : public GameDataTest {
         std::srand(seed);
         std::vector<Snapshot> states{snapshot(game)};
         for (int ply = 0; ply < plies; ++ply) {
-            int team = teamSelector(game->getTurn());
-            MoveSet* moves = getLegalMoves(game->getChessBroad(), team, game->getPrevMove(), 1);
-            if (moves->count == 0) {
-                destroyMoveSet(moves);
-                break;
-            }
-            Move* move = cloneMove(getMove(moves, std::rand() % moves->count));
-            destroyMoveSet(moves);
+            std::optional<Move> move = testsupport::randomLegalMove(game, std::rand);
+            if (!move) break;
             noteSpecial(*move);
-            game->makeUndoPoint(move->fromRow, move->fromCol, move->toRow, move->toCol);
-            game->excuteHumanMove(move);
-            game->enqueueMove();
-            game->setTurn(!game->getTurn());
+            testsupport::playAsTheScreensDo(game, *move);
             states.push_back(snapshot(game));
         }
         return states;

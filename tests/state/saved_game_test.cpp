@@ -294,33 +294,22 @@ TEST_F(SavedGameTest, DamagedSavesAreRejectedAndTheNewGameStands) {
 TEST_F(SavedGameTest, IllegalMovesAreRejected) {
     struct Save {
         const char* what;
-        const char* rows[8];
+        const char* fen;
         std::string undo;
         bool turn;
     };
     const Save saves[] = {
-        {"rook jumps over its pawn",
-         {"rnbqkbnr", "pppppppp", "........", "........", "........", "R.......", "PPPPPPPP",
-          ".NBQKBNR"},
-         "!!##!!",
+        {"rook jumps over its pawn", "rnbqkbnr/pppppppp/8/8/8/R7/PPPPPPPP/1NBQKBNR b Kkq -",
+         "!!##!!", true},
+        {"Team 2 moves first", "rnbqkbnr/pppp1ppp/8/4p3/8/8/PPPPPPPP/RNBQKBNR b KQkq -", "'%6%%!",
          true},
-        {"Team 2 moves first",
-         {"rnbqkbnr", "pppp.ppp", "........", "....p...", "........", "........", "PPPPPPPP",
-          "RNBQKBNR"},
-         "'%6%%!",
-         true},
-        {"castling through its own pieces",
-         {"rnbqkbnr", "pppppppp", "........", "........", "........", "........", "PPPPPPPP",
-          "RNBQ.RK."},
-         "\x1f\x1f \x1e\x1e ",
-         true},
+        {"castling through its own pieces", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQ1RK1 b kq -",
+         "\x1f\x1f \x1e\x1e ", true},
     };
     for (const Save& save : saves) {
-        Board* board = buildNewBoard();
-        placePosition(board, save.rows);
+        Board board = boardOf(save.fen);
         std::string text;
-        for (int8_t code : board->squares) text += static_cast<char>(code + 33);
-        destroyBoard(board);
+        for (int8_t code : board.squares) text += static_cast<char>(code + 33);
         store().setBool("HAVE_SAVE_GAME", true);
         store().setString("SAVE_CHESS_BROAD", text);
         store().setString("SAVE_MOVE_UNDO", save.undo);

@@ -89,10 +89,8 @@ TEST_F(TurnBookkeepingTest, MatchDoneAtMateAndStalemate) {
     EXPECT_TRUE(game->matchDone());
     EXPECT_TRUE(kingInCheck(game->getChessBroad(), TEAM_1));
 
-    const char* const stalemate[8] = {".......k", ".....Q..", "........", "........",
-                                      "........", "........", "........", "K......."};
     game->init();
-    placePosition(game->getChessBroad(), stalemate);
+    *game->getChessBroad() = boardOf("7k/5Q2/8/8/8/8/8/K7 b - -");
     game->setTurn(true);
     EXPECT_TRUE(game->matchDone());
     EXPECT_FALSE(kingInCheck(game->getChessBroad(), TEAM_2));
@@ -101,18 +99,14 @@ TEST_F(TurnBookkeepingTest, MatchDoneAtMateAndStalemate) {
 }
 
 TEST_F(TurnBookkeepingTest, ComputerWithoutAMoveGetsNullAndRecordsNothing) {
-    const char* const stalemate[8] = {".......k", ".....Q..", "........", "........",
-                                      "........", "........", "........", "K......."};
-    placePosition(game->getChessBroad(), stalemate);
+    *game->getChessBroad() = boardOf("7k/5Q2/8/8/8/8/8/K7 b - -");
     EXPECT_EQ(nullptr, game->getComputeMove(TEAM_2));
     EXPECT_TRUE(game->getVectorMoveUndo().empty());
     EXPECT_EQ(nullptr, game->getHint(TEAM_2, 2, 3));
 }
 
 TEST_F(TurnBookkeepingTest, ComputerMoveRecordsItsUndoPointBeforeTheMove) {
-    const char* const rows[8] = {"....k...", "........", "........", "........",
-                                 "........", "........", "q.......", "R...K..."};
-    placePosition(game->getChessBroad(), rows);
+    *game->getChessBroad() = boardOf("4k3/8/8/8/8/8/q7/R3K3 b - -");
     Move* move = game->getComputeMove(TEAM_2);
     ASSERT_NE(nullptr, move);
     ASSERT_EQ(1u, game->getVectorMoveUndo().size());
@@ -128,7 +122,7 @@ TEST_F(TurnBookkeepingTest, ComputerMoveRecordsItsUndoPointBeforeTheMove) {
 // answered differently one level shallower, so the test sees which depth was used.
 struct DepthCase {
     const char* what;
-    const char* rows[8];  // null rows: the starting position
+    const char* fen;  // null: the starting position
     int team, level;
     int depthUsed, depthNotUsed;
 };
@@ -148,25 +142,13 @@ void expectSearchedAt(const GameData* game, const Move* chosen, const DepthCase&
 
 TEST_F(TurnBookkeepingTest, HintSearchesDeeperWithFewerPieces) {
     const DepthCase cases[] = {
-        {"32 pieces", {}, TEAM_1, 3, 2, 3},
-        {"9 pieces",
-         {"....k...", "......r.", ".....R..", "....P...", ".P..b...", "..P.....", "....K...",
-          ".N......"},
-         TEAM_1,
-         3,
-         3,
-         2},
-        {"7 pieces",
-         {"........", "....k..N", "........", "..p.....", ".....P.R", "........", ".P......",
-          ".....K.."},
-         TEAM_1,
-         3,
-         4,
-         3},
+        {"32 pieces", nullptr, TEAM_1, 3, 2, 3},
+        {"9 pieces", "4k3/6r1/5R2/4P3/1P2b3/2P5/4K3/1N6 w - -", TEAM_1, 3, 3, 2},
+        {"7 pieces", "8/4k2N/8/2p5/5P1R/8/1P6/5K2 w - -", TEAM_1, 3, 4, 3},
     };
     for (const DepthCase& c : cases) {
         game->init();
-        if (c.rows[0] != nullptr) placePosition(game->getChessBroad(), c.rows);
+        if (c.fen != nullptr) *game->getChessBroad() = boardOf(c.fen);
         Move* hint = game->getHint(c.team, 2, 3);
         expectSearchedAt(game, hint, c);
         destroyMove(hint);
@@ -175,14 +157,8 @@ TEST_F(TurnBookkeepingTest, HintSearchesDeeperWithFewerPieces) {
 }
 
 TEST_F(TurnBookkeepingTest, ComputerAtLevelOneWithTenPiecesSearchesAtDepthTwo) {
-    const DepthCase c = {"10 pieces",
-                         {"r.bk....", "p.......", "n...p...", "..p.....", "...P....", "....P...",
-                          "..K.....", "........"},
-                         TEAM_2,
-                         1,
-                         2,
-                         1};
-    placePosition(game->getChessBroad(), c.rows);
+    const DepthCase c = {"10 pieces", "r1bk4/p7/n3p3/2p5/3P4/4P3/2K5/8 b - -", TEAM_2, 1, 2, 1};
+    *game->getChessBroad() = boardOf(c.fen);
     Move* chosen = game->getComputeMove(TEAM_2);
     expectSearchedAt(game, chosen, c);
     // The level-1 weights: the same depth with the level-3 weights answers otherwise.

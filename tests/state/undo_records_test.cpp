@@ -64,56 +64,44 @@ TEST_F(GameDataTest, CastlingUndoPointHoldsTheMarkers) {
 
 TEST(UndoMoveOnBoardTest, PutsBackCastlingEnPassantAndPromotion) {
     struct Case {
-        const char* before[8];
+        const char* before;  // FEN
         MoveUndo record;
         int team;
-        const char* after[8];
+        const char* after;
         int8_t captured;  // what the move took off the board
     };
     const Case cases[] = {
         // Team 1 castled king side.
-        {{"r...k..r", "........", "........", "........", "........", "........", "........",
-          "R....RK."},
+        {"r3k2r/8/8/8/8/8/8/R4RK1 b kq -",
          {-1, -2, -2, -1, -3, -3},
          TEAM_1,
-         {"r...k..r", "........", "........", "........", "........", "........", "........",
-          "R...K..R"},
+         "r3k2r/8/8/8/8/8/8/R3K2R w KQkq -",
          0},
         // Team 2 castled queen side.
-        {{"..kr...r", "........", "........", "........", "........", "........", "........",
-          "R...K..R"},
+        {"2kr3r/8/8/8/8/8/8/R3K2R w KQ -",
          {-1, -2, -2, -1, -4, -4},
          TEAM_2,
-         {"r...k..r", "........", "........", "........", "........", "........", "........",
-          "R...K..R"},
+         "r3k2r/8/8/8/8/8/8/R3K2R b KQkq -",
          0},
         // Team 1 pawn E5 took D5 en passant.
-        {{"....k...", "........", "...P....", "........", "........", "........", "........",
-          "....K..."},
+        {"4k3/8/3P4/8/8/8/8/4K3 b - -",
          {1, 4, 4, 0, 5, 3},
          TEAM_1,
-         {"....k...", "........", "........", "...pP...", "........", "........", "........",
-          "....K..."},
+         "4k3/8/8/3pP3/8/8/8/4K3 w - d6",
          PAWN + TEAM_2_OFFSET},
         // Team 2 pawn B2 promoted on A1 taking a rook.
-        {{"....k...", "........", "........", "........", "........", "........", "........",
-          "q...K..."},
+        {"4k3/8/8/8/8/8/8/q3K3 w - -",
          {21, 1, 1, 2, 0, 0},
          TEAM_2,
-         {"....k...", "........", "........", "........", "........", "........", ".p......",
-          "R...K..."},
+         "4k3/8/8/8/8/8/1p6/R3K3 b - -",
          ROOK},
     };
     for (const Case& c : cases) {
-        Board* board = buildNewBoard();
-        Board* expected = buildNewBoard();
-        placePosition(board, c.before);
-        placePosition(expected, c.after);
+        Board board = boardOf(c.before);
+        Board expected = boardOf(c.after);
         EXPECT_EQ(capturedPieceOf(c.record), c.captured);
-        undoMoveOnBoard(board, c.record, c.team);
-        for (int i = 0; i < 64; ++i) EXPECT_EQ(expected->squares[i], board->squares[i]) << i;
-        destroyBoard(board);
-        destroyBoard(expected);
+        undoMoveOnBoard(&board, c.record, c.team);
+        for (int i = 0; i < 64; ++i) EXPECT_EQ(expected.squares[i], board.squares[i]) << i;
     }
 }
 

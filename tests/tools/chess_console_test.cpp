@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/support/command_run.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -271,9 +272,8 @@ TEST(ChessConsole, PgnFromMoves) {
 }
 
 TEST(ChessConsole, PgnOfTheSavedGameInAStoreFile) {
-    char folder[] = "/tmp/chess-console-store-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    std::string file = std::string(folder) + "/store.xml";
+    testsupport::TempFolder folder("chess-console-store");
+    std::string file = folder.path() + "/store.xml";
     std::string xml =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<store>\n"
         "<bool key=\"HAVE_SAVE_GAME_AI\">true</bool>\n"
@@ -315,6 +315,4 @@ TEST(ChessConsole, PgnOfTheSavedGameInAStoreFile) {
         EXPECT_EQ(run.out, "") << arguments;
         EXPECT_EQ(lines(run.err).size(), 1u) << arguments << ": " << run.err;
     }
-    std::remove(file.c_str());
-    rmdir(folder);
 }

@@ -1,5 +1,5 @@
-// A fresh temporary folder for one test (a private store, pictures, scripts), removed with
-// everything in it when the test is done.
+// Temporary folders for one test: a plain one (pictures, scripts, a store file), and one that the
+// game's data folder variable names while it lives.
 #pragma once
 
 #include <stdlib.h>
@@ -11,11 +11,13 @@
 
 namespace testsupport {
 
+// A fresh folder, removed with everything in it when the test is done.
 class TempFolder {
   public:
-    // The folder is "/tmp/<prefix>-XXXXXX" with the X's made unique.
+    // The folder is "<temporary directory>/<prefix>-XXXXXX" with the X's made unique.
     explicit TempFolder(const std::string& prefix = "passant-test") {
-        std::string pattern = "/tmp/" + prefix + "-XXXXXX";
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
         if (mkdtemp(pattern.data()) == nullptr) {
             throw std::runtime_error("cannot make a temporary folder " + pattern);
         }
