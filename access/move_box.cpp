@@ -40,8 +40,8 @@ std::vector<int> destinationsFrom(int from) {
     GameData* game = GameData::getInstance();
     int8_t code = getPieceAt(game->getChessBroad(), from);
     bool team2 = isTeam_2(code);
-    MoveSet* moves = getSimpleLegaMoves(game->getChessBroad(), team2 ? TEAM_2 : TEAM_1,
-                                        game->getPrevMove(), from);
+    MoveSet* moves =
+        getSimpleLegaMoves(game->getChessBroad(), teamSelector(team2), game->getPrevMove(), from);
     std::vector<int> out;
     for (int i = 0; i < moves->count; ++i) {
         int to = castlingSquares::moveSquaresOf(*getMove(moves, i), team2).to;
@@ -99,7 +99,7 @@ std::string wherePieces(char letter) {
     bool white = std::isupper(static_cast<unsigned char>(letter)) != 0;
     // White is Team 1 when the player chose white.
     bool team2 = white != humanColor();
-    int8_t code = static_cast<int8_t>(kinds[at] + (team2 ? TEAM_2_OFFSET : 0));
+    int8_t code = pieceCodeOf(team2, kinds[at]);
     const Board* board = GameData::getInstance()->getChessBroad();
     std::vector<int> squares;
     for (int i = 0; i < 64; ++i)
@@ -128,7 +128,7 @@ std::string lineOfSquares(const std::string& which) {
     std::string text;
     for (int s : squares) {
         int8_t code = getPieceAt(board, s);
-        if (code <= 0) continue;
+        if (!isPieceCode(code)) continue;
         text += (text.empty() ? "" : ", ") + spoken::squareName(s) + " " +
                 spoken::pieceName(code, humanColor());
     }
@@ -140,7 +140,7 @@ std::string movesFrom(const PlayingScene& screen, const std::string& square) {
     if (from < 0) return "Say m and a square, for example m e2";
     GameData* game = GameData::getInstance();
     int8_t code = getPieceAt(game->getChessBroad(), from);
-    if (code <= 0) return spoken::squareName(from) + " is empty";
+    if (!isPieceCode(code)) return spoken::squareName(from) + " is empty";
     std::string what = spoken::squareLabel(game->getChessBroad(), from, humanColor());
     if (!screen.getGameRunning()) return what + ": the game is over";
     if (isTeam_2(code) != game->getTurn())
@@ -160,7 +160,7 @@ std::string playMove(PlayingScene& screen, int from, int to, int promotion = 0) 
     bool team2 = game->getTurn();
     std::string side = spoken::sideName(team2, humanColor());
     int8_t code = getPieceAt(board, from);
-    if (code <= 0) return "No piece on " + spoken::squareName(from);
+    if (!isPieceCode(code)) return "No piece on " + spoken::squareName(from);
     if (isTeam_2(code) != team2)
         return spoken::squareLabel(board, from, humanColor()) + ": " + side + " is to move";
     std::vector<int> to_ = destinationsFrom(from);

@@ -17,10 +17,9 @@ namespace {
 
 int quietSelections = 0;
 
-int selectorOf(bool team2) { return team2 ? TEAM_2 : TEAM_1; }
-
 bool hasLegalMove(const GameData& game, bool team2) {
-    MoveSet* moves = getLegalMoves(game.getChessBroad(), selectorOf(team2), game.getPrevMove(), 1);
+    MoveSet* moves =
+        getLegalMoves(game.getChessBroad(), teamSelector(team2), game.getPrevMove(), 1);
     bool any = moves != nullptr && moves->count > 0;
     if (moves != nullptr) destroyMoveSet(moves);
     return any;
@@ -36,7 +35,7 @@ class Narrator : public PlayObserver {
         announcements::say(
             spoken::moveWords(game.getChessBroad(), *records.back(), team2, game.getHumanColor()));
         // A mate is said with the result.
-        if (kingInCheck(game.getChessBroad(), selectorOf(!team2)) && hasLegalMove(game, !team2))
+        if (kingInCheck(game.getChessBroad(), teamSelector(!team2)) && hasLegalMove(game, !team2))
             announcements::say("Check");
     }
 

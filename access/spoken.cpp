@@ -12,11 +12,6 @@ namespace {
 
 const char* const kKinds[] = {"", "pawn", "rook", "knight", "bishop", "queen", "king"};
 
-int kindOf(int8_t code) {
-    int kind = isTeam_2(code) ? code - TEAM_2_OFFSET : code;
-    return kind >= PAWN && kind <= KING ? kind : 0;
-}
-
 std::string capitalised(std::string text) {
     if (!text.empty())
         text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
@@ -46,10 +41,10 @@ std::string sideName(bool team2, bool humanColor) {
     return capitalised(colourOf(team2, humanColor));
 }
 
-const char* kindName(int8_t code) { return kKinds[kindOf(code)]; }
+const char* kindName(int8_t code) { return kKinds[pieceKind(code)]; }
 
 std::string pieceName(int8_t code, bool humanColor) {
-    if (kindOf(code) == 0) return "";
+    if (pieceKind(code) == 0) return "";
     return std::string(colourOf(isTeam_2(code), humanColor)) + " " + kindName(code);
 }
 
@@ -63,7 +58,7 @@ std::string squareList(std::vector<int> squares) {
 
 std::string squareLabel(const Board* board, int index, bool humanColor) {
     int8_t code = getPieceAt(board, index);
-    std::string what = code > 0 ? pieceName(code, humanColor) : "empty";
+    std::string what = isPieceCode(code) ? pieceName(code, humanColor) : "empty";
     return squareName(index) + ", " + what;
 }
 
@@ -87,7 +82,7 @@ std::string moveWords(const Board* after, const MoveUndo& record, bool team2Move
         if (isEnPassantRecord(record)) words += " en passant";
     }
     int8_t now = getPieceAt(after, to);
-    if (now > 0 && now != record.movedPiece && kindOf(record.movedPiece) == PAWN)
+    if (now > 0 && now != record.movedPiece && pieceKind(record.movedPiece) == PAWN)
         words += std::string(", promoted to ") + kindName(now);
     return words;
 }

@@ -146,7 +146,8 @@ class PlayingScene : public engine::Layer {
     void excuteCastlingRookImage(bool team2, bool kingSide);
     void afterExecuteMoveImage(const int& index, const int& teamFlag);
     void checkValueAndImage();
-    void pawnUp(ChessMan* piece, int teamOffset, int kind);
+    // The sprite becomes its team's piece of the kind `code` names (a queen if it names none).
+    void pawnUp(ChessMan* piece, int8_t code);
     void drawCurrentBlock();
     void ShowCurrentBlock(engine::Sprite* marker, engine::Vec2 position);
     // Hides a side's last-move marker together with the marker of the square that move left.

@@ -286,7 +286,7 @@ void PlayingScene::drawGameContinue() {
         if (isCastlingRecord(*record)) {
             // A castling is written as the king's move.
             bool kingSide = record->toRow == KING_SIDE_MARK;
-            int king = side ? KING + TEAM_2_OFFSET : KING;
+            int king = pieceCodeOf(side, KING);
             addHistory(side, king, 0, castlingSquares::kingFrom(side),
                        castlingSquares::kingTo(side, kingSide));
         } else if (isWellFormedRecord(*record)) {

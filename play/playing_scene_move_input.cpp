@@ -477,16 +477,17 @@ void PlayingScene::checkValueAndImage() {
                 addChessManToDead(man);
             } else {
                 // A promoted pawn: the board holds the piece it became.
-                pawnUp(man, man->getTurn() ? TEAM_2_OFFSET : 0, pieceKind(code));
+                pawnUp(man, code);
             }
         }
     }
 }
 
-void PlayingScene::pawnUp(ChessMan* piece, int teamOffset, int kind) {
-    if (kind < PAWN || kind > KING) kind = QUEEN;
-    piece->initWithFrameName(getNameByValue(teamOffset + kind));
-    piece->setValue(static_cast<int8_t>(teamOffset + kind));
+void PlayingScene::pawnUp(ChessMan* piece, int8_t code) {
+    int kind = pieceKind(code);
+    int8_t value = pieceCodeOf(piece->getTurn(), kind != 0 ? kind : QUEEN);
+    piece->initWithFrameName(getNameByValue(value));
+    piece->setValue(value);
 }
 
 void PlayingScene::drawCurrentBlock() {

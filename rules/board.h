@@ -35,6 +35,10 @@ constexpr int pieceKind(int code) {
     return 0;
 }
 constexpr bool isPieceCode(int code) { return pieceKind(code) != 0; }
+// The code of a piece of kind PAWN..KING of the side a turn flag names.
+constexpr int8_t pieceCodeOf(bool team2, int kind) {
+    return static_cast<int8_t>(team2 ? kind + TEAM_2_OFFSET : kind);
+}
 
 // Coordinates that mark the special moves.
 constexpr int8_t EMPTY_MOVE_MARK = -1;

@@ -37,7 +37,7 @@ void castle(Board* board, const Move* move) {
     bool kingSide = move->toRow == KING_SIDE_MARK;
     board->squares[kingFrom(team2)] = 0;
     board->squares[rookFrom(team2, kingSide)] = 0;
-    board->squares[kingTo(team2, kingSide)] = team2 ? KING + TEAM_2_OFFSET : KING;
+    board->squares[kingTo(team2, kingSide)] = pieceCodeOf(team2, KING);
     board->squares[rookTo(team2, kingSide)] = team2 ? ROOK + TEAM_2_OFFSET : ROOK;
     loseBothCastlings(team2);
 }

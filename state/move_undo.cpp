@@ -31,7 +31,7 @@ bool isWellFormedRecord(const MoveUndo& record) {
            (record.capturedPiece == 0 || isPieceCode(record.capturedPiece)) && promotionFits;
 }
 
-int teamOfPly(int ply) { return ply % 2 == 0 ? TEAM_1 : TEAM_2; }
+int teamOfPly(int ply) { return teamSelector(ply % 2 != 0); }
 
 Move moveOfRecord(const MoveUndo& record, int team) {
     int8_t piece = isCastlingRecord(record) ? teamCode(team, KING) : record.movedPiece;

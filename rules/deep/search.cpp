@@ -132,8 +132,8 @@ bool sameSquares(const FastMove& m, int from, int to) { return m.from == from &&
 uint64_t deepPositionKey(const Board& board, int team, const CastlingRights& castling,
                          const Move& previousMove) {
     FastPosition position;
-    loadFastPosition(&position, &board, team == TEAM_1 ? FAST_TEAM_1 : FAST_TEAM_2,
-                     packCastlingRights(castling), &previousMove);
+    loadFastPosition(&position, &board, fastSideOf(team), packCastlingRights(castling),
+                     &previousMove);
     return fullKey(position);
 }
 
@@ -155,7 +155,7 @@ class DeepSearch::Searcher {
         table_.assign(tableMask_ + 1, Entry{});
         std::memset(history_, 0, sizeof history_);
         std::memset(killers_, 0xFF, sizeof killers_);
-        side_ = root.team == TEAM_1 ? FAST_TEAM_1 : FAST_TEAM_2;
+        side_ = fastSideOf(root.team);
         loadFastPosition(&root_, &root.board, side_, packCastlingRights(root.castling),
                          &root.previousMove);
         rootKey_ = fullKey(root_);

@@ -42,8 +42,8 @@ uint64_t countFrom(const Board* board, int team, const Move* previousMove, int d
                              : perft(board, team, previousMove, depth);
     }
     FastPosition root;
-    loadFastPosition(&root, board, team == 0 ? FAST_TEAM_1 : FAST_TEAM_2,
-                     packCastlingRights(saveCastlingRights()), previousMove);
+    loadFastPosition(&root, board, fastSideOf(team), packCastlingRights(saveCastlingRights()),
+                     previousMove);
     return countLeaves(root, depth, allPromotions);
 }
 

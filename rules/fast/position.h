@@ -11,6 +11,10 @@
 constexpr int FAST_TEAM_1 = 0;
 constexpr int FAST_TEAM_2 = 1;
 
+// The team index of a team selector, and the selector of a team index.
+constexpr int fastSideOf(int team) { return team == TEAM_1 ? FAST_TEAM_1 : FAST_TEAM_2; }
+constexpr int teamOfFastSide(int side) { return teamSelector(side == FAST_TEAM_2); }
+
 // Castling-lost bits, the four process-wide flags packed.
 constexpr uint8_t LOST_TEAM_1_KING_SIDE = 1;
 constexpr uint8_t LOST_TEAM_1_QUEEN_SIDE = 2;

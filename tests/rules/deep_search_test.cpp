@@ -115,7 +115,7 @@ TEST_P(DeepMate, ConvertsBeforeTheFiftyMoveRule) {
             deepPositionKey(board, team, CastlingRights{true, true, true, true}, previous));
         executeMove(&board, &chosen, &previous);
         previous = chosen;
-        team = team == TEAM_1 ? TEAM_2 : TEAM_1;
+        team = opponentOf(team);
     }
     resetCastlingRights();
     FAIL() << "no mate within fifty moves";
@@ -227,7 +227,7 @@ uint64_t keyAfter(const DeepRoot& root, const Move& move) {
     executeMove(&board, &move, &root.previousMove);
     CastlingRights rights = saveCastlingRights();
     resetCastlingRights();
-    return deepPositionKey(board, root.team == TEAM_1 ? TEAM_2 : TEAM_1, rights, move);
+    return deepPositionKey(board, opponentOf(root.team), rights, move);
 }
 
 // The earlier positions of a game in which the position after `move` stood before.

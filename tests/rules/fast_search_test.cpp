@@ -218,8 +218,8 @@ TEST_F(FastSearch, GeneratorAndEvaluationMatchTheCore) {
             }
             destroyMoveSet(moves);
             FastPosition position;
-            loadFastPosition(&position, &p.board, p.team == TEAM_1 ? FAST_TEAM_1 : FAST_TEAM_2,
-                             packCastlingRights(p.rights), &p.previous);
+            loadFastPosition(&position, &p.board, fastSideOf(p.team), packCastlingRights(p.rights),
+                             &p.previous);
             FastMoveList list;
             generateCandidates(position, &list);
             for (int i = 0; i < list.count; ++i) {

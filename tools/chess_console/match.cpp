@@ -126,7 +126,7 @@ struct Game {
         keys.push_back(currentKey());
     }
 
-    int team() const { return position.side == FAST_TEAM_1 ? TEAM_1 : TEAM_2; }
+    int team() const { return teamOfFastSide(position.side); }
 
     uint64_t currentKey() const {
         Board board;

@@ -83,7 +83,7 @@ int runPgn(const ConsoleOptions& options) {
         moves.push_back(played);
         executeMove(&board, &played, &previous);
         previous = played;
-        team = team == TEAM_1 ? TEAM_2 : TEAM_1;
+        team = opponentOf(team);
     }
     restoreCastlingRights(kept);
     if (!problem.empty()) return fail(problem);
