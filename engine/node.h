@@ -200,7 +200,6 @@ class Node : public Counted {
     std::unique_ptr<TouchListener> listener_;
     std::unique_ptr<KeyListener> keys_;
     bool running_ = false;
-    bool stepping_ = false;
 };
 
 // The create-and-initialise pattern: a new T, initialised; nothing if init() fails, else
