@@ -213,21 +213,18 @@ bool playSan(PlayingScene& screen, std::string text, std::string& reply) {
         text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
     GameData* game = GameData::getInstance();
     const Board* board = game->getChessBroad();
-    int team = game->getTurn() ? TEAM_2 : TEAM_1;
+    int team = teamSelector(game->getTurn());
     SanMatches found = matchSan(board, team, game->getPrevMove(), text, RankNames::Team1OnRank1);
     if (!found.readable) return false;
     reply = boardAccess::whyNoMoveNow(screen);
     if (!reply.empty()) return true;
     std::string side = spoken::sideName(game->getTurn(), humanColor());
     if (found.moves.empty()) {
-        reply =
-            found.kind == 0
-                ? side + " cannot castle now"
-                : "No " +
-                      spoken::pieceName(
-                          static_cast<int8_t>(found.kind + (team == TEAM_2 ? TEAM_2_OFFSET : 0)),
-                          humanColor()) +
-                      " can go to " + spoken::squareName(found.to);
+        reply = found.kind == 0 ? side + " cannot castle now"
+                                : "No " +
+                                      spoken::pieceName(pieceCodeOf(game->getTurn(), found.kind),
+                                                        humanColor()) +
+                                      " can go to " + spoken::squareName(found.to);
         return true;
     }
     if (found.moves.size() > 1) {
