@@ -232,7 +232,7 @@ TEST(GameExecutableTest, ScholarsMateByDragAndDropEndsOnTheResultPage) {
 TEST(GameExecutableTest, ScholarsMateByKeysEndsOnTheResultPage) {
     ASSERT_NE(getenv("PASSANT_BIN"), nullptr);
     ASSERT_NE(getenv("PASSANT_SOURCE"), nullptr);
-    TempFolder folder;
+    testsupport::TempFolder folder{"passant-shell-test"};
     std::string output;
     EXPECT_EQ(runPlayScriptWithDump("scholars_mate_keys", folder.path(), output), 0) << output;
     EXPECT_NE(output.find("text=\"White wins\""), std::string::npos) << output;
