@@ -209,7 +209,7 @@ std::string fileBytes(const std::string& path) {
 }
 
 TEST_F(DrawingShortcutsTest, TheShortcutsDrawTheSamePixelsAsBlendingEverythingWhole) {
-    enginetest::TempFolder shots;
+    testsupport::TempFolder shots{"passant-engine-test"};
     auto addFrame = [](const char* name, std::shared_ptr<Texture> texture) {
         Frame f;
         f.name = name;
