@@ -248,7 +248,6 @@ void PlayingScene::showPromotionPicker(ChessMan* piece, ChessMan* block) {
     promotionPiece_ = piece;
     promotionBlock_ = block;
     bool team2 = isTeam_2(piece->getValue());
-    int teamOffset = team2 ? TEAM_2_OFFSET : 0;
     // Upside down for the player across the table, as that side's pieces are.
     float rotation = team2 && gameData_->getGameMode() != 3 ? -180 : 0;
 
@@ -283,7 +282,7 @@ void PlayingScene::showPromotionPicker(ChessMan* piece, ChessMan* block) {
                           at.y - squareHeight / 2 + kPickerInset);
         promotionPicker_->addChild(tile, 2);
 
-        ChessMan* choice = createChessManWithValue(static_cast<int8_t>(teamOffset + kinds[i]));
+        ChessMan* choice = createChessManWithValue(pieceCodeOf(team2, kinds[i]));
         choice->setPosition(at);
         choice->setIndex(square);
         choice->setRotation(rotation);
