@@ -7,9 +7,9 @@ const { test, before, after } = require('node:test');
 const assert = require('node:assert');
 const fs = require('fs');
 const path = require('path');
-const { execFileSync } = require('child_process');
 const { chromium } = require('playwright-core');
 const { startServer } = require('../serve.js');
+const { chromiumPath } = require('./harness.js');
 
 const root = path.join(__dirname, '..', '..');
 const site = process.env.PASSANT_SITE || path.join(root, 'build-web', 'site');
@@ -18,15 +18,6 @@ const axePath = require.resolve('axe-core/axe.min.js');
 
 let server, browser, address;
 
-function chromiumPath() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const name of ['chromium', 'chromium-browser']) {
-    try {
-      return execFileSync('which', [name]).toString().trim();
-    } catch (err) { /* next */ }
-  }
-  throw new Error('no chromium on PATH (apt-get install chromium)');
-}
 
 before(async () => {
   assert.ok(fs.existsSync(path.join(site, 'index.html')), `no page in ${site}: build it with ./dev.sh web`);
@@ -76,6 +67,13 @@ async function pressKey(page, role, name, key = 'Enter') {
   const control = page.getByRole(role, { name, exact: true });
   await control.focus();
   await page.keyboard.press(key);
+}
+
+// Types one line into the move box and sends it.
+async function typeLine(page, line) {
+  await page.getByRole('textbox', { name: 'Move or command' }).focus();
+  await page.keyboard.type(line);
+  await page.keyboard.press('Enter');
 }
 
 // The board square "e2, white pawn": Enter on it, as a tap.
@@ -198,12 +196,7 @@ test('a game against the computer by keyboard alone, from the move box', async (
   await pressKey(page, 'button', 'Start');
   await page.getByRole('grid', { name: 'Board, White to move' }).waitFor();
 
-  const box = page.getByRole('textbox', { name: 'Move or command' });
-  const type = async (line) => {
-    await box.focus();
-    await page.keyboard.type(line);
-    await page.keyboard.press('Enter');
-  };
+  const type = (line) => typeLine(page, line);
   await type('c');
   await waitToSay(page, 'No time limit. White to move');
   await type('e2e5');
@@ -266,12 +259,7 @@ test('the page\'s wishes reach the game; standard notation and the promotion pic
   await pressKey(page, 'button', 'Back');
   await page.getByRole('grid', { name: 'Board, White to move' }).waitFor();
 
-  const box = page.getByRole('textbox', { name: 'Move or command' });
-  const type = async (line) => {
-    await box.focus();
-    await page.keyboard.type(line);
-    await page.keyboard.press('Enter');
-  };
+  const type = (line) => typeLine(page, line);
   await type('Nc4');
   await waitToSay(page, 'No white knight can go to c4');
   const moves = [['e4', 'Black'], ['d5', 'White'], ['exd5', 'Black'], ['e6', 'White'], ['dxe6', 'Black'],
