@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -27,6 +28,26 @@ class PersistentStore {
 
     // Writes every value to the store file, atomically (old or new contents survive a crash).
     virtual void flush() = 0;
+
+    // Keys that only mean something together (the parts of one saved game). Where several copies
+    // of the game share the store they move as one: a copy that changes any of them writes all
+    // of them as it holds them, so the store has the whole group of the copy that wrote last,
+    // never a mix of two.
+    virtual void groupKeys(const std::vector<std::string>& keys) = 0;
+    // While reads are held (the calls nest), they are not refreshed with what other copies write
+    // meanwhile: values read together come from one version of the store. HeldReads holds them.
+    virtual void holdReads(bool hold) = 0;
+};
+
+class HeldReads {
+  public:
+    explicit HeldReads(PersistentStore& store) : store_(store) { store_.holdReads(true); }
+    ~HeldReads() { store_.holdReads(false); }
+    HeldReads(const HeldReads&) = delete;
+    HeldReads& operator=(const HeldReads&) = delete;
+
+  private:
+    PersistentStore& store_;
 };
 
 }  // namespace engine

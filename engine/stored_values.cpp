@@ -7,7 +7,7 @@
 namespace engine {
 
 const StoredValues::Value* StoredValues::find(const std::string& key, Value fallback) const {
-    refresh();
+    if (heldReads_ == 0) refresh();
     auto it = values_.find(key);
     if (it == values_.end()) {
         seen_[key] = Seen{false, std::move(fallback)};
@@ -49,6 +49,7 @@ void StoredValues::set(const std::string& key, Value value) {
         rewritten_.insert(key);
         return;
     }
+    claimGroupOf(key);
     values_[key] = value;
     seen_[key] = Seen{true, std::move(value)};
     changed_.insert(key);
@@ -67,7 +68,33 @@ void StoredValues::setString(const std::string& key, const std::string& value) {
     set(key, Value{'s', value});
 }
 
+void StoredValues::groupKeys(const std::vector<std::string>& keys) {
+    if (keys.empty()) return;
+    auto known = groupOf_.find(keys.front());
+    if (known != groupOf_.end() && known->second == keys) return;
+    for (const std::string& key : keys) groupOf_[key] = keys;
+}
+
+void StoredValues::holdReads(bool hold) {
+    if (hold && heldReads_ == 0) refresh();
+    heldReads_ += hold ? 1 : heldReads_ > 0 ? -1 : 0;
+}
+
+void StoredValues::claimGroupOf(const std::string& key) {
+    auto group = groupOf_.find(key);
+    if (group == groupOf_.end()) return;
+    for (const std::string& member : group->second) {
+        if (changed_.count(member)) continue;
+        auto mine = values_.find(member);
+        seen_[member] =
+            mine == values_.end() ? Seen{false, Value{'s', ""}} : Seen{true, mine->second};
+        changed_.insert(member);
+        rewritten_.erase(member);
+    }
+}
+
 void StoredValues::remove(const std::string& key) {
+    claimGroupOf(key);
     values_.erase(key);
     seen_[key] = Seen{false, Value{'s', ""}};
     changed_.insert(key);

@@ -6,12 +6,14 @@
 // and takes every other key as the store holds it now, so that no copy undoes another's writes.
 // A set that gives a key the value this copy last read for it (or took as the fallback) changes
 // nothing another copy wrote meanwhile: the game rewrites the settings it read at start when it
-// shuts down, and that must not undo a theme chosen in another window.
+// shuts down, and that must not undo a theme chosen in another window. The keys of a group are
+// one unit in all of this: changing one of them counts as changing every one.
 #pragma once
 
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/persistent_store.h"
 
@@ -25,6 +27,8 @@ class StoredValues : public PersistentStore {
     void setBool(const std::string& key, bool value) override;
     void setInt(const std::string& key, int value) override;
     void setString(const std::string& key, const std::string& value) override;
+    void groupKeys(const std::vector<std::string>& keys) override;
+    void holdReads(bool hold) override;
 
     bool has(const std::string& key) const { return values_.count(key) > 0; }
     void remove(const std::string& key);
@@ -52,6 +56,8 @@ class StoredValues : public PersistentStore {
   private:
     const Value* find(const std::string& key, Value fallback) const;
     void set(const std::string& key, Value value);
+    // Marks every key of key's group changed, as this copy holds it now.
+    void claimGroupOf(const std::string& key);
 
     // What this copy last read or wrote for a key: the value, or the fallback it was given.
     struct Seen {
@@ -62,6 +68,8 @@ class StoredValues : public PersistentStore {
     std::set<std::string> changed_;
     // Keys set back to what this copy saw: written only while no other copy changed them.
     std::set<std::string> rewritten_;
+    std::map<std::string, std::vector<std::string>> groupOf_;
+    int heldReads_ = 0;
 };
 
 // Lower-case hex of every byte, for texts a store format cannot keep as they are.

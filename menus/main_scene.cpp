@@ -142,7 +142,7 @@ void MainScene::gamecenterCallback() { Internet::getInstance()->submitScoreAndSh
 void MainScene::settingsCallback() { addChild(SettingsPopup::createPopup(), menuLayout::kPopupZ); }
 
 void MainScene::continueCheck() {
-    if (GameData::getInstance()->checkGameSaved()) {
+    if (GameData::getInstance()->checkGameResumable()) {
         addChild(ContinuePopup::createPopup(), menuLayout::kPopupZ);
     } else {
         SceneHandler::getInstance()->runSceneWithID(sceneIds::kSetup);

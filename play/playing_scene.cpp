@@ -64,7 +64,7 @@ void PlayingScene::prepareData() {
 }
 
 bool PlayingScene::checkGameSaved() {
-    if (!gameData_->checkGameSaved()) return false;
+    if (!gameData_->checkGameResumable()) return false;
     gameData_->loadGame();
     return true;
 }

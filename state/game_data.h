@@ -110,6 +110,9 @@ class GameData : public SingletonWithReferenceCounting<GameData> {
     void saveTurn();
     void saveTime();
     bool checkGameSaved() const;
+    // A saved game of the current mode waits and can be resumed. One that cannot (damaged, or
+    // mixed from two games) is dropped with the warning loadGame gives, so it is never offered.
+    bool checkGameResumable();
     // Why the saved game of the current mode cannot be resumed, or empty when it can.
     std::string savedGameFault() const;
     void unsaveGame();

@@ -27,6 +27,20 @@ const int kPromotedPawnMark = 40;
 const std::size_t kRecordLength = 6;
 const std::size_t kBoardLength = 64;
 
+// The store, told that each mode's saved-game keys are one unit: another copy of the game on the
+// same store never leaves a board of one game with the records or clocks of another.
+engine::PersistentStore& savedGameStore() {
+    engine::PersistentStore& store = engine::PersistentStore::shared();
+    for (const char* suffix : {"", "_AI"}) {
+        std::vector<std::string> keys;
+        for (const char* key : {kKeyHaveSaveGame, kKeySaveChessBroad, kKeySaveMoveUndo,
+                                kKeySaveTurn, kKeySaveTime1, kKeySaveTime2})
+            keys.push_back(std::string(key) + suffix);
+        store.groupKeys(keys);
+    }
+    return store;
+}
+
 char toText(int8_t value) { return static_cast<char>(value + kTextOffset); }
 
 int8_t fromText(char c) { return static_cast<int8_t>(static_cast<unsigned char>(c) - kTextOffset); }
@@ -124,7 +138,7 @@ std::string GameData::savedGameKey(const char* key) const {
 }
 
 void GameData::saveGame() {
-    engine::PersistentStore& store = engine::PersistentStore::shared();
+    engine::PersistentStore& store = savedGameStore();
     store.setBool(savedGameKey(kKeyHaveSaveGame), true);
     saveChessBroad();
     saveMoveUndo();
@@ -136,43 +150,47 @@ void GameData::saveGame() {
 void GameData::saveChessBroad() {
     std::string text(kBoardLength, ' ');
     for (std::size_t i = 0; i < kBoardLength; ++i) text[i] = toText(chessBroad_->squares[i]);
-    engine::PersistentStore::shared().setString(savedGameKey(kKeySaveChessBroad), text);
+    savedGameStore().setString(savedGameKey(kKeySaveChessBroad), text);
 }
 
 void GameData::saveMoveUndo() {
     std::string text;
     for (const MoveUndo* record : vectorMoveUndo_) text += convertMoveUndoToString(record);
-    engine::PersistentStore::shared().setString(savedGameKey(kKeySaveMoveUndo), text);
+    savedGameStore().setString(savedGameKey(kKeySaveMoveUndo), text);
 }
 
-void GameData::saveTurn() {
-    engine::PersistentStore::shared().setBool(savedGameKey(kKeySaveTurn), turn_);
-}
+void GameData::saveTurn() { savedGameStore().setBool(savedGameKey(kKeySaveTurn), turn_); }
 
 void GameData::saveTime() {
-    engine::PersistentStore& store = engine::PersistentStore::shared();
+    engine::PersistentStore& store = savedGameStore();
     store.setInt(savedGameKey(kKeySaveTime1), timePlayer1_);
     store.setInt(savedGameKey(kKeySaveTime2), timePlayer2_);
 }
 
 bool GameData::checkGameSaved() const {
-    return engine::PersistentStore::shared().getBool(savedGameKey(kKeyHaveSaveGame), false);
+    return savedGameStore().getBool(savedGameKey(kKeyHaveSaveGame), false);
 }
 
 void GameData::unsaveGame() {
-    engine::PersistentStore& store = engine::PersistentStore::shared();
+    engine::PersistentStore& store = savedGameStore();
     store.setBool(savedGameKey(kKeyHaveSaveGame), false);
     store.flush();
 }
 
-void GameData::loadGame() {
-    if (!checkGameSaved()) return;
+bool GameData::checkGameResumable() {
+    engine::HeldReads held(savedGameStore());
+    if (!checkGameSaved()) return false;
     std::string fault = savedGameFault();
-    if (!fault.empty()) {
-        engine::log("warning: saved game not resumed: %s", fault.c_str());
-        unsaveGame();
-        return;
-    }
+    if (fault.empty()) return true;
+    engine::log("warning: saved game not resumed: %s", fault.c_str());
+    unsaveGame();
+    return false;
+}
+
+void GameData::loadGame() {
+    // Checked and restored from one version of the store.
+    engine::HeldReads held(savedGameStore());
+    if (!checkGameResumable()) return;
     loadChessBroad();
     loadMoveUndo();
     loadTime();
@@ -204,7 +222,8 @@ void GameData::rebuildPlayedPositions() {
 }
 
 std::string GameData::savedGameFault() const {
-    engine::PersistentStore& store = engine::PersistentStore::shared();
+    engine::PersistentStore& store = savedGameStore();
+    engine::HeldReads held(store);
     Board saved;
     if (!readBoardText(store.getString(savedGameKey(kKeySaveChessBroad), ""), &saved)) {
         return "the board is not 64 squares of pieces";
@@ -237,8 +256,7 @@ std::string GameData::replayedGameFault(const std::vector<MoveUndo*>& records,
         if (replayed.squares[i] != saved.squares[i]) return "the board does not follow the moves";
     }
     bool team2ToMove = records.size() % 2 == 1;
-    if (engine::PersistentStore::shared().getBool(savedGameKey(kKeySaveTurn), turn_) !=
-        team2ToMove) {
+    if (savedGameStore().getBool(savedGameKey(kKeySaveTurn), turn_) != team2ToMove) {
         return "the side to move does not follow the moves";
     }
     // A game that ended in mate or stalemate is not resumed as running.
@@ -254,28 +272,23 @@ std::string GameData::replayedGameFault(const std::vector<MoveUndo*>& records,
 }
 
 void GameData::loadChessBroad() {
-    std::string text =
-        engine::PersistentStore::shared().getString(savedGameKey(kKeySaveChessBroad), "");
+    std::string text = savedGameStore().getString(savedGameKey(kKeySaveChessBroad), "");
     Board saved;
     if (readBoardText(text, &saved)) cloneBoard(&saved, chessBroad_);
 }
 
 void GameData::loadMoveUndo() {
     std::vector<MoveUndo*> records;
-    if (!readUndoText(
-            engine::PersistentStore::shared().getString(savedGameKey(kKeySaveMoveUndo), ""),
-            records)) {
+    if (!readUndoText(savedGameStore().getString(savedGameKey(kKeySaveMoveUndo), ""), records)) {
         return;
     }
     for (MoveUndo* record : records) pushBackUndo(record);
 }
 
 void GameData::loadTime() {
-    engine::PersistentStore& store = engine::PersistentStore::shared();
+    engine::PersistentStore& store = savedGameStore();
     timePlayer1_ = store.getInt(savedGameKey(kKeySaveTime1), timePlayer1_);
     timePlayer2_ = store.getInt(savedGameKey(kKeySaveTime2), timePlayer2_);
 }
 
-void GameData::loadTurn() {
-    turn_ = engine::PersistentStore::shared().getBool(savedGameKey(kKeySaveTurn), turn_);
-}
+void GameData::loadTurn() { turn_ = savedGameStore().getBool(savedGameKey(kKeySaveTurn), turn_); }

@@ -21,9 +21,12 @@ namespace {
 // Taps of the two-player screen at 1080 x 1920 (the default headless size).
 const char* const kLoading = "wait 1.2\n";
 const char* const kPawnE2E4 = "tap 429 526.30\ntap 429 706.30\nwait 0.6\n";
+const char* const kPawnE7E5 = "tap 429 976.30\ntap 429 796.30\nwait 0.6\n";
+const char* const kPawnD2D4 = "tap 339 526.30\ntap 339 706.30\nwait 0.6\n";
 const char* const kMenuButton = "tap 73 1297.7\nwait 0.5\n";
-// The board text's character of E4 (row 3, column 4) once a team 1 pawn stands there.
+// The board text's characters of E4 and D4 (row 3, columns 4 and 3).
 const std::size_t kE4 = 3 * 8 + 4;
+const std::size_t kD4 = 3 * 8 + 3;
 
 // One copy of the game, reading its script from a pipe.
 class GameCopy {
@@ -102,6 +105,34 @@ TEST_F(TwoCopiesTest, AGameSavedByOneCopySurvivesTheOtherOnesExit) {
     ASSERT_EQ(board.size(), 64u);
     EXPECT_EQ(board[kE4], '!' + 1) << "the saved game holds the pawn on E4";
     EXPECT_EQ(store.getString("SAVE_MOVE_UNDO", "").size(), 6u);
+}
+
+// Two copies save a two-player game each: the store holds the whole game of the copy that saved
+// last. The later one resumed a game and writes back a side to move it had read; merged key by
+// key, that part would be the other game's.
+TEST_F(TwoCopiesTest, TwoSavedGamesOfOneModeAreNeverMixed) {
+    {
+        GameCopy first(folder_.path(), "first", "2");
+        first.run(std::string(kLoading) + kPawnE2E4 + kMenuButton);
+        EXPECT_EQ(first.finish(), 0);
+    }
+    GameCopy resumer(folder_.path(), "resumer", "2");
+    resumer.run(std::string(kLoading) + kPawnE7E5 + kPawnD2D4);  // resumed: 1. e4 e5 2. d4
+    {
+        GameCopy other(folder_.path(), "other", "2");  // nothing to resume: a new game
+        other.run(std::string(kLoading) + kPawnE2E4 + kPawnE7E5 + kMenuButton);
+        EXPECT_EQ(other.finish(), 0);
+    }
+    resumer.run(kMenuButton);
+    EXPECT_EQ(resumer.finish(), 0);
+
+    engine::FileStore store(folder_.path());
+    EXPECT_TRUE(store.getBool("HAVE_SAVE_GAME", false));
+    std::string board = store.getString("SAVE_CHESS_BROAD", "");
+    ASSERT_EQ(board.size(), 64u);
+    EXPECT_EQ(board[kD4], '!' + 1);
+    EXPECT_EQ(store.getString("SAVE_MOVE_UNDO", "").size(), 18u);
+    EXPECT_TRUE(store.getBool("SAVE_TURN", false)) << "black to move after three half-moves";
 }
 
 TEST_F(TwoCopiesTest, HangUpAndTerminateSaveARunningGame) {

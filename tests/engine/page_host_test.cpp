@@ -173,6 +173,23 @@ TEST_F(PageStoreTest, AnotherPagesWritesAreTakenInAndKept) {
     EXPECT_EQ(page().stored.at("TOTAL_MATCHS_PLAYED_1"), std::make_pair('i', std::string("1")));
 }
 
+// The parts of one saved game go as one: another tab's game that comes in while this page writes
+// its own gives none of its parts to this page's.
+TEST_F(PageStoreTest, AGroupOfKeysIsWrittenWholeOverAnotherPagesGroup) {
+    PersistentStore& store = PersistentStore::shared();
+    store.groupKeys({"SAVE_CHESS_BROAD", "SAVE_TURN"});
+    EXPECT_FALSE(store.getBool("SAVE_TURN", false));
+    store.setString("SAVE_CHESS_BROAD", "mine");
+    page().stored["SAVE_CHESS_BROAD"] = {'s', "theirs"};
+    page().stored["SAVE_TURN"] = {'b', "true"};
+    page().changed = true;
+    EXPECT_FALSE(store.getBool("SAVE_TURN", false));
+    store.setBool("SAVE_TURN", false);  // what it read: still part of its game
+    store.flush();
+    EXPECT_EQ(page().stored.at("SAVE_CHESS_BROAD"), std::make_pair('s', std::string("mine")));
+    EXPECT_EQ(page().stored.at("SAVE_TURN"), std::make_pair('b', std::string("false")));
+}
+
 TEST_F(PageStoreTest, ValuesOfAnotherTypeFallBack) {
     page().stored["KEY_A"] = {'s', "12abc"};
     page().stored["KEY_B"] = {'i', "99999999999"};

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -196,6 +197,88 @@ TEST_F(StoreTest, TwoCopiesOnOneFolderKeepEachOthersWrites) {
     EXPECT_FALSE(later.getBool("KEY_HIGHLIGHT_LAST_MOVE", true));
     // A copy sees the other's writes when it reads.
     EXPECT_FALSE(a.getBool("KEY_COORDINATES", true));
+    EXPECT_TRUE(logged_.empty());
+}
+
+// The parts of one saved game are one unit: the copy that writes last gives every part, also the
+// parts it wrote back as it had read them. Keys outside a group still merge one by one.
+TEST_F(StoreTest, AGroupOfKeysIsWrittenWholeByTheCopyThatWritesLast) {
+    const std::vector<std::string> game = {"HAVE_SAVE_GAME", "SAVE_CHESS_BROAD", "SAVE_TURN",
+                                           "SAVE_TIME_1"};
+    for (bool grouped : {true, false}) {
+        {
+            FileStore start(folder_.path());
+            start.setBool("HAVE_SAVE_GAME", true);
+            start.setString("SAVE_CHESS_BROAD", "first");
+            start.setBool("SAVE_TURN", true);
+            start.setInt("SAVE_TIME_1", -1);
+            start.flush();
+        }
+        FileStore a(folder_.path()), b(folder_.path());
+        if (grouped) {
+            a.groupKeys(game);
+            b.groupKeys(game);
+        }
+        // B resumes the saved game: it reads every part and clears the flag.
+        ASSERT_TRUE(b.getBool("HAVE_SAVE_GAME", false));
+        b.getString("SAVE_CHESS_BROAD", "");
+        b.getBool("SAVE_TURN", false);
+        b.getInt("SAVE_TIME_1", 0);
+        b.setBool("HAVE_SAVE_GAME", false);
+        b.flush();
+        // A saves another game.
+        a.setBool("HAVE_SAVE_GAME", true);
+        a.setString("SAVE_CHESS_BROAD", "second");
+        a.setBool("SAVE_TURN", false);
+        a.setInt("SAVE_TIME_1", 300);
+        a.flush();
+        // B saves its game, whose side to move and clock are what it read.
+        b.setBool("HAVE_SAVE_GAME", true);
+        b.setString("SAVE_CHESS_BROAD", "third");
+        b.setBool("SAVE_TURN", true);
+        b.setInt("SAVE_TIME_1", -1);
+        b.flush();
+
+        FileStore later(folder_.path());
+        EXPECT_TRUE(later.getBool("HAVE_SAVE_GAME", false));
+        EXPECT_EQ(later.getString("SAVE_CHESS_BROAD", ""), "third");
+        // Merged one by one, the side to move and the clock would be the other game's.
+        EXPECT_EQ(later.getBool("SAVE_TURN", false), grouped) << grouped;
+        EXPECT_EQ(later.getInt("SAVE_TIME_1", 0), grouped ? -1 : 300) << grouped;
+        // A, reading now, sees B's whole game.
+        if (grouped) EXPECT_TRUE(a.getBool("SAVE_TURN", false));
+        std::remove((folder_.path() + "/store.xml").c_str());
+    }
+    EXPECT_TRUE(logged_.empty());
+}
+
+// A copy that is in the middle of writing its group keeps it whole while another copy's writes
+// come in; and reads that are held see one version of the store.
+TEST_F(StoreTest, AGroupBeingWrittenAndHeldReadsAreNotMixedWithAnotherCopysWrites) {
+    const std::vector<std::string> game = {"SAVE_CHESS_BROAD", "SAVE_MOVE_UNDO"};
+    FileStore a(folder_.path()), b(folder_.path());
+    a.groupKeys(game);
+    b.groupKeys(game);
+    a.setString("SAVE_CHESS_BROAD", "a-board");
+    b.setString("SAVE_CHESS_BROAD", "b-board");
+    b.setString("SAVE_MOVE_UNDO", "b-moves");
+    b.flush();
+    // A reads before it writes its records: B's records do not join A's board.
+    EXPECT_EQ(a.getString("SAVE_MOVE_UNDO", "none"), "none");
+    EXPECT_EQ(a.getString("SAVE_CHESS_BROAD", ""), "a-board");
+    a.flush();
+    EXPECT_EQ(FileStore(folder_.path()).getString("SAVE_MOVE_UNDO", "none"), "none");
+
+    EXPECT_EQ(b.getString("SAVE_CHESS_BROAD", ""), "a-board");
+    {
+        engine::HeldReads held(b);
+        EXPECT_EQ(b.getString("SAVE_CHESS_BROAD", ""), "a-board");
+        a.setString("SAVE_CHESS_BROAD", "new-board");
+        a.setString("SAVE_MOVE_UNDO", "new-moves");
+        a.flush();
+        EXPECT_EQ(b.getString("SAVE_MOVE_UNDO", "none"), "none");
+    }
+    EXPECT_EQ(b.getString("SAVE_MOVE_UNDO", "none"), "new-moves");
     EXPECT_TRUE(logged_.empty());
 }
 

@@ -93,6 +93,42 @@ TEST_F(MainMenuTest, ModeButtonsOfferToContinueOnlyAStoredGameOfTheirMode) {
     }
 }
 
+// A stored game whose parts disagree (as two games mixed would) is not offered: the player goes
+// to the setup screen, the log says why, the other mode's game stays.
+TEST_F(MainMenuTest, AStoredGameThatCannotBeResumedIsNotOffered) {
+    const char* const e2e4 = "\"%\"$%!";
+    struct Case {
+        const char* key;
+        bool isText;
+        const char* text;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"SAVE_MOVE_UNDO", true, e2e4, "the board does not follow the moves"},
+        {"SAVE_TURN", false, nullptr, "the side to move does not follow the moves"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        storeSavedGame(2);
+        storeSavedGame(3);
+        if (c.isText)
+            store().setString(c.key, c.text);
+        else
+            store().setBool(c.key, true);
+        store().flush();
+        logLines_.clear();
+        openScene(1);
+        tapTag(findLayer<MainScene>(), MainScene::kTagTwoPlayers);
+        EXPECT_NE(findLayer<SetupScene>(), nullptr);
+        ASSERT_EQ(logLines_.size(), 1u);
+        EXPECT_EQ(logLines_[0], std::string("warning: saved game not resumed: ") + c.logged);
+        game()->setGameMode(2);
+        EXPECT_FALSE(game()->checkGameSaved());
+        game()->setGameMode(3);
+        EXPECT_TRUE(game()->checkGameSaved());
+    }
+}
+
 TEST_F(MainMenuTest, OnlyAFinishedTapActsAndSounds) {
     const engine::Node* button = menu_->findByTag(MainScene::kTagTwoPlayers);
     const engine::Vec2 centre = button->convertToWorldSpace(
