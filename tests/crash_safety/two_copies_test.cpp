@@ -31,7 +31,10 @@ const std::size_t kD4 = 3 * 8 + 3;
 // One copy of the game, reading its script from a pipe.
 class GameCopy {
   public:
-    GameCopy(const std::string& folder, const std::string& name, const std::string& scene)
+    // window: the desktop window host on SDL's dummy video driver (no display needed), at the
+    // headless size so that the same taps reach the same squares.
+    GameCopy(const std::string& folder, const std::string& name, const std::string& scene,
+             bool window = false)
         : folder_(folder), pipe_(folder + "/" + name + ".pipe"), ready_(folder + "/" + name) {
         mkfifo(pipe_.c_str(), 0600);
         pid_ = fork();
@@ -42,7 +45,14 @@ class GameCopy {
             int log = open((folder + "/" + name + ".log").c_str(), O_WRONLY | O_CREAT, 0600);
             dup2(log, 1);
             dup2(log, 2);
-            execl(bin.c_str(), bin.c_str(), "--headless", "--scene", scene.c_str(), "--script",
+            if (window) {
+                unsetenv("DISPLAY");
+                unsetenv("WAYLAND_DISPLAY");
+                setenv("SDL_VIDEODRIVER", "dummy", 1);
+                setenv("SDL_AUDIODRIVER", "dummy", 1);
+            }
+            execl(bin.c_str(), bin.c_str(), window ? "--size" : "--headless",
+                  window ? "1080x1920" : "--headless", "--scene", scene.c_str(), "--script",
                   pipe_.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -62,6 +72,10 @@ class GameCopy {
         for (int i = 0; i < 1200 && access(done.c_str(), F_OK) != 0; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         ASSERT_EQ(access(done.c_str(), F_OK), 0) << "the copy did not run " << lines;
+    }
+    // Sends script lines without waiting for them.
+    void send(const std::string& lines) {
+        ASSERT_EQ(write(fd_, lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
     }
     // Ends the script (the copy shuts down as at the end of any script) and returns its status.
     int finish() {
@@ -135,22 +149,32 @@ TEST_F(TwoCopiesTest, TwoSavedGamesOfOneModeAreNeverMixed) {
     EXPECT_TRUE(store.getBool("SAVE_TURN", false)) << "black to move after three half-moves";
 }
 
+// In the headless host and in the window (SDL's dummy video driver), while the script waits for
+// its next line (SIGHUP) and with a wait of a day sent just before the signal (SIGTERM).
 TEST_F(TwoCopiesTest, HangUpAndTerminateSaveARunningGame) {
-    for (int number : {SIGHUP, SIGTERM}) {
-        std::string name = "copy-" + std::to_string(number);
-        GameCopy copy(folder_.path(), name, "2");
-        copy.run(std::string(kLoading) + kPawnE2E4);
-        copy.signal(number);
-        EXPECT_EQ(copy.finish(), 128 + number) << "ended by signal " << number;
-        engine::FileStore store(folder_.path());
-        EXPECT_TRUE(store.getBool("HAVE_SAVE_GAME", false)) << number;
-        std::string board = store.getString("SAVE_CHESS_BROAD", "");
-        ASSERT_EQ(board.size(), 64u) << number;
-        EXPECT_EQ(board[kE4], '!' + 1) << number;
-        // The next run resumes it; it is offered once.
-        store.setBool("HAVE_SAVE_GAME", false);
-        store.flush();
-    }
+    for (bool window : {false, true})
+        for (int number : {SIGHUP, SIGTERM}) {
+            SCOPED_TRACE(testing::Message()
+                         << (window ? "window" : "headless") << ", signal " << number);
+            std::string name = "copy-" + std::to_string(window) + "-" + std::to_string(number);
+            GameCopy copy(folder_.path(), name, "2", window);
+            copy.run(std::string(kLoading) + kPawnE2E4);
+            if (number == SIGTERM) {
+                // Lands in the wait unless the copy stalls longer than this; it ends either way.
+                copy.send("wait 86400\n");
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            }
+            copy.signal(number);
+            EXPECT_EQ(copy.finish(), 128 + number);
+            engine::FileStore store(folder_.path());
+            EXPECT_TRUE(store.getBool("HAVE_SAVE_GAME", false));
+            std::string board = store.getString("SAVE_CHESS_BROAD", "");
+            ASSERT_EQ(board.size(), 64u);
+            EXPECT_EQ(board[kE4], '!' + 1);
+            // The next run resumes it; it is offered once.
+            store.setBool("HAVE_SAVE_GAME", false);
+            store.flush();
+        }
 }
 
 }  // namespace
