@@ -558,8 +558,9 @@ Widget* ListView::getItem(int index) const {
 }
 
 int ListView::getIndex(const Widget* item) const {
-    auto it = std::find(items_.begin(), items_.end(), item);
-    return it == items_.end() ? -1 : static_cast<int>(it - items_.begin());
+    // From the end: the item asked for is mostly the newest.
+    auto it = std::find(items_.rbegin(), items_.rend(), item);
+    return it == items_.rend() ? -1 : static_cast<int>(items_.rend() - it) - 1;
 }
 
 void ListView::setItemsMargin(float margin) {
@@ -587,6 +588,7 @@ void ListView::releaseLayout() {
 void ListView::refreshView() {
     Node* inner = getInnerContainer();
     if (!inner || held_) return;
+    ++layouts_;
     Size view = getContentSize();
     bool horizontal = getDirection() == ScrollDirection::Horizontal;
     float total = 0;

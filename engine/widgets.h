@@ -251,6 +251,8 @@ class ListView : public ScrollView {
     // list out once: filling a long list costs one layout instead of one per item.
     void holdLayout() { held_ = true; }
     void releaseLayout();
+    // How many times the list has been laid out.
+    int getLayoutCount() const { return layouts_; }
 
   protected:
     void contentChanged() override;
@@ -260,6 +262,7 @@ class ListView : public ScrollView {
     float margin_ = 0;
     bool laying_ = false;
     bool held_ = false;
+    int layouts_ = 0;
 };
 
 }  // namespace engine

@@ -300,6 +300,8 @@ class PlayingScene : public engine::Layer {
     engine::ListView* capturedTeam1Row_ = nullptr;
     engine::ListView* capturedTeam2Row_ = nullptr;
     engine::ListView* historyList_ = nullptr;
+    // While a restored game's history is written: the notation of every record.
+    std::vector<std::string> restoredSans_;
     engine::Widget* currentHistoryLine_ = nullptr;
     int32_t nextMoveNumber_ = 1;
     int32_t pageIndex_ = 0;

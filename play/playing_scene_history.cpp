@@ -202,8 +202,10 @@ void PlayingScene::createInfoHistory(const bool& side, const int& movedPiece,
     // Team 1 moves first: the line's two entries are the plies 2n and 2n + 1.
     int line = historyList_->getIndex(currentHistoryLine_);
     std::size_t ply = static_cast<std::size_t>(2 * std::max(line, 0) + (side ? 1 : 0));
-    HistoryEntry* entry =
-        HistoryEntry::create(text, sanOfRecordAt(gameData_->getVectorMoveUndo(), ply));
+    // A restored game's notation comes from one replay, not one replay per entry.
+    HistoryEntry* entry = HistoryEntry::create(
+        text, ply < restoredSans_.size() ? restoredSans_[ply]
+                                         : sanOfRecordAt(gameData_->getVectorMoveUndo(), ply));
     entry->setAnchorPoint(engine::Vec2(0, 0));
     entry->setPosition(0, 0);
     entry->setTag(side ? kTagTeam2Entry : kTagTeam1Entry);
@@ -281,6 +283,7 @@ void PlayingScene::drawGameContinue() {
 
     // The list is laid out once at the end, not once per line.
     historyList_->holdLayout();
+    restoredSans_ = sansOfRecords(records);
     bool side = false;
     for (const MoveUndo* record : records) {
         if (isCastlingRecord(*record)) {
@@ -297,6 +300,7 @@ void PlayingScene::drawGameContinue() {
         side = !side;
     }
     historyList_->releaseLayout();
+    restoredSans_.clear();
     if (!records.empty()) historyList_->scrollToBottom(kHistoryScrollSeconds, true);
 }
 

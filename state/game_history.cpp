@@ -55,6 +55,10 @@ void loseCorner(CastlingRights& rights, int row, int column) {
 
 }  // namespace
 
+namespace {
+std::size_t replayed = 0;
+}  // namespace
+
 bool replayUndoRecords(const std::vector<MoveUndo*>& records, Board* board) {
     CastlingRights saved = saveCastlingRights();
     resetCastlingRights();
@@ -70,6 +74,7 @@ bool replayUndoRecords(const std::vector<MoveUndo*>& records, Board* board) {
         if (!fits) break;
         Move move = moveOfRecord(*records[ply], team);
         executeMove(board, &move, &previous);
+        ++replayed;
         previous = move;
     }
     restoreCastlingRights(saved);
@@ -116,6 +121,7 @@ void playRecords(const std::vector<MoveUndo*>& records, std::size_t plies, Board
         Move move = moveOfRecord(*records[ply], teamOfPly(static_cast<int>(ply)));
         each(*board, previous, move);
         executeMove(board, &move, &previous);
+        ++replayed;
         previous = move;
     }
 }
@@ -133,6 +139,23 @@ std::vector<Board> boardsOfRecords(const std::vector<MoveUndo*>& records) {
     restoreCastlingRights(saved);
     return boards;
 }
+
+std::vector<std::string> sansOfRecords(const std::vector<MoveUndo*>& records) {
+    CastlingRights saved = saveCastlingRights();
+    Board board;
+    std::vector<std::string> sans;
+    sans.reserve(records.size());
+    playRecords(records, records.size(), &board,
+                [&](const Board& before, const Move& previous, const Move& move) {
+                    sans.push_back(toSan(&before, teamOfPly(static_cast<int>(sans.size())),
+                                         &previous, move, RankNames::Team1OnRank1));
+                });
+    sans.resize(records.size());
+    restoreCastlingRights(saved);
+    return sans;
+}
+
+std::size_t recordsReplayed() { return replayed; }
 
 std::string sanOfRecordAt(const std::vector<MoveUndo*>& records, std::size_t ply) {
     if (ply >= records.size()) return "";

@@ -31,3 +31,11 @@ std::vector<Board> boardsOfRecords(const std::vector<MoveUndo*>& records);
 // them (Team 1's back rank is 1); empty when it, or a record before it, is not well formed. The
 // castling-rights flags are the same after the call as before.
 std::string sanOfRecordAt(const std::vector<MoveUndo*>& records, std::size_t ply);
+
+// Every record in standard algebraic notation, from one replay of the game (sanOfRecordAt replays
+// the game up to its record); empty from the first record that is not well formed.
+std::vector<std::string> sansOfRecords(const std::vector<MoveUndo*>& records);
+
+// How many records the replays above (all but castlingRightsAfter and lastMoveOf) have played
+// since the program started: the measure of what restoring a long game costs.
+std::size_t recordsReplayed();

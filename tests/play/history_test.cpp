@@ -1,6 +1,8 @@
 // The history lines, the captured rows, the page buttons and a restored game.
+#include "engine/persistent_store.h"
 #include "engine/widgets.h"
 #include "play_fixture.h"
+#include "state/game_history.h"
 #include "state/move_undo.h"
 
 namespace playtest {
@@ -197,6 +199,34 @@ TEST_F(HistoryTest, RestoredGameIsRedrawnFromTheStore) {
     play("A2", "B1");
     EXPECT_EQ(historyLines().back(), (Strings{"5.", "E1xG1", "A2xB1"}));
     EXPECT_EQ(rowCodes(screen()->getCapturedTeam1Row()), (std::vector<int>{PAWN, PAWN, KNIGHT}));
+}
+
+// A restored game of 10,000 half-moves costs a few replays of its records in all, not one per
+// history entry (50 million records), and one layout of its 5,000 history lines, not one per line.
+TEST_F(HistoryTest, ALongRestoredGameIsReplayedAFewTimesAndLaidOutOnce) {
+    const std::size_t plies = 10000;
+    openScreen();
+    const int freshLayouts = screen()->getHistoryList()->getLayoutCount();
+    game()->saveGame();  // the starting position, to take its board text
+    // Knights out and back: a game as long as wanted that never ends.
+    const MoveUndo cycle[] = {{KNIGHT, 0, 6, 0, 2, 5, 0},
+                              {KNIGHT + TEAM_2_OFFSET, 7, 6, 0, 5, 5, 0},
+                              {KNIGHT, 2, 5, 0, 0, 6, 0},
+                              {KNIGHT + TEAM_2_OFFSET, 5, 5, 0, 7, 6, 0}};
+    std::string records;
+    for (std::size_t ply = 0; ply < plies; ++ply)
+        records += GameData::convertMoveUndoToString(&cycle[ply % 4]);
+    engine::PersistentStore::shared().setString("SAVE_MOVE_UNDO", records);
+    engine::PersistentStore::shared().flush();
+
+    const std::size_t replayedBefore = recordsReplayed();
+    openScreen();
+    host_->advance(0.1);
+    ASSERT_EQ(game()->getVectorMoveUndo().size(), plies);
+    EXPECT_LT(recordsReplayed() - replayedBefore, 10 * plies);
+    EXPECT_EQ(screen()->getHistoryList()->getItemCount(), static_cast<int>(plies / 2));
+    EXPECT_LE(screen()->getHistoryList()->getLayoutCount(), freshLayouts + 1);
+    EXPECT_EQ(historyLines().back(), (Strings{"5000.", "F3xG1", "F6xG8"}));
 }
 
 }  // namespace
