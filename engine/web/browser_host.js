@@ -277,7 +277,8 @@ var PassantBrowserHost = {
       if (String.fromCharCode(bytes[12], bytes[13], bytes[14], bytes[15]) !== 'IHDR') return null;
       var view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
       var w = view.getUint32(16), h = view.getUint32(20);
-      if (w < 1 || h < 1 || w > 16384 || h > 16384) return null;
+      // Any size a PNG may have: one claiming too many pixels is refused by name, not as unreadable.
+      if (w < 1 || h < 1 || w > 0x7fffffff || h > 0x7fffffff) return null;
       return [w, h];
     },
 

@@ -220,6 +220,40 @@ test('a damaged store gives an empty store, is kept aside, and the game still pl
   await context.close();
 });
 
+test('a picture whose header claims 65535 x 65535 pixels is refused before it is decoded, and the game runs', async () => {
+  // The data pack with the logo's entry replaced by a PNG header of that size, padded to its length.
+  const serve = async (route, url) => {
+    if (!url.pathname.endsWith('.data')) return false;
+    const response = await route.fetch();
+    const pack = Buffer.from(await response.body());
+    const length = pack.readUInt32LE(0);
+    let offset = 4 + length;
+    for (const [name, size] of JSON.parse(pack.subarray(4, 4 + length).toString())) {
+      if (name === 'images/logo_app.png') {
+        const header = Buffer.alloc(size);
+        Buffer.from([137, 80, 78, 71, 13, 10, 26, 10, 0, 0, 0, 13]).copy(header);
+        header.write('IHDR', 12, 'latin1');
+        header.writeUInt32BE(65535, 16);
+        header.writeUInt32BE(65535, 20);
+        header.copy(pack, offset);
+      }
+      offset += size;
+    }
+    await route.fulfill({ response, body: pack });
+    return true;
+  };
+  const lines = [];
+  const { context, page } = await openGame(PHONE, null, {
+    serve,
+    beforeGoto: (p) => p.on('console', (m) => lines.push(m.text())),
+  });
+  await waitForNode(page, MAIN_TWO_PLAYERS, 60000);
+  assert.ok(lines.includes('engine: the picture /resources/images/logo_app.png claims 65535 x 65535 pixels, ' +
+                           'more than 4096 x 4096; it is not loaded'), lines.join('\n'));
+  assert.deepStrictEqual(page.errors, []);
+  await context.close();
+});
+
 test('a whole two-player game by taps: the fool\'s mate ends it and the winner is shown', async () => {
   const { context, page } = await openGame(PHONE);
   await waitForNode(page, MAIN_TWO_PLAYERS, 60000);
