@@ -27,9 +27,11 @@ int8_t passedColumnOf(const Board* board, int team, const Move* previousMove) {
         return -1;
     }
     int targetRow = team1 ? 5 : 2;
+    int8_t ownPawn = team1 ? PAWN : PAWN + TEAM_2_OFFSET;
     for (int side : {-1, 1}) {
         int column = p.toCol + side;
-        if (column < 0 || column > 7) continue;
+        // Only a pawn takes en passant; another piece may reach the square as well.
+        if (column < 0 || column > 7 || getPieceAt(board, passingRow, column) != ownPawn) continue;
         MoveSet* moves = getSimpleLegaMoves(board, team, previousMove, passingRow * 8 + column);
         bool takes = false;
         for (int i = 0; i < moves->count && !takes; ++i) {

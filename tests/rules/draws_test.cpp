@@ -113,6 +113,10 @@ TEST_F(Draws, EnPassantCountsOnlyWhenTheCaptureIsLegal) {
         {"4k3/8/8/8/3pP3/8/8/4K3 b - e3 0 1", 4},
         {"8/8/8/8/k2pP2R/8/8/4K3 b - e3 0 1", -1},  // taking would expose the king to the rook
         {"4k3/8/8/8/4P3/8/8/4K3 b - e3 0 1", -1},   // no pawn beside it
+        // Pieces beside it that could step to e3, but only a pawn takes en passant.
+        {"4k3/8/8/8/3bP3/8/8/4K3 b - e3 0 1", -1},
+        {"8/8/8/8/3kP3/8/8/4K3 b - e3 0 1", -1},
+        {"4k3/8/8/8/4Pq2/8/8/4K3 b - e3 0 1", -1},
     };
     for (const Case& c : cases) {
         FenPosition p = fromFen(c.fen);
