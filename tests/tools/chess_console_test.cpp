@@ -148,6 +148,11 @@ TEST(ChessConsole, StatusAfterTheMoves) {
         {"status --fen '4k3/8/8/8/8/8/r7/3BK3 w - - 0 1' --moves D1E2,A2E2,E1E2", "insufficient\n"},
         {"status --fen '8/4P1k1/8/8/8/8/8/4K3 w - - 0 1' --moves E7E8N", "insufficient\n"},
         {"status --fen 'r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1' --moves E1G1,E8C8", "playing\n"},
+        {"status --fen '4k3/P7/8/8/8/8/8/4K3 w - - 0 1' --moves A7A8R", "playing\n"},
+        // One line before the first move and one after every move.
+        {"status --each", "playing\n"},
+        {"status --fen '4k3/8/8/8/8/8/r7/R3K3 w - - 97 60' --moves A1B1,A2A3,B1B2 --each",
+         "playing\nplaying\nplaying\nfifty-move\n"},
     };
     for (const Case& c : cases) {
         ConsoleRun run = runConsole(c.arguments);
@@ -214,6 +219,8 @@ TEST(ChessConsole, BadInputGivesOneLineAndStatus2) {
         "status --moves E2",
         "status --moves E2E4,,E7E5",
         "status --moves E7E8K",
+        "status --moves E2E4Q",  // a promotion letter on a move that promotes nothing
+        "status --fen '4k3/P7/8/8/8/8/8/4K3 w - - 0 1' --moves E1E2N",
         "status --moves E2E4 --moves",
         "status --moves G1F3,G8F6,F3G1,F6G8,G1F3,G8F6,F3G1,F6G8,G1F3",
         "perft --depth 2 --all-promotions 1",

@@ -107,6 +107,7 @@ int runStatus(const ConsoleOptions& options) {
     for (size_t i = 0; i < options.moves.size(); ++i) {
         const std::string& name = options.moves[i];
         GameStatus before = gameStatus(&p.board, p.team, &p.previousMove, positions);
+        if (options.each) std::printf("%s\n", statusName(before));
         if (before != GameStatus::PLAYING) {
             std::fprintf(stderr, "chess-console: the game ended (%s) before move %zu, %s\n",
                          statusName(before), i + 1, name.c_str());
@@ -121,6 +122,11 @@ int runStatus(const ConsoleOptions& options) {
             return 2;
         }
         if (name.size() == 5) {
+            if (!isPromotionMove(move.piece, move.toRow)) {
+                std::fprintf(stderr, "chess-console: move %zu, %s, is not a promotion\n", i + 1,
+                             name.c_str());
+                return 2;
+            }
             const char* kinds = "RNBQ";
             move.promotion = static_cast<int8_t>(ROOK + (std::strchr(kinds, name[4]) - kinds));
         }

@@ -53,11 +53,11 @@ const std::vector<ConsoleCommand>& consoleCommands() {
          runPerft,
          "perft [--fen F] --depth D [--all-promotions]"},
         {"status",
-         {"fen", "moves"},
+         {"fen", "moves", "each"},
          false,
          false,
          runStatus,
-         "status [--fen F] [--moves M1,M2,...]"},
+         "status [--fen F] [--moves M1,M2,...] [--each]"},
         {"selfplay",
          {"level", "seed", "max-plies"},
          false,
@@ -91,6 +91,7 @@ void printHelp() {
         "  --moves M    moves to play first, from-to as the undo records name them (G1F3,E1G1\n"
         "               castles); a fifth letter Q, R, B or N names a promotion\n"
         "  --all-promotions  perft counts every promotion piece, not only the queen\n"
+        "  --each       status prints a line before the first move and after every move\n"
         "  match: --elo E the opponent's UCI_Elo (default: full strength), --games N (default\n"
         "         40) from game number --first I (book line I/2, colours alternating),\n"
         "         --movetime MS per opponent move (default 100), --opponent PATH (default\n"

@@ -68,8 +68,8 @@ bool parseOptions(const std::vector<std::string>& arguments,
             std::find(allowed.begin(), allowed.end(), name.substr(2)) == allowed.end()) {
             return fail(error, "unknown option \"" + name + "\"");
         }
-        if (name == "--all-promotions") {
-            options->allPromotions = true;
+        if (name == "--all-promotions" || name == "--each") {
+            (name == "--each" ? options->each : options->allPromotions) = true;
             --i;
             continue;
         }

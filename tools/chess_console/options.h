@@ -18,6 +18,7 @@ struct ConsoleOptions {
     // promotion letter ("E7E8N").
     std::vector<std::string> moves;
     bool allPromotions = false;  // --all-promotions, a switch without a value
+    bool each = false;           // --each: status after every move, a switch too
     long nodes = 0;              // 0 when not given: the deep levels' own time bound
     // match
     int elo = 0;  // 0: the opponent at full strength
@@ -31,8 +32,8 @@ struct ConsoleOptions {
     bool team1White = true;  // the colour Team 1 is shown in
 };
 
-// Reads "--name value" pairs and the switch --all-promotions; only the names in allowed are
-// accepted.
+// Reads "--name value" pairs and the switches --all-promotions and --each; only the names in
+// allowed are accepted.
 // Returns false with a one-line reason in error.
 bool parseOptions(const std::vector<std::string>& arguments,
                   const std::vector<std::string>& allowed, ConsoleOptions* options,
