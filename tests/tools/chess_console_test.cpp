@@ -161,6 +161,40 @@ TEST(ChessConsole, StatusAfterTheMoves) {
     }
 }
 
+TEST(ChessConsole, StatusOfAGameALineFromStandardInput) {
+    testsupport::TempFolder folder("chess-console-batch");
+    std::string file = folder.path() + "/games.txt";
+    {
+        std::ofstream out(file);
+        out << ";G1F3,G8F6,F3G1,F6G8,G1F3,G8F6,F3G1,F6G8\n"
+               "4k3/8/8/8/8/8/8/4K3 w - - 0 1;\n"
+               ";E2E5\n"
+               "xx;E2E4\n"
+               "4k3/8/8/8/8/8/r7/R3K3 w - - 99 60;A1B1,E8E7\n"
+               "no games here\n"
+               ";E2E4,E7E5\r\n"
+               ";E2E4";  // the last line may lack its end
+    }
+    ConsoleRun run = runConsole("status --batch <'" + file + "'");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out,
+              "playing playing playing playing playing playing playing playing repetition\n"
+              "insufficient\n"
+              "playing\n"
+              "\n"
+              "playing fifty-move\n"
+              "\n"
+              "playing playing playing\n"
+              "playing playing\n");
+    // A line that cannot be read or played names its game; the others are answered.
+    std::vector<std::string> message = lines(run.err);
+    ASSERT_EQ(message.size(), 4u) << run.err;
+    EXPECT_EQ(message[0], "chess-console: game 3: move 1, E2E5, is not legal");
+    EXPECT_EQ(message[1].compare(0, 28, "chess-console: game 4: inval"), 0) << message[1];
+    EXPECT_EQ(message[2], "chess-console: game 5: the game ended (fifty-move) before move 2, E8E7");
+    EXPECT_EQ(message[3], "chess-console: game 6: no \";\" between the FEN and the moves");
+}
+
 TEST(ChessConsole, SelfplayEndsWithAClosingLine) {
     ConsoleRun run = runConsole("selfplay --level 1 --seed 3 --max-plies 4");
     ASSERT_EQ(run.status, 0) << run.err;

@@ -3,6 +3,8 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <iostream>
+#include <string>
 #include <vector>
 
 #include "rules/deep/levels.h"
@@ -100,32 +102,37 @@ int runPerft(const ConsoleOptions& options) {
     return 0;
 }
 
-int runStatus(const ConsoleOptions& options) {
-    FenPosition p = options.position;
+namespace {
+
+// Plays moves from start: statuses gets the status before every move and after the last. False
+// with a message when a move is not legal there or comes after the end of the game.
+bool statusesOf(const FenPosition& start, const std::vector<std::string>& moves,
+                std::vector<GameStatus>* statuses, std::string* error) {
+    FenPosition p = start;
+    restoreCastlingRights(p.castling);
     std::vector<PlayedPosition> positions = {
         {positionKeyOf(&p.board, p.team, p.castling, &p.previousMove), p.halfmoveClock}};
-    for (size_t i = 0; i < options.moves.size(); ++i) {
-        const std::string& name = options.moves[i];
+    statuses->clear();
+    for (size_t i = 0; i < moves.size(); ++i) {
+        const std::string& name = moves[i];
+        std::string number = "move " + std::to_string(i + 1) + ", " + name;
         GameStatus before = gameStatus(&p.board, p.team, &p.previousMove, positions);
-        if (options.each) std::printf("%s\n", statusName(before));
+        statuses->push_back(before);
         if (before != GameStatus::PLAYING) {
-            std::fprintf(stderr, "chess-console: the game ended (%s) before move %zu, %s\n",
-                         statusName(before), i + 1, name.c_str());
-            return 2;
+            *error = std::string("the game ended (") + statusName(before) + ") before " + number;
+            return false;
         }
         int from = (name[1] - '1') * 8 + (name[0] - 'A');
         int to = (name[3] - '1') * 8 + (name[2] - 'A');
         Move move{};
         if (!legalMoveBetween(&p.board, p.team, &p.previousMove, from, to, &move)) {
-            std::fprintf(stderr, "chess-console: move %zu, %s, is not legal\n", i + 1,
-                         name.c_str());
-            return 2;
+            *error = number + ", is not legal";
+            return false;
         }
         if (name.size() == 5) {
             if (!isPromotionMove(move.piece, move.toRow)) {
-                std::fprintf(stderr, "chess-console: move %zu, %s, is not a promotion\n", i + 1,
-                             name.c_str());
-                return 2;
+                *error = number + ", is not a promotion";
+                return false;
             }
             const char* kinds = "RNBQ";
             move.promotion = static_cast<int8_t>(ROOK + (std::strchr(kinds, name[4]) - kinds));
@@ -137,6 +144,61 @@ int runStatus(const ConsoleOptions& options) {
                                                 saveCastlingRights(), &move));
         p.previousMove = move;
     }
-    std::printf("%s\n", statusName(gameStatus(&p.board, p.team, &p.previousMove, positions)));
-    return 0;
+    statuses->push_back(gameStatus(&p.board, p.team, &p.previousMove, positions));
+    return true;
+}
+
+// One game a line, "FEN;M1,M2,..." (an empty FEN is the starting position); prints its
+// statuses, before every move and after the last, on one line.
+int runStatusBatch() {
+    int exitStatus = 0;
+    int number = 0;
+    for (std::string line; std::getline(std::cin, line);) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        size_t semicolon = line.find(';');
+        FenPosition start = startingPosition();
+        std::vector<std::string> moves;
+        std::vector<GameStatus> statuses;
+        std::string error;
+        if (semicolon == std::string::npos) {
+            error = "no \";\" between the FEN and the moves";
+        } else if (semicolon == 0 || parseFen(line.substr(0, semicolon), &start, &error)) {
+            if (parseMoveList(line.substr(semicolon + 1), &moves)) {
+                statusesOf(start, moves, &statuses, &error);
+            } else {
+                error = "moves must be from-to names like G1F3, separated by commas";
+            }
+        }
+        for (size_t i = 0; i < statuses.size(); ++i)
+            std::printf(i == 0 ? "%s" : " %s", statusName(statuses[i]));
+        std::printf("\n");
+        if (!error.empty()) {
+            // The message may quote the line: one line, free of control characters.
+            for (char& ch : error) {
+                if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f) ch = '?';
+            }
+            std::fprintf(stderr, "chess-console: game %d: %s\n", number, error.c_str());
+            exitStatus = 2;
+        }
+    }
+    return exitStatus;
+}
+
+}  // namespace
+
+int runStatus(const ConsoleOptions& options) {
+    if (options.batch) return runStatusBatch();
+    std::vector<GameStatus> statuses;
+    std::string error;
+    bool played = statusesOf(options.position, options.moves, &statuses, &error);
+    if (options.each || played) {
+        size_t first = options.each ? 0 : statuses.size() - 1;
+        for (size_t i = first; i < statuses.size(); ++i)
+            std::printf("%s\n", statusName(statuses[i]));
+    }
+    if (played) return 0;
+    // What the game stood at is printed with --each; the move that could not follow is not.
+    std::fprintf(stderr, "chess-console: %s\n", error.c_str());
+    return 2;
 }

@@ -53,11 +53,11 @@ const std::vector<ConsoleCommand>& consoleCommands() {
          runPerft,
          "perft [--fen F] --depth D [--all-promotions]"},
         {"status",
-         {"fen", "moves", "each"},
+         {"fen", "moves", "each", "batch"},
          false,
          false,
          runStatus,
-         "status [--fen F] [--moves M1,M2,...] [--each]"},
+         "status [--fen F] [--moves M1,M2,...] [--each] | status --batch"},
         {"selfplay",
          {"level", "seed", "max-plies"},
          false,
@@ -92,6 +92,9 @@ void printHelp() {
         "               castles); a fifth letter Q, R, B or N names a promotion\n"
         "  --all-promotions  perft counts every promotion piece, not only the queen\n"
         "  --each       status prints a line before the first move and after every move\n"
+        "  --batch      status reads games from standard input, one a line, FEN;M1,M2,...\n"
+        "               (no FEN: the starting position), and prints for each game one line\n"
+        "               of what --each prints, separated by spaces\n"
         "  match: --elo E the opponent's UCI_Elo (default: full strength), --games N (default\n"
         "         40) from game number --first I (book line I/2, colours alternating),\n"
         "         --movetime MS per opponent move (default 100), --opponent PATH (default\n"

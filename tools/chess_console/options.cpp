@@ -30,28 +30,6 @@ bool parseSquare(const std::string& text, int* index) {
     return true;
 }
 
-// "G1F3,E7E8N": from-to square names, an optional promotion letter; empty for no moves.
-bool parseMoveList(const std::string& text, std::vector<std::string>* moves) {
-    moves->clear();
-    if (text.empty()) return true;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t comma = text.find(',', start);
-        std::string name = text.substr(start, comma == std::string::npos ? comma : comma - start);
-        for (char& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-        int square = 0;
-        bool promotionFits = name.size() == 4 || (name.size() == 5 && std::strchr("QRBN", name[4]));
-        if (!promotionFits || !parseSquare(name.substr(0, 2), &square) ||
-            !parseSquare(name.substr(2, 2), &square)) {
-            return false;
-        }
-        moves->push_back(name);
-        if (comma == std::string::npos) break;
-        start = comma + 1;
-    }
-    return true;
-}
-
 bool fail(std::string* error, const std::string& reason) {
     *error = reason;
     return false;
@@ -68,8 +46,10 @@ bool parseOptions(const std::vector<std::string>& arguments,
             std::find(allowed.begin(), allowed.end(), name.substr(2)) == allowed.end()) {
             return fail(error, "unknown option \"" + name + "\"");
         }
-        if (name == "--all-promotions" || name == "--each") {
-            (name == "--each" ? options->each : options->allPromotions) = true;
+        if (name == "--all-promotions" || name == "--each" || name == "--batch") {
+            (name == "--each"    ? options->each
+             : name == "--batch" ? options->batch
+                                 : options->allPromotions) = true;
             --i;
             continue;
         }
@@ -143,6 +123,27 @@ bool parseOptions(const std::vector<std::string>& arguments,
             if (!parseInteger(value, 2, 3, &number)) return fail(error, "mode must be 2 or 3");
             options->mode = static_cast<int>(number);
         }
+    }
+    return true;
+}
+
+bool parseMoveList(const std::string& text, std::vector<std::string>* moves) {
+    moves->clear();
+    if (text.empty()) return true;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t comma = text.find(',', start);
+        std::string name = text.substr(start, comma == std::string::npos ? comma : comma - start);
+        for (char& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        int square = 0;
+        bool promotionFits = name.size() == 4 || (name.size() == 5 && std::strchr("QRBN", name[4]));
+        if (!promotionFits || !parseSquare(name.substr(0, 2), &square) ||
+            !parseSquare(name.substr(2, 2), &square)) {
+            return false;
+        }
+        moves->push_back(name);
+        if (comma == std::string::npos) break;
+        start = comma + 1;
     }
     return true;
 }

@@ -19,6 +19,7 @@ struct ConsoleOptions {
     std::vector<std::string> moves;
     bool allPromotions = false;  // --all-promotions, a switch without a value
     bool each = false;           // --each: status after every move, a switch too
+    bool batch = false;          // --batch: status of the games on standard input, a switch
     long nodes = 0;              // 0 when not given: the deep levels' own time bound
     // match
     int elo = 0;  // 0: the opponent at full strength
@@ -32,9 +33,12 @@ struct ConsoleOptions {
     bool team1White = true;  // the colour Team 1 is shown in
 };
 
-// Reads "--name value" pairs and the switches --all-promotions and --each; only the names in
-// allowed are accepted.
+// Reads "--name value" pairs and the switches --all-promotions, --each and --batch; only the
+// names in allowed are accepted.
 // Returns false with a one-line reason in error.
 bool parseOptions(const std::vector<std::string>& arguments,
                   const std::vector<std::string>& allowed, ConsoleOptions* options,
                   std::string* error);
+
+// "G1F3,E7E8N": from-to square names, an optional promotion letter; empty for no moves.
+bool parseMoveList(const std::string& text, std::vector<std::string>* moves);

@@ -1,38 +1,16 @@
 // The games that Passant exports as PGN, read back by a PGN reader written elsewhere (chess.js).
-// PASSANT_CHESS_CONSOLE names chess-console; else build-test/bin or build/bin is used.
 'use strict';
 
 const { test } = require('node:test');
 const assert = require('node:assert');
-const fs = require('fs');
-const path = require('path');
 const { execFileSync } = require('child_process');
 const { Chess } = require('chess.js');
-
-const root = path.join(__dirname, '..', '..');
-
-function consolePath() {
-  const candidates = [process.env.PASSANT_CHESS_CONSOLE,
-    path.join(root, 'build-test', 'bin', 'chess-console'),
-    path.join(root, 'build', 'bin', 'chess-console')];
-  const found = candidates.find((p) => p && fs.existsSync(p));
-  assert.ok(found, 'no chess-console: build it (./dev.sh test) or set PASSANT_CHESS_CONSOLE');
-  return found;
-}
+const { consolePath, random } = require('./console.js');
 
 function pgnOf(moves, colour) {
   const args = ['pgn', '--moves', moves.join(',')];
   if (colour) args.push('--colour', colour);
   return execFileSync(consolePath(), args).toString();
-}
-
-// A small seeded generator, so that a failure can be played again.
-function random(seed) {
-  let s = seed >>> 0;
-  return () => {
-    s = (s * 1664525 + 1013904223) >>> 0;
-    return s / 4294967296;
-  };
 }
 
 // A random legal game that seeks out castling, en passant and promotions to every piece.
