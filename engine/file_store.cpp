@@ -196,6 +196,14 @@ FileStore::Reading FileStore::readFile(Values& values, FileVersion& version,
     return Reading::Read;
 }
 
+// Every flush tries again (the values wait in memory), but a failure that repeats the one before it
+// is not logged again: a folder the game may not write gives one line, not one per flush.
+void FileStore::reportFailure(const std::string& line, const std::string& why) {
+    if (why == failure_) return;
+    failure_ = why;
+    log("%s", line.c_str());
+}
+
 // Under a name no earlier damaged file has: the rename never replaces one.
 bool FileStore::moveAside() {
     std::string stamp = std::to_string(static_cast<long long>(std::time(nullptr)));
@@ -268,7 +276,7 @@ void FileStore::flush() {
             if (!moveAside()) return;
             break;
         case Reading::Unusable:
-            log("engine: cannot write the store file %s: it %s", path_.c_str(), why.c_str());
+            reportFailure("engine: cannot write the store file " + path_ + ": it " + why, why);
             return;
     }
 
@@ -309,17 +317,20 @@ bool FileStore::writeFile(const std::string& text, FileVersion& version) {
         if (fd < 0 && errno != EEXIST) break;
     }
     if (fd < 0) {
-        log("engine: cannot write the store file %s (%s)", temp.c_str(), std::strerror(errno));
+        std::string why = std::strerror(errno);
+        reportFailure("engine: cannot write the store file " + temp + " (" + why + ")", why);
         return false;
     }
     struct stat st {};
     bool ok = writeAll(fd, text.data(), text.size()) && ::fsync(fd) == 0 && ::fstat(fd, &st) == 0;
     ok = ::close(fd) == 0 && ok;
     if (!ok || std::rename(temp.c_str(), path_.c_str()) != 0) {
-        log("engine: cannot write the store file %s (%s)", path_.c_str(), std::strerror(errno));
+        std::string why = std::strerror(errno);
+        reportFailure("engine: cannot write the store file " + path_ + " (" + why + ")", why);
         ::unlink(temp.c_str());
         return false;
     }
+    failure_.clear();
     int dir = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);

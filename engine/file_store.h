@@ -51,10 +51,13 @@ class FileStore : public StoredValues {
     bool moveAside();
     void removeLeftovers() const;
     bool writeFile(const std::string& text, FileVersion& version);
+    void reportFailure(const std::string& line, const std::string& why);
 
     std::string folder_;
     std::string path_;
     bool saving_ = true;
+    // Why the last flush failed; empty after one that wrote.
+    std::string failure_;
     mutable FileVersion version_;
 };
 

@@ -246,7 +246,9 @@ TEST_F(StoreTest, AGroupOfKeysIsWrittenWholeByTheCopyThatWritesLast) {
         EXPECT_EQ(later.getBool("SAVE_TURN", false), grouped) << grouped;
         EXPECT_EQ(later.getInt("SAVE_TIME_1", 0), grouped ? -1 : 300) << grouped;
         // A, reading now, sees B's whole game.
-        if (grouped) EXPECT_TRUE(a.getBool("SAVE_TURN", false));
+        if (grouped) {
+            EXPECT_TRUE(a.getBool("SAVE_TURN", false));
+        }
         std::remove((folder_.path() + "/store.xml").c_str());
     }
     EXPECT_TRUE(logged_.empty());
@@ -350,6 +352,35 @@ TEST_F(StoreTest, AStoreFileWithoutPermissionIsLeftAsItIs) {
     waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     chmod(path.c_str(), 0600);
+    EXPECT_EQ(filesInFolder(), std::vector<std::string>{"store.xml"});
+    EXPECT_EQ(FileStore(folder_.path()).getInt("KEY_THEME", 7), 4);
+}
+
+// A folder the game may read but not write: every flush fails and keeps its values for the next
+// one, with one log line in all, not one per flush. As nobody in a child, as above.
+TEST_F(StoreTest, AFolderThatCannotBeWrittenGivesOneLineNotOnePerFlush) {
+    writeStoreFile("<store><int key=\"KEY_THEME\">4</int></store>");
+    chmod((folder_.path() + "/store.xml").c_str(), 0644);
+    chmod(folder_.path().c_str(), 0755);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+        std::vector<std::string> lines;
+        engine::setLogWatcher([&](const std::string& line) { lines.push_back(line); });
+        FileStore s(folder_.path());
+        for (int theme = 1; theme <= 3; ++theme) {
+            s.setInt("KEY_THEME", theme);
+            s.flush();
+        }
+        bool ok = s.getInt("KEY_THEME", 7) == 3 && lines.size() == 1 &&
+                  lines[0].find("cannot write the store file") != std::string::npos &&
+                  lines[0].find("Permission denied") != std::string::npos;
+        _exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_EQ(filesInFolder(), std::vector<std::string>{"store.xml"});
     EXPECT_EQ(FileStore(folder_.path()).getInt("KEY_THEME", 7), 4);
 }
