@@ -2,9 +2,11 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game_fixture.h"
+#include "rules/draws.h"
 #include "rules/execute.h"
 #include "rules/movegen.h"
 #include "tests/support/game_moves.h"
@@ -23,6 +25,16 @@ std::string boardText(const Board* board) {
 
 Snapshot snapshot(const GameData* game) {
     return {boardText(game->getChessBroad()), saveCastlingRights(), *game->getPrevMove()};
+}
+
+// The positions played so far, as the repetition and fifty-move rules read them.
+std::vector<std::pair<PositionKey, int>> playedPositions(const GameData* game, size_t count) {
+    std::vector<std::pair<PositionKey, int>> positions;
+    for (const PlayedPosition& p : game->getPlayedPositions()) {
+        if (positions.size() == count) break;
+        positions.emplace_back(p.key, p.quietPlies);
+    }
+    return positions;
 }
 
 void expectSame(const Snapshot& want, const Snapshot& got, const std::string& where) {
@@ -78,6 +90,9 @@ TEST_F(RandomGamesTest, SaveResumeAndRewindGiveBackEveryPosition) {
         }
         bool turn = game->getTurn();
         size_t records = game->getVectorMoveUndo().size();
+        // The start and one position a half-move, noted as the game went.
+        std::vector<std::pair<PositionKey, int>> played = playedPositions(game, records + 2);
+        ASSERT_EQ(played.size(), records + 1) << where;
         game->saveGame();
 
         newGame(seed % 2 == 0 ? 2 : 3);
@@ -85,11 +100,15 @@ TEST_F(RandomGamesTest, SaveResumeAndRewindGiveBackEveryPosition) {
         ASSERT_EQ(records, game->getVectorMoveUndo().size()) << where << ": save not resumed";
         EXPECT_EQ(turn, game->getTurn()) << where;
         expectSame(states.back(), snapshot(game), where + " after resuming");
+        // Rebuilt from the records, the positions are those noted while playing.
+        EXPECT_TRUE(playedPositions(game, records + 2) == played) << where << " after resuming";
 
         for (size_t ply = records; ply > 0; --ply) {
             undoMove(game);
-            expectSame(states[ply - 1], snapshot(game),
-                       where + " undo to ply " + std::to_string(ply - 1));
+            std::string after = where + " undo to ply " + std::to_string(ply - 1);
+            expectSame(states[ply - 1], snapshot(game), after);
+            played.pop_back();
+            EXPECT_TRUE(playedPositions(game, ply + 1) == played) << after;
         }
         EXPECT_FALSE(game->getTurn()) << where;
     }

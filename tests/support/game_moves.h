@@ -16,12 +16,14 @@ std::optional<Move> randomLegalMove(const GameData* game, Draw&& draw) {
                            game->getPrevMove(), draw);
 }
 
-// Plays `move` for the side to move as the screens do: undo point, move, queue, turn.
+// Plays `move` for the side to move as the screens do: undo point, move, queue, turn, and the
+// position the game has reached.
 inline void playAsTheScreensDo(GameData* game, const Move& move) {
     game->makeUndoPoint(move.fromRow, move.fromCol, move.toRow, move.toCol, move.promotion);
     game->excuteHumanMove(cloneMove(&move));
     game->enqueueMove();
     game->setTurn(!game->getTurn());
+    game->notePosition();
 }
 
 }  // namespace testsupport
