@@ -254,6 +254,7 @@ TEST(ChessConsole, BadInputGivesOneLineAndStatus2) {
         "status --moves E2E4,,E7E5",
         "status --moves E7E8K",
         "status --moves E2E4Q",  // a promotion letter on a move that promotes nothing
+        "status --batch --moves E2E4 </dev/null",
         "status --fen '4k3/P7/8/8/8/8/8/4K3 w - - 0 1' --moves E1E2N",
         "status --moves E2E4 --moves",
         "status --moves G1F3,G8F6,F3G1,F6G8,G1F3,G8F6,F3G1,F6G8,G1F3",

@@ -188,7 +188,13 @@ int runStatusBatch() {
 }  // namespace
 
 int runStatus(const ConsoleOptions& options) {
-    if (options.batch) return runStatusBatch();
+    if (options.batch) {
+        if (options.fenText.empty() && options.moves.empty()) return runStatusBatch();
+        std::fprintf(stderr,
+                     "chess-console: status --batch reads its games from standard input, "
+                     "not from --fen or --moves\n");
+        return 2;
+    }
     std::vector<GameStatus> statuses;
     std::string error;
     bool played = statusesOf(options.position, options.moves, &statuses, &error);
