@@ -17,6 +17,10 @@ namespace {
 
 const char* const kKeyColor = "KEY_COLOR";
 const char* const kKeyDifficulty = "KEY_DIFFICUTY";
+// Written beside the difficulty position by the five-stop slider: its position is the choice,
+// whatever level was saved since (the game state writes back the level of its last game).
+const char* const kKeyDifficultyStops = "KEY_DIFFICUTY_STOPS";
+constexpr int kDifficultyStops = 5;
 const char* const kKeyTimeLimit = "KEY_TIME_LIMIT";
 
 constexpr int kContentZ = 3;
@@ -173,6 +177,7 @@ void SetupScene::difficutyCallback(engine::Slider* slider) {
     const setupSnapping::Row& row = snap(slider, setupSnapping::kDifficulty);
     engine::PersistentStore& store = engine::PersistentStore::shared();
     store.setInt(kKeyDifficulty, row.position);
+    store.setInt(kKeyDifficultyStops, kDifficultyStops);
     store.setInt(newGameKeys::kDifficulty, row.value);
 }
 
@@ -232,7 +237,8 @@ void SetupScene::returnToStoredPosition(engine::Slider* slider) {
                                                                  : kKeyTimeLimit;
     engine::PersistentStore& store = engine::PersistentStore::shared();
     int position = store.getInt(key, 0);
-    if (slider->getTag() == kTagDifficultySlider) {
+    if (slider->getTag() == kTagDifficultySlider &&
+        store.getInt(kKeyDifficultyStops, 0) != kDifficultyStops) {
         int stored = store.getInt(newGameKeys::kDifficulty, 0);
         if (setupSnapping::rowFor(setupSnapping::kDifficulty, position).value != stored)
             position = setupSnapping::positionOfValue(setupSnapping::kDifficulty, stored, position);

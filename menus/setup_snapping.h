@@ -25,7 +25,8 @@ inline constexpr Row kDifficulty[] = {
     {88, 100, 100, 5, difficultyNames::kNames[4]},
 };
 // Before "Expert" and "Master" the slider had three stops: 0, 50 and 100 for levels 1 to 3.
-// A position stored then is told apart by its level, stored beside it, which no longer matches.
+// A position stored then is told apart by its level, stored beside it, which no longer matches;
+// the five-stop slider marks the positions it stores.
 template <std::size_t N>
 int positionOfValue(const Row (&table)[N], int value, int fallback) {
     for (const Row& row : table) {

@@ -153,11 +153,33 @@ TEST_F(SetupTest, DifficultyStoredBeforeFiveLevelsKeepsItsLevel) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.position << " with level " << c.level);
         store().setInt("KEY_DIFFICUTY", c.position);
+        store().setInt("KEY_DIFFICUTY_STOPS", 0);  // not marked: stored before the five stops
         store().setInt("KEY_GAMEDATA_DIFFICUTY", c.level);
         open(3);
         EXPECT_EQ(slider(SetupScene::kTagDifficultySlider)->getPercent(), c.shown);
         EXPECT_EQ(store().getInt("KEY_DIFFICUTY", -9), c.shown);
         EXPECT_EQ(store().getInt("KEY_GAMEDATA_DIFFICUTY", -9), c.stored);
+    }
+}
+
+// The game state writes back the level of its last game (when the settings popup closes, when
+// the program ends), which can look like a position of the three-stop slider: a choice made on
+// the five-stop slider still reopens as it was made.
+TEST_F(SetupTest, AChosenLevelOutlastsTheGameStateWritingBackItsOwn) {
+    struct Case {
+        int percent, lastGameLevel;
+        int level;
+    };
+    const Case cases[] = {{100, 3, 5}, {100, 1, 5}, {75, 1, 4}, {50, 2, 3}, {25, 5, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.percent << " after a game at " << c.lastGameLevel);
+        open(3);
+        release(SetupScene::kTagDifficultySlider, c.percent);
+        game()->setLevel(c.lastGameLevel);
+        game()->saveSettings();
+        open(3);
+        EXPECT_EQ(slider(SetupScene::kTagDifficultySlider)->getPercent(), c.percent);
+        EXPECT_EQ(store().getInt("KEY_GAMEDATA_DIFFICUTY", -9), c.level);
     }
 }
 
