@@ -3,8 +3,10 @@
 // search's slice or the look at its worker) and then the drawing of the picture. Compared side
 // by side: the worker thread of the desktop, the counted slices of headless runs and the time
 // slices of the browser build, with frames while the person is to move as the baseline. Frames
-// run at 60 a second, as the window runs them.
-//   thinking_frames_bench [WIDTHxHEIGHT]   (default 540x960, the desktop window's size)
+// run at 60 a second, as the window runs them. The frame that starts the search counts. A game's
+// first search takes memory the process has not used yet; name one way of thinking to see it
+// alone in a new process.
+//   thinking_frames_bench [WIDTHxHEIGHT [worker|counted|time]]   (default 540x960, all three)
 #include <stdlib.h>
 
 #include <algorithm>
@@ -118,14 +120,21 @@ class Bench {
         figures->frame.push_back(millisecondsSince(start));
     }
 
-    // Frames from the start of the computer's turn until its move is on the board.
+    // Frames from the one that starts the computer's search until its move is on the board.
     Figures whileThinking(ComputerThinking::Pacing pacing) {
         ComputerThinking::setPacing(pacing);
         AIPlayingScene* screen = open();
-        // The restored game's pause, then the computer's turn starts.
-        while (!screen->isThinking()) engine::runtime().runFrame();
+        // The restored game's pause runs until a frame starts the search; that frame counts.
         Figures figures;
-        while (screen->isThinking()) frame(&figures);
+        bool started = false;
+        while (!started || screen->isThinking()) {
+            Figures one;
+            frame(&one);
+            if (!started && !screen->isThinking()) continue;
+            started = true;
+            figures.update.push_back(one.update.front());
+            figures.frame.push_back(one.frame.front());
+        }
         ComputerThinking::resetPacing();
         return figures;
     }
@@ -153,20 +162,33 @@ class Bench {
 
 int main(int argc, char** argv) {
     int width = 540, height = 960;
-    if (argc > 1 && std::sscanf(argv[1], "%dx%d", &width, &height) != 2) {
-        std::fprintf(stderr, "usage: thinking_frames_bench [WIDTHxHEIGHT]\n");
+    std::string only = argc > 2 ? argv[2] : "";
+    bool known = only.empty() || only == "worker" || only == "counted" || only == "time";
+    if ((argc > 1 && std::sscanf(argv[1], "%dx%d", &width, &height) != 2) || !known) {
+        std::fprintf(stderr, "usage: thinking_frames_bench [WIDTHxHEIGHT [worker|counted|time]]\n");
         return 2;
     }
     Bench* bench = new Bench(width, height);
     std::printf("Master thinking, %dx%d: milliseconds per frame\n", width, height);
     std::printf("%-28s %6s  %20s   %20s\n", "", "frames", "update: median p99 max",
                 "with drawing: median p99 max");
-    Figures worker = bench->whileThinking(ComputerThinking::Pacing::WorkerThread);
-    report("worker thread (desktop)", worker);
-    report("counted slices (headless)",
-           bench->whileThinking(ComputerThinking::Pacing::CountedSlices));
-    report("time slices (browser)", bench->whileThinking(ComputerThinking::Pacing::TimeSlices));
-    report("person to move (baseline)", bench->idle(worker.frame.size()));
+    std::size_t frames = 0;
+    if (only.empty() || only == "worker") {
+        Figures worker = bench->whileThinking(ComputerThinking::Pacing::WorkerThread);
+        report("worker thread (desktop)", worker);
+        frames = worker.frame.size();
+    }
+    if (only.empty() || only == "counted") {
+        Figures counted = bench->whileThinking(ComputerThinking::Pacing::CountedSlices);
+        report("counted slices (headless)", counted);
+        if (frames == 0) frames = counted.frame.size();
+    }
+    if (only.empty() || only == "time") {
+        Figures time = bench->whileThinking(ComputerThinking::Pacing::TimeSlices);
+        report("time slices (browser)", time);
+        if (frames == 0) frames = time.frame.size();
+    }
+    report("person to move (baseline)", bench->idle(frames));
     delete bench;
     return 0;
 }

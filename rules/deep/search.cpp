@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "rules/deep/evaluation.h"
@@ -152,7 +153,6 @@ class DeepSearch::Searcher {
     Searcher(const DeepRoot& root, const DeepLimits& limits, int tableSizeLog2,
              const std::atomic<bool>& stop)
         : limits_(limits), stop_(stop), tableMask_((uint64_t{1} << tableSizeLog2) - 1) {
-        table_.assign(tableMask_ + 1, Entry{});
         std::memset(history_, 0, sizeof history_);
         std::memset(killers_, 0xFF, sizeof killers_);
         side_ = fastSideOf(root.team);
@@ -179,6 +179,7 @@ class DeepSearch::Searcher {
                               std::chrono::duration<double>(sliceSeconds));
         sliceTimed_ = sliceSeconds > 0;
         if (rootMoves_.count <= 1) return finish();
+        if (!table_) allocateTable();
         int deepest = limits_.depth > 0 ? std::min(limits_.depth, DEEP_MAX_DEPTH) : DEEP_MAX_DEPTH;
         while (depth_ <= deepest) {
             aborted_ = sliceOver_ = false;
@@ -215,10 +216,28 @@ class DeepSearch::Searcher {
         return r;
     }
 
+    std::size_t tableBytes() const { return table_ ? (tableMask_ + 1) * sizeof(Entry) : 0; }
+
   private:
     bool finish() {
         finished_ = true;
+        table_.reset();
         return true;
+    }
+
+    // The table is taken where the search runs and given back once the move is chosen, so that
+    // a search on its own thread costs the frame loop none of it. Zeroed pages from calloc are
+    // only touched as the search fills them. Short of memory, a smaller table does.
+    void allocateTable() {
+        for (;;) {
+            table_.reset(static_cast<Entry*>(std::calloc(tableMask_ + 1, sizeof(Entry))));
+            if (table_ || tableMask_ < 1024) break;
+            tableMask_ >>= 1;
+        }
+        if (!table_) {
+            tableMask_ = 0;
+            table_.reset(&spareEntry_);
+        }
     }
 
     double elapsed() const {
@@ -306,7 +325,7 @@ class DeepSearch::Searcher {
         return false;
     }
 
-    Entry* probe(uint64_t key) { return &table_[key & tableMask_]; }
+    Entry* probe(uint64_t key) { return &table_.get()[key & tableMask_]; }
 
     void store(uint64_t key, int depth, int score, Bound bound, const FastMove* move, int ply) {
         Entry* e = probe(key);
@@ -522,8 +541,15 @@ class DeepSearch::Searcher {
 
     DeepLimits limits_;
     const std::atomic<bool>& stop_;
+    struct FreeTable {
+        Entry* spare;
+        void operator()(Entry* table) const {
+            if (table != spare) std::free(table);
+        }
+    };
     uint64_t tableMask_;
-    std::vector<Entry> table_;
+    Entry spareEntry_{};
+    std::unique_ptr<Entry, FreeTable> table_{nullptr, FreeTable{&spareEntry_}};
     int32_t history_[64][64];
     Killers killers_[MAX_PLY + 2];
 
@@ -563,6 +589,8 @@ bool DeepSearch::run(uint64_t sliceNodes, double sliceSeconds) {
 }
 
 DeepResult DeepSearch::result() const { return searcher_->result(); }
+
+std::size_t DeepSearch::tableBytes() const { return searcher_->tableBytes(); }
 
 DeepResult deepBestMove(const DeepRoot& root, const DeepLimits& limits) {
     DeepSearch search(root, limits);

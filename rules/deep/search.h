@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -69,6 +70,8 @@ class DeepSearch {
     void stop() { stopRequested_.store(true, std::memory_order_relaxed); }
     bool done() const { return done_; }
     DeepResult result() const;
+    // The transposition table's size: taken by the first run, given back once the move is chosen.
+    std::size_t tableBytes() const;
 
   private:
     class Searcher;

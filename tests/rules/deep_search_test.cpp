@@ -206,6 +206,26 @@ TEST(DeepSearch, CountedSearchRepeatsHoweverItIsSliced) {
     EXPECT_TRUE(isLegal(root, first.move));
 }
 
+// Built on the frame loop, the search takes its table in its first run, on the thread that
+// searches, and gives it back once the move is chosen.
+TEST(DeepSearch, HoldsItsTableOnlyWhileItSearches) {
+    DeepRoot root = rootOf("r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4");
+    DeepSearch search(root, nodes(20000));
+    EXPECT_EQ(search.tableBytes(), 0u);
+    ASSERT_FALSE(search.run(1500));
+    EXPECT_GT(search.tableBytes(), 0u);
+    while (!search.run(1500)) {
+    }
+    EXPECT_EQ(search.tableBytes(), 0u);
+    DeepResult result = search.result();
+    ASSERT_TRUE(result.found);
+    EXPECT_TRUE(isLegal(root, result.move));
+    // Also when there is nothing to search.
+    DeepSearch forced(rootOf("7k/8/8/8/8/8/1r6/K7 w - - 0 1"), nodes(20000));
+    EXPECT_TRUE(forced.run(1500));
+    EXPECT_EQ(forced.tableBytes(), 0u);
+}
+
 TEST(DeepSearch, StopsAtOnceWhenAsked) {
     DeepRoot root = rootOf("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
     DeepLimits limits;
