@@ -107,6 +107,8 @@ void PlayingScene::kingCheck() {
 }
 
 void PlayingScene::waringActions(engine::Node* king) {
+    // Less motion: the red glow under the king tells the check.
+    if (engine::prefersReducedMotion()) return;
     engine::TimedAction* left = engine::act::rotateBy(kSwingSeconds, -kSwingDegrees);
     engine::TimedAction* right = engine::act::rotateBy(kSwingSeconds, kSwingDegrees);
     engine::Action* swing = engine::act::forever(

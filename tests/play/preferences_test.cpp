@@ -1,19 +1,19 @@
 // The player's wishes the platform tells (here the environment): less motion shortens the slides
-// and keeps the winners still; more contrast lays the theme pair of the highest contrast flat over
-// the board, whatever theme is stored.
+// and keeps the winners and a king in check still; more contrast lays the theme pair of the
+// highest contrast flat over the board, whatever theme is stored.
 #include <stdlib.h>
 
-#include "play_fixture.h"
+#include "game_fixture.h"
 
 namespace playtest {
 namespace {
 
-class PreferencesTest : public PlayScreenTest {
+class PreferencesTest : public GameTest {
   protected:
     void TearDown() override {
         unsetenv("PASSANT_REDUCED_MOTION");
         unsetenv("PASSANT_HIGH_CONTRAST");
-        PlayScreenTest::TearDown();
+        GameTest::TearDown();
     }
 };
 
@@ -32,6 +32,32 @@ TEST_F(PreferencesTest, LessMotionShortensTheSlidesAndStopsTheWinnersJump) {
     EXPECT_EQ(resultTexts(), std::vector<std::string>{"White wins"});
     for (ChessMan* man : screen()->getTeam1Pieces())
         EXPECT_EQ(man->getNumberOfRunningActions(), 0) << man->getIndex();
+}
+
+// The check shows by the red glow alone: the king stays upright in play, when a restored game
+// starts in check and at mate; without the wish it swings.
+TEST_F(PreferencesTest, LessMotionKeepsTheKingInCheckStill) {
+    for (const char* asked : {"0", "1"}) {
+        SCOPED_TRACE(asked);
+        setenv("PASSANT_REDUCED_MOTION", asked, 1);
+        bool still = asked[0] == '1';
+        auto expectCheck = [&](ChessMan* king, engine::Sprite* glow, float resting) {
+            EXPECT_TRUE(glow->isVisible());
+            EXPECT_EQ(king->getActionByTag(PlayingScene::kTagCheckWarning) == nullptr, still);
+            host_->advance(0.15);
+            if (still) EXPECT_FLOAT_EQ(king->getRotation(), resting);
+        };
+        openScreen();
+        playAll("E2E4 F7F5 D1H5");
+        expectCheck(screen()->getTeam2King(), screen()->getTeam2CheckGlow(), -180);
+        saveGameOf(2, "E2E4 F7F5 D1H5");
+        openScreen();
+        expectCheck(screen()->getTeam2King(), screen()->getTeam2CheckGlow(), -180);
+        openScreen();
+        playAll("F2F3 E7E5 G2G4 D8H4");
+        EXPECT_FALSE(screen()->getGameRunning());
+        expectCheck(screen()->getTeam1King(), screen()->getTeam1CheckGlow(), 0);
+    }
 }
 
 TEST_F(PreferencesTest, MoreContrastDrawsTheSquaresOfTheHighestContrastPair) {
