@@ -203,6 +203,10 @@ bool handle(const std::string& key, bool shift) {
     }
     bool arrow = key == "Left" || key == "Right" || key == "Up" || key == "Down";
     if (!arrow && key != "Return" && key != "Space") return false;
+    // Under review Left and Right step through the game (the play screen's keys).
+    PlayingScene* screen = boardAccess::runningPlayScreen();
+    if ((key == "Left" || key == "Right") && screen != nullptr && screen->getReviewPly() >= 0)
+        return false;
     if (focusLost()) {
         // The first key only shows where the focus is.
         takeFirstStop();

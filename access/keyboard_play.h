@@ -1,7 +1,8 @@
 // Keyboard play in the window: Tab and Shift+Tab walk the running screen's buttons (and the
 // board of a game) with a visible focus ring; on the board the arrow keys move a square cursor;
 // Enter or Space acts as a tap at the focus; Escape puts a picked-up piece down; Left and Right
-// step a slider. Nothing shows until a key is used.
+// step a slider, and leave a game under review to the play screen, whose steps they press.
+// Nothing shows until a key is used.
 #pragma once
 
 #include <string>

@@ -9,6 +9,7 @@
 #include "rules/castling.h"
 #include "rules/movegen.h"
 #include "state/game_data.h"
+#include "state/game_history.h"
 #include "state/move_undo.h"
 
 namespace narrator {
@@ -17,12 +18,36 @@ namespace {
 
 int quietSelections = 0;
 
-bool hasLegalMove(const GameData& game, bool team2) {
-    MoveSet* moves =
-        getLegalMoves(game.getChessBroad(), teamSelector(team2), game.getPrevMove(), 1);
+bool hasLegalMove(const Board* board, bool team2, const Move* previous) {
+    MoveSet* moves = getLegalMoves(board, teamSelector(team2), previous, 1);
     bool any = moves != nullptr && moves->count > 0;
     if (moves != nullptr) destroyMoveSet(moves);
     return any;
+}
+
+bool hasLegalMove(const GameData& game, bool team2) {
+    return hasLegalMove(game.getChessBroad(), team2, game.getPrevMove());
+}
+
+// The position under review in words: "Start position", or its move with the history's number,
+// "Move 2: Black knight from g8 to f6", and a check or mate it gave.
+std::string reviewWords(const PlayingScene& screen) {
+    int ply = screen.getReviewPly();
+    const std::vector<Board>& boards = screen.getReviewBoards();
+    const std::vector<MoveUndo*>& records = GameData::getInstance()->getVectorMoveUndo();
+    if (ply <= 0 || ply >= static_cast<int>(boards.size()) ||
+        ply > static_cast<int>(records.size()))
+        return "Start position";
+    const Board* after = &boards[ply];
+    bool team2 = teamOfPly(ply - 1) == TEAM_2;
+    std::string words = "Move " + std::to_string((ply + 1) / 2) + ": " +
+                        spoken::moveWords(after, *records[ply - 1], team2,
+                                          GameData::getInstance()->getHumanColor());
+    if (kingInCheck(after, teamSelector(!team2))) {
+        Move previous = lastMoveOf(std::vector<MoveUndo*>(records.begin(), records.begin() + ply));
+        words += hasLegalMove(after, !team2, &previous) ? ". Check" : ". Checkmate";
+    }
+    return words;
 }
 
 class Narrator : public PlayObserver {
@@ -88,6 +113,12 @@ class Narrator : public PlayObserver {
         }
         announcements::say(words + ". Escape cancels the move");
     }
+
+    void reviewShown(const PlayingScene& screen) override {
+        announcements::say(reviewWords(screen));
+    }
+
+    void reviewEnded(const PlayingScene&) override { announcements::say("Back to the game"); }
 
     void gameEnded(const PlayingScene&, const std::string& message, int,
                    const std::string& reason) override {

@@ -1,5 +1,5 @@
-// Says every move of either side, check, the hint, an undo, a selection and the result of the
-// play screens (an observer of the play screens).
+// Says every move of either side, check, the hint, an undo, a selection, each position of a
+// review and the result of the play screens (an observer of the play screens).
 #pragma once
 
 #include "play/play_observer.h"

@@ -1,6 +1,6 @@
 // An onlooker of the play screens besides the player's eyes (the spoken feed of the accessible
-// layer): told of every move of either side, the hint, an undo, a change of selection and the end
-// of the game, in the order they happen. At most one is set; none by default.
+// layer): told of every move of either side, the hint, an undo, a change of selection, a step of
+// a review and the end of the game, in the order they happen. At most one is set; none by default.
 #pragma once
 
 #include <string>
@@ -22,6 +22,10 @@ class PlayObserver {
     virtual void selectionChanged(const PlayingScene& /*screen*/) {}
     // The promotion picker opened: the move waits for its piece (getPromotionChoices).
     virtual void promotionOffered(const PlayingScene& /*screen*/) {}
+    // The board under review shows the position after getReviewPly() half-moves.
+    virtual void reviewShown(const PlayingScene& /*screen*/) {}
+    // The review ended: the live board shows again.
+    virtual void reviewEnded(const PlayingScene& /*screen*/) {}
     // The game ended with the result page's message and reason (empty but for draws); winner 0
     // Team 1, 20 Team 2, -1 nobody.
     virtual void gameEnded(const PlayingScene& /*screen*/, const std::string& /*message*/,

@@ -238,6 +238,8 @@ class PlayingScene : public engine::Layer {
     // The half-moves played before the position under review, -1 at the live board.
     int getReviewPly() const { return reviewPly_; }
     engine::Node* getReviewBoard() const { return reviewBoard_; }
+    // The game's positions while a review is open: the start, then one after each half-move.
+    const std::vector<Board>& getReviewBoards() const { return reviewBoards_; }
     // The game so far as PGN, with its result once it has ended.
     std::string gamePgn() const;
     // "Copy game": the PGN to the share sheet or the clipboard.

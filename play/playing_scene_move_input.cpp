@@ -150,6 +150,10 @@ void PlayingScene::addKeys() {
 
 bool PlayingScene::keyPressed(const engine::KeyPress& press) {
     engine::Button* button = nullptr;
+    // Under review Home, Left, Right and End press first, back, forward and last.
+    const char* const stepKeys[] = {"Home", "Left", "Right", "End"};
+    for (int i = 0; i < 4; ++i)
+        if (press.is(stepKeys[i])) button = reviewPly_ >= 0 ? stepButtons_[i] : nullptr;
     if (press.is("z", engine::kCtrl))
         button = undoButton_;
     else if (press.is("h"))

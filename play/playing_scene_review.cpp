@@ -7,6 +7,7 @@
 #include "engine/scene.h"
 #include "engine/sprite.h"
 #include "play/board_geometry.h"
+#include "play/play_observer.h"
 #include "play/playing_scene.h"
 #include "rules/attacks.h"
 #include "rules/castling.h"
@@ -64,6 +65,7 @@ void PlayingScene::reviewPosition(int ply) {
     reviewPly_ = ply;
     drawReviewBoard();
     markHistoryEntry(ply - 1);
+    playObserver::get().reviewShown(*this);
 }
 
 void PlayingScene::leaveReview() {
@@ -80,6 +82,7 @@ void PlayingScene::leaveReview() {
         button->setVisible(true);
     }
     markHistoryEntry(-1);
+    playObserver::get().reviewEnded(*this);
 }
 
 void PlayingScene::onReviewStep(int tag) {

@@ -1,8 +1,10 @@
 // Keyboard play on the headless host: from the main menu to Scholar's mate by keys alone, with
-// the focus ring on the focused control and the square cursor on the board.
+// the focus ring on the focused control and the square cursor on the board; a review stepped by
+// keys.
 #include "access/keyboard_play.h"
 
 #include "access/announcements.h"
+#include "access/narrator.h"
 #include "engine/access.h"
 #include "tests/play/play_fixture.h"
 
@@ -17,7 +19,7 @@ class KeyboardPlayTest : public playtest::PlayScreenTest {
         host_->advanceFrames(1);
     }
     void TearDown() override {
-        keyboardPlay::reset();
+        keyboardPlay::remove();
         PlayScreenTest::TearDown();
     }
     void key(const char* name, bool shift = false) {
@@ -141,6 +143,81 @@ TEST_F(KeyboardPlayTest, PromotionPickerByKeys) {
     host_->advance(1.2);
     EXPECT_EQ(screen()->getPromotionPicker(), nullptr);
     EXPECT_EQ(codeAt("G8"), KNIGHT);
+}
+
+// Keys as the window hands them on (keyboard play first, then the screens): under review Left,
+// Right, Home and End step through the game and each position is said; with no review open Left
+// and Right move the board cursor.
+TEST_F(KeyboardPlayTest, AReviewStepsByKeysAndSaysEachPosition) {
+    narrator::install();
+    keyboardPlay::install();
+    SceneHandler::getInstance()->runSceneWithID(2);
+    host_->advance(0.1);
+    playAll("E2E4 F7F5 D1H5 G7G6");
+    press("Down");
+    ASSERT_EQ(keyboardPlay::focusName(), "board");
+    press("Right");
+    EXPECT_EQ(keyboardPlay::cursorSquare(), playtest::square("F2"));
+    announcements::clear();
+
+    // A game in progress, reviewed from its history.
+    screen()->reviewPosition(3);
+    ASSERT_EQ(screen()->getReviewPly(), 3);
+    EXPECT_EQ(announcements::take(),
+              std::vector<std::string>{"Move 2: White queen from d1 to h5. Check"});
+    struct Step {
+        const char* key;
+        int ply;  // -1: the live board again
+        const char* said;
+    };
+    const Step running[] = {
+        {"Left", 2, "Move 1: Black pawn from f7 to f5"},
+        {"Home", 0, "Start position"},
+        {"Left", 0, "Start position"},
+        {"End", -1, "Back to the game"},
+    };
+    for (const Step& step : running) {
+        SCOPED_TRACE(step.key);
+        press(step.key);
+        EXPECT_EQ(screen()->getReviewPly(), step.ply);
+        EXPECT_EQ(announcements::take(), std::vector<std::string>{step.said});
+    }
+    screen()->reviewPosition(3);
+    EXPECT_EQ(announcements::take(),
+              std::vector<std::string>{"Move 2: White queen from d1 to h5. Check"});
+    press("Right");
+    EXPECT_EQ(screen()->getReviewPly(), -1);
+    EXPECT_EQ(keyboardPlay::cursorSquare(), playtest::square("F2"));
+    // The review is over: the arrows are the cursor's again, Home and End nobody's.
+    press("Right");
+    EXPECT_EQ(keyboardPlay::cursorSquare(), playtest::square("G2"));
+    press("Home");
+    EXPECT_EQ(screen()->getReviewPly(), -1);
+    EXPECT_EQ(keyboardPlay::cursorSquare(), playtest::square("G2"));
+
+    // A finished game, from the result page's Review by keys.
+    SceneHandler::getInstance()->runSceneWithID(2);
+    host_->advance(0.1);
+    playAll("E2E4 E7E5 F1C4 B8C6 D1H5 G8F6 H5F7");
+    ASSERT_FALSE(screen()->getGameRunning());
+    while (keyboardPlay::focusName() != "Review") press("Tab");
+    announcements::clear();
+    press("Return");
+    EXPECT_EQ(screen()->getReviewPly(), 7);
+    const Step finished[] = {
+        {"Right", 7, "Move 4: White queen from h5 to f7, takes black pawn. Checkmate"},
+        {"Left", 6, "Move 3: Black knight from g8 to f6"},
+        {"Home", 0, "Start position"},
+        {"Right", 1, "Move 1: White pawn from e2 to e4"},
+        {"End", 7, "Move 4: White queen from h5 to f7, takes black pawn. Checkmate"},
+    };
+    announcements::clear();
+    for (const Step& step : finished) {
+        SCOPED_TRACE(step.key);
+        press(step.key);
+        EXPECT_EQ(screen()->getReviewPly(), step.ply);
+        EXPECT_EQ(announcements::take(), std::vector<std::string>{step.said});
+    }
 }
 
 }  // namespace
