@@ -109,12 +109,18 @@ std::string control(const engine::Widget& w) {
 std::string board(const PlayingScene& screen) {
     GameData* game = GameData::getInstance();
     const Board* b = game->getChessBroad();
+    // Under review the squares tell the position shown.
+    int ply = screen.getReviewPly();
+    bool reviewing = ply >= 0 && ply < static_cast<int>(screen.getReviewBoards().size());
+    if (reviewing) b = &screen.getReviewBoards()[ply];
     std::string out = "{\"reachable\":";
     out += boardAccess::boardReachable(screen) ? "true" : "false";
+    out += ",\"review\":" + std::string(reviewing ? "true" : "false");
     std::string state = !screen.getGameRunning()
                             ? "game over"
                             : spoken::sideName(game->getTurn(), game->getHumanColor()) + " to move";
     if (screen.getPromotionPicker() != nullptr) state += ", choose the promotion piece";
+    if (reviewing) state += ", reviewing: Left and Right step, Home and End go to the ends";
     out += ",\"state\":" + quoted(state);
     ChessMan* selected = screen.getSelectedPiece();
     out += ",\"selected\":" + std::to_string(selected ? selected->getIndex() : -1);

@@ -1,6 +1,7 @@
 // The accessible layer in headless Chromium: whole games played by the keyboard alone, finding
 // every control by its role and name as a screen reader would, the live region's announcements in
-// order, and axe-core's audit of the main menu, the setup screen, a game and the result page.
+// order, a finished game reviewed by keys, and axe-core's audit of the main menu, the setup
+// screen, a game and the result page.
 'use strict';
 
 const { test, before, after } = require('node:test');
@@ -175,6 +176,30 @@ test('a two-player game by keyboard alone: Scholar\'s mate, every announcement i
   assert.match(await page.title(), /game over/);
   await audit(page, 'the result page');
   await page.screenshot({ path: path.join(artifacts, 'access-result.png') });
+
+  // The game reviewed by keys, on a square and on a step button; each position is said and the
+  // squares read the position shown.
+  const saysLast = async (text) => {
+    const end = Date.now() + 20000;
+    for (let texts = await said(page); texts[texts.length - 1] !== text; texts = await said(page)) {
+      if (Date.now() > end) throw new Error(`"${text}" was not said last; said: ${JSON.stringify(texts.slice(-3))}`);
+      await page.waitForTimeout(50);
+    }
+  };
+  await pressKey(page, 'button', 'Review');
+  await saysLast('Move 4: White queen from h5 to f7, takes black pawn. Checkmate');
+  await page.getByRole('grid', { name: /reviewing/ }).waitFor();
+  await square(page, 'f7, white queen').focus();
+  await page.keyboard.press('ArrowLeft');
+  await saysLast('Move 3: Black knight from g8 to f6');
+  await square(page, 'f7, black pawn').waitFor();
+  await page.keyboard.press('Home');
+  await saysLast('Start position');
+  await square(page, 'e2, white pawn').waitFor();
+  await pressKey(page, 'button', 'Forward', 'ArrowRight');
+  await saysLast('Move 1: White pawn from e2 to e4');
+  await page.keyboard.press('End');
+  await saysLast('Move 4: White queen from h5 to f7, takes black pawn. Checkmate');
   assert.deepStrictEqual(page.errors, []);
   await context.close();
 });

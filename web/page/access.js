@@ -11,6 +11,7 @@
   var controls = [];        // elements of the last snapshot's controls, in order
   var screen = '';
   var cursor = 12;          // the square that Tab reaches on the board (e2)
+  var reviewing = false;    // a game under review: its steps have Left, Right, Home and End
 
   function call(name, ret, types, args) {
     return window.Module.ccall(name, ret, types || [], args || []);
@@ -163,6 +164,11 @@
 
   function onSquareKey(e) {
     var i = Number(e.currentTarget.dataset.index), row = i >> 3, col = i & 7;
+    // Under review these step through the game: they go on to the game's keys.
+    if (reviewing && /^(ArrowLeft|ArrowRight|Home|End)$/.test(e.key)) {
+      poll(true);
+      return;
+    }
     switch (e.key) {
       case 'ArrowUp': row = Math.min(7, row + 1); break;
       case 'ArrowDown': row = Math.max(0, row - 1); break;
@@ -183,6 +189,7 @@
   }
 
   function showBoard(b) {
+    reviewing = !!(b && b.review);
     if (!b) {
       grid.hidden = true;
       form.hidden = true;
