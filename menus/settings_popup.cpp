@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "assets/settings_layout.h"
 #include "engine/runtime.h"
 #include "menus/menu_layout.h"
 #include "menus/selector.h"
@@ -13,18 +14,8 @@
 
 namespace {
 
+using namespace assets::settingsLayout;
 constexpr int kThemeTagOffset = 9;
-constexpr float kCaptionX = 50;
-constexpr float kToggleX = menuLayout::kDesignWidth - 50;
-constexpr float kToggleDrop = 0.98f;  // a toggle sits 2 % lower than its caption
-constexpr float kCaptionScale = 0.7f;
-constexpr float kStripY = 0.23f;
-// Six toggle rows, evenly spaced from the first one down to the themes caption.
-constexpr float kFirstRowY = 0.8f;
-constexpr float kRowStep = 0.078f;
-constexpr float rowY(int row) { return kFirstRowY - row * kRowStep; }
-// Clear of the strip below it on every screen shape.
-constexpr float kThemesCaptionY = 0.34f;
 constexpr float kStripWidth = menuLayout::kDesignWidth - 200;
 constexpr float kThemeGap = 25;
 constexpr float kPageButtonInset = 25;
@@ -138,32 +129,33 @@ void SettingsPopup::drawBackButton() {
 }
 
 void SettingsPopup::drawHighlightLastMove() {
-    drawToggle("Highlight last move", rowY(1), kTagLastMove,
+    drawToggle(kToggleCaptions[kRowLastMove], rowY(kRowLastMove), kTagLastMove,
                GameData::getInstance()->getHighlightLastMove());
 }
 
 void SettingsPopup::drawHighlightLegalMoves() {
-    drawToggle("Highlight legal moves", rowY(0), kTagLegalMoves,
+    drawToggle(kToggleCaptions[kRowLegalMoves], rowY(kRowLegalMoves), kTagLegalMoves,
                GameData::getInstance()->getHighlightLegalMoves());
 }
 
 void SettingsPopup::drawCoordinates() {
-    drawToggle("Show coordinates", rowY(2), kTagCoordinates,
+    drawToggle(kToggleCaptions[kRowCoordinates], rowY(kRowCoordinates), kTagCoordinates,
                GameData::getInstance()->getCoordinates());
 }
 
 void SettingsPopup::drawSound() {
-    drawToggle("Sounds", rowY(3), kTagSound, Audio::getInstance()->getAudioEffectStatus());
+    drawToggle(kToggleCaptions[kRowSound], rowY(kRowSound), kTagSound,
+               Audio::getInstance()->getAudioEffectStatus());
 }
 
 void SettingsPopup::drawChoosePromotion() {
-    drawToggle("Choose promotion piece", rowY(4), kTagChoosePromotion,
+    drawToggle(kToggleCaptions[kRowChoosePromotion], rowY(kRowChoosePromotion), kTagChoosePromotion,
                GameData::getInstance()->getChoosePromotion());
 }
 
 void SettingsPopup::drawStandardNotation() {
-    drawToggle("Standard notation", rowY(5), kTagStandardNotation,
-               GameData::getInstance()->getStandardNotation());
+    drawToggle(kToggleCaptions[kRowStandardNotation], rowY(kRowStandardNotation),
+               kTagStandardNotation, GameData::getInstance()->getStandardNotation());
 }
 
 void SettingsPopup::drawCopyGame() {

@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "assets/resources.h"
+#include "assets/settings_layout.h"
 #include "atlas.h"
 #include "board_art.h"
 #include "font_paths.h"
@@ -203,22 +204,24 @@ void menuScreens(const std::string& dir, float H) {
         s.put(resize(top, top.width(), static_cast<int>(top.height() * H / 1024)), 0, H, 0, 1);
         s.text("Settings", 384, H - top.height() / 2.0f / U * H / 1024, 0.5f, 1);
         s.put(f("back_button_pressed.png"), 20, 0.98f * H, 0, 1);
-        const char* caps[] = {"Highlight legal moves", "Highlight last move", "Show coordinates",
-                              "Sounds", "Themes"};
-        for (int i = 0; i < 5; ++i) {
-            float y = (0.8f - 0.1f * i) * H;
-            s.text(caps[i], 50, y, 0, 0.7f);
-            if (i < 4)
-                s.put(f(i == 2 ? "radio_button_off.png" : "radio_button_on.png"), 718, 0.98f * y, 1,
-                      0.5f);
+        // The popup as the menu opens it, at the default settings.
+        namespace rows = assets::settingsLayout;
+        for (int i = 0; i < rows::kToggleCount; ++i) {
+            float y = rows::rowY(i) * H;
+            s.text(rows::kToggleCaptions[i], rows::kCaptionX, y, 0, rows::kCaptionScale);
+            bool on = i != rows::kRowChoosePromotion && i != rows::kRowStandardNotation;
+            s.put(f(on ? assets::frames::kSwitchOn : assets::frames::kSwitchOff), rows::kToggleX,
+                  rows::kToggleDrop * y, 1, 0.5f);
         }
+        s.text("Themes", rows::kCaptionX, rows::kThemesCaptionY * H, 0, rows::kCaptionScale);
         const Image& first = f(assets::kThemes[0].selector);
         float B = first.width() / static_cast<float>(U);
-        float sy = 0.23f * H;
+        float sy = rows::kStripY * H;
+        // The strip scrolled to the default theme, 7, in the middle.
         for (int i = 0; i < 3; ++i) {
             float x = 100 + i * (B + 25);
             if (i == 1) s.put(f("themes_selector_selected.png"), x, sy - B / 2, 0, 0);
-            s.put(f(assets::kThemes[i + 6].selector), x, sy - B / 2, 0, 0);
+            s.put(f(assets::kThemes[i + 5].selector), x, sy - B / 2, 0, 0);
         }
         s.put(f("previous_button_normal.png"), 25, sy, 0, 0.5f);
         s.put(f("next_button_normal.png"), 743, sy, 1, 0.5f);
