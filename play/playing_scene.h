@@ -86,6 +86,8 @@ class PlayingScene : public engine::Layer {
     void drawAll();
     // The top buttons and the clocks.
     void drawTop();
+    // Hint, undo and settings stand back once the game is over.
+    void markEndedButtons();
     void settingsUpdate();
     void touchEventListener(engine::Node* sender, engine::WidgetEvent type);
 

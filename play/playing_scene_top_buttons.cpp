@@ -18,6 +18,9 @@ constexpr float kEdgeMargin = 25;
 constexpr float kButtonGap = 22.5f;
 constexpr float kTopHeightShare = 0.95f;
 constexpr int kTopZ = 5;
+// Hint, undo and settings once the game is over: they stand back as the side not to move does.
+constexpr int kEndedOpacity = 110;
+const char* const kEndedValue = "unavailable";
 
 }  // namespace
 
@@ -57,6 +60,15 @@ void PlayingScene::drawTop() {
     clockBackground_->setPosition(kDesignWidth - clockWidth / 2 - kEdgeMargin, y);
     addChild(clockBackground_, kTopZ);
     drawTime(clockBackground_);
+}
+
+void PlayingScene::markEndedButtons() {
+    // They ignore a tap after the end of the game (its sound still plays); now they look it, and
+    // say so to keyboard and screen-reader players.
+    for (engine::Button* button : {hintButton_, undoButton_, settingsButton_}) {
+        button->setOpacity(kEndedOpacity);
+        button->accessible().value = kEndedValue;
+    }
 }
 
 void PlayingScene::touchEventListener(engine::Node* sender, engine::WidgetEvent type) {

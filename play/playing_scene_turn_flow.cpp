@@ -159,6 +159,7 @@ void PlayingScene::GameOver(const std::string& message, const int& winner,
         audio->playEffect(assets::sounds::kWin);
     }
     markTurn();
+    markEndedButtons();
     winActions(winner);
     playObserver::get().gameEnded(*this, message, winner, reason);
 }

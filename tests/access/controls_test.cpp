@@ -99,8 +99,9 @@ TEST_F(ControlsTest, TheResultPageOffersReplay) {
     playAll("E2E4 E7E5 F1C4 B8C6 D1H5 G8F6 H5F7");
     host_->advance(1.0);
     EXPECT_EQ(namesOf(engine::reachableControls()),
-              (std::vector<std::string>{"Menu", "Hint", "Undo", "Settings", "Previous page",
-                                        "Review", "Replay", "Copy game", "Next page"}));
+              (std::vector<std::string>{"Menu", "Hint (unavailable)", "Undo (unavailable)",
+                                        "Settings (unavailable)", "Previous page", "Review",
+                                        "Replay", "Copy game", "Next page"}));
 }
 
 }  // namespace

@@ -58,6 +58,48 @@ TEST_F(TopButtonsTest, EveryButtonSoundsAlsoWhenItsActionIsRefused) {
     EXPECT_EQ(screen()->getSelectedPiece(), nullptr);
 }
 
+// Hint, undo and settings do nothing once the game is over: they stand back and say so, however the
+// game ended, while the menu button stays as it was; a new game has them back.
+TEST_F(TopButtonsTest, HintUndoAndSettingsStandBackOnceTheGameIsOver) {
+    auto unavailable = [this]() {
+        Strings looks;
+        for (engine::Button* button : {screen()->getMenuButton(), screen()->getHintButton(),
+                                       screen()->getUndoButton(), screen()->getSettingsButton()})
+            looks.push_back(std::to_string(button->getOpacity()) + " " +
+                            button->accessible().value);
+        return looks;
+    };
+    const Strings bright{"255 ", "255 ", "255 ", "255 "};
+    const Strings dimmed{"255 ", "110 unavailable", "110 unavailable", "110 unavailable"};
+    struct Case {
+        const char* how;
+        const char* moves;  // or null: the clock runs out
+    };
+    const Case cases[] = {
+        {"mate", "E2E4 E7E5 F1C4 B8C6 D1H5 G8F6 H5F7"},
+        {"stalemate",
+         "E2E3 A7A5 D1H5 A8A6 H5A5 H7H5 H2H4 A6H6 A5C7 F7F6 C7D7 E8F7 D7B7 D8D3 "
+         "B7B8 D3H7 B8C8 F7G6 C8E6"},
+        {"time", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        storeInt("KEY_GAMEDATA_TIME_LIMIT", c.moves ? -1 : 5);
+        openScreen();
+        playAll("E2E4");
+        EXPECT_EQ(unavailable(), bright);
+        if (c.moves) {
+            openScreen();
+            playAll(c.moves);
+        } else {
+            game()->setTimePlayer2(1);
+            host_->advance(1.0);
+        }
+        ASSERT_FALSE(screen()->getGameRunning());
+        EXPECT_EQ(unavailable(), dimmed);
+    }
+}
+
 TEST_F(TopButtonsTest, TheMenuButtonSavesARunningGameAndOpensTheMainMenu) {
     registerMenuStandIn();
     openScreen();
