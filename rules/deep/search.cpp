@@ -13,6 +13,8 @@ namespace {
 constexpr int INFINITE_SCORE = 32500;
 constexpr int MAX_PLY = 100;
 constexpr int MAX_QUIESCENCE_CHECKS = 6;
+// The table is cleared in blocks of 1024 entries (16 KB).
+constexpr int TABLE_BLOCK_LOG2 = 10;
 
 // --- position keys
 
@@ -222,15 +224,17 @@ class DeepSearch::Searcher {
     bool finish() {
         finished_ = true;
         table_.reset();
+        cleared_.clear();
         return true;
     }
 
     // The table is taken where the search runs and given back once the move is chosen, so that
-    // a search on its own thread costs the frame loop none of it. Zeroed pages from calloc are
-    // only touched as the search fills them. Short of memory, a smaller table does.
+    // a search on its own thread costs the frame loop none of it. It is cleared a block at a
+    // time as the search first reaches each block: a search in slices pays for it over several
+    // slices, each within its time. Short of memory, a smaller table does.
     void allocateTable() {
         for (;;) {
-            table_.reset(static_cast<Entry*>(std::calloc(tableMask_ + 1, sizeof(Entry))));
+            table_.reset(static_cast<Entry*>(std::malloc((tableMask_ + 1) * sizeof(Entry))));
             if (table_ || tableMask_ < 1024) break;
             tableMask_ >>= 1;
         }
@@ -238,6 +242,7 @@ class DeepSearch::Searcher {
             tableMask_ = 0;
             table_.reset(&spareEntry_);
         }
+        cleared_.assign((tableMask_ >> TABLE_BLOCK_LOG2) + 1, 0);
     }
 
     double elapsed() const {
@@ -325,7 +330,18 @@ class DeepSearch::Searcher {
         return false;
     }
 
-    Entry* probe(uint64_t key) { return &table_.get()[key & tableMask_]; }
+    Entry* probe(uint64_t key) {
+        uint64_t index = key & tableMask_;
+        uint64_t block = index >> TABLE_BLOCK_LOG2;
+        if (!cleared_[block]) {
+            uint64_t first = block << TABLE_BLOCK_LOG2;
+            uint64_t count =
+                std::min<uint64_t>(uint64_t{1} << TABLE_BLOCK_LOG2, tableMask_ + 1 - first);
+            std::memset(table_.get() + first, 0, count * sizeof(Entry));
+            cleared_[block] = 1;
+        }
+        return &table_.get()[index];
+    }
 
     void store(uint64_t key, int depth, int score, Bound bound, const FastMove* move, int ply) {
         Entry* e = probe(key);
@@ -550,6 +566,7 @@ class DeepSearch::Searcher {
     uint64_t tableMask_;
     Entry spareEntry_{};
     std::unique_ptr<Entry, FreeTable> table_{nullptr, FreeTable{&spareEntry_}};
+    std::vector<uint8_t> cleared_;  // by block of the table: zeroed yet
     int32_t history_[64][64];
     Killers killers_[MAX_PLY + 2];
 
