@@ -78,7 +78,7 @@ std::string PassantApplication::description() const {
     return "Passant: chess against the computer or for two players on one device.\n"
            "The keyboard plays too: the arrows move over the board, Enter or Space taps, Tab\n"
            "walks the buttons, Escape puts a piece down; a game under review steps with Left,\n"
-           "Right, Home and End. PASSANT_REDUCED_MOTION=1 asks for less\n"
+           "Right, Home and End, and Escape ends it. PASSANT_REDUCED_MOTION=1 asks for less\n"
            "motion, PASSANT_HIGH_CONTRAST=1 for the board's squares in the highest contrast.";
 }
 

@@ -230,6 +230,8 @@ class PlayingScene : public engine::Layer {
     void reviewPosition(int ply);
     // Back to the live board.
     void leaveReview();
+    // The same, and a finished game's result page back in view.
+    void closeReview();
     // First, back, forward or last, by the button's tag.
     void onReviewStep(int tag);
     void drawReviewButtons();

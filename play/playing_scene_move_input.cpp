@@ -154,6 +154,12 @@ bool PlayingScene::keyPressed(const engine::KeyPress& press) {
     const char* const stepKeys[] = {"Home", "Left", "Right", "End"};
     for (int i = 0; i < 4; ++i)
         if (press.is(stepKeys[i])) button = reviewPly_ >= 0 ? stepButtons_[i] : nullptr;
+    // Escape leaves a review for the live board (a finished game's for its result page).
+    if (press.is("Escape") && reviewPly_ >= 0) {
+        cancelDrag();
+        closeReview();
+        return true;
+    }
     if (press.is("z", engine::kCtrl))
         button = undoButton_;
     else if (press.is("h"))

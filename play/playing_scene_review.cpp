@@ -85,6 +85,13 @@ void PlayingScene::leaveReview() {
     playObserver::get().reviewEnded(*this);
 }
 
+void PlayingScene::closeReview() {
+    leaveReview();
+    if (gameRunning_) return;
+    pageIndex_ = 0;
+    pageList_->scrollToItem(0, engine::Vec2(0, 0), engine::Vec2(0, 0), kPageScrollSeconds);
+}
+
 void PlayingScene::onReviewStep(int tag) {
     if (reviewPly_ < 0) return;
     int last = static_cast<int>(reviewBoards_.size()) - 1;

@@ -139,6 +139,8 @@ void PlayingScene::GameOver(const std::string& message, const int& winner,
     leaveReview();
     gameRunning_ = false;
     pgnResult_ = pgnResult(winner, gameData_->getHumanColor());
+    // A clock can run out while a piece is picked up: its marks go with the game.
+    cancelSelection();
     closePromotionPicker();
     drawGameOver(message, reason);
     HideCurrentBlock();

@@ -6,6 +6,7 @@
 #include "access/announcements.h"
 #include "access/narrator.h"
 #include "engine/access.h"
+#include "menus/settings_popup.h"
 #include "tests/play/play_fixture.h"
 
 namespace {
@@ -182,6 +183,14 @@ TEST_F(KeyboardPlayTest, AReviewStepsByKeysAndSaysEachPosition) {
         EXPECT_EQ(screen()->getReviewPly(), step.ply);
         EXPECT_EQ(announcements::take(), std::vector<std::string>{step.said});
     }
+    // Escape leaves a review too, and opens no settings.
+    screen()->reviewPosition(2);
+    announcements::clear();
+    press("Escape");
+    EXPECT_EQ(screen()->getReviewPly(), -1);
+    EXPECT_EQ(announcements::take(), std::vector<std::string>{"Back to the game"});
+    for (engine::Node* child : screen()->getChildren())
+        EXPECT_EQ(dynamic_cast<SettingsPopup*>(child), nullptr);
     screen()->reviewPosition(3);
     EXPECT_EQ(announcements::take(),
               std::vector<std::string>{"Move 2: White queen from d1 to h5. Check"});
@@ -218,6 +227,10 @@ TEST_F(KeyboardPlayTest, AReviewStepsByKeysAndSaysEachPosition) {
         EXPECT_EQ(screen()->getReviewPly(), step.ply);
         EXPECT_EQ(announcements::take(), std::vector<std::string>{step.said});
     }
+    // Escape ends a finished game's review on its result page.
+    press("Escape");
+    EXPECT_EQ(screen()->getReviewPly(), -1);
+    EXPECT_EQ(screen()->getPageIndex(), 0);
 }
 
 }  // namespace

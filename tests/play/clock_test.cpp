@@ -172,6 +172,22 @@ TEST_F(ClockTest, AgainstTheComputerThePersonsFlagFallIsALoss) {
     EXPECT_EQ(game()->getTotalMatchsWon_AIMode(1), 0);
 }
 
+TEST_F(ClockTest, AFlagFallPutsDownAPickedUpPiece) {
+    storeInt("KEY_GAMEDATA_TIME_LIMIT", 5);
+    openComputerScreen();
+    host_->advance(1.0);
+    tapSquare("E2");
+    ASSERT_NE(screen()->getSelectedPiece(), nullptr);
+    ASSERT_FALSE(screen()->getMoveBlocks().empty());
+    game()->setTimePlayer1(1);
+    host_->advance(1.0);
+    EXPECT_TRUE(contains(resultTexts(), "Time over. Black wins"));
+    // No selection ring or destination left on the finished board.
+    EXPECT_EQ(screen()->getSelectedPiece(), nullptr);
+    EXPECT_EQ(screen()->getChoiceBlock(), nullptr);
+    EXPECT_TRUE(screen()->getMoveBlocks().empty());
+}
+
 TEST_F(ClockTest, AFlagFallIsADrawWhenTheOtherSideCannotMate) {
     struct Case {
         const char* position;  // what the side whose time is left keeps besides its king

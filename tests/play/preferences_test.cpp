@@ -45,7 +45,9 @@ TEST_F(PreferencesTest, LessMotionKeepsTheKingInCheckStill) {
             EXPECT_TRUE(glow->isVisible());
             EXPECT_EQ(king->getActionByTag(PlayingScene::kTagCheckWarning) == nullptr, still);
             host_->advance(0.15);
-            if (still) EXPECT_FLOAT_EQ(king->getRotation(), resting);
+            if (still) {
+                EXPECT_FLOAT_EQ(king->getRotation(), resting);
+            }
         };
         openScreen();
         playAll("E2E4 F7F5 D1H5");

@@ -152,12 +152,15 @@ TEST_F(ReviewTest, AMoveIsMadeOnlyAtTheLivePosition) {
     ASSERT_EQ(screen()->getReviewPly(), 1);
     const std::size_t records = game()->getVectorMoveUndo().size();
 
-    // Undo, hint and settings are out of reach, by their keys too.
+    // Undo, hint and settings are out of reach, by their keys too: Escape ends the review.
     for (const char* key : {"ctrl+z", "h", "Escape"}) press(key);
     EXPECT_EQ(game()->getVectorMoveUndo().size(), records);
     EXPECT_EQ(screen()->getMoveBlocks().size(), 0u);
+    EXPECT_EQ(screen()->getReviewPly(), -1);
     for (engine::Node* child : screen()->getChildren())
         EXPECT_EQ(dynamic_cast<SettingsPopup*>(child), nullptr);
+    tapHistory(0, false);
+    ASSERT_EQ(screen()->getReviewPly(), 1);
 
     // A tap on Black's piece brings the live board back and picks nothing up; a drag moves
     // nothing.
