@@ -29,15 +29,21 @@ const std::size_t kBoardLength = 64;
 
 // The store, told that each mode's saved-game keys are one unit: another copy of the game on the
 // same store never leaves a board of one game with the records or clocks of another.
+// The groups are named once; the store (which tests may replace) is told on each use.
 engine::PersistentStore& savedGameStore() {
+    static const std::vector<std::vector<std::string>> groups = [] {
+        std::vector<std::vector<std::string>> modes;
+        for (const char* suffix : {"", "_AI"}) {
+            std::vector<std::string> keys;
+            for (const char* key : {kKeyHaveSaveGame, kKeySaveChessBroad, kKeySaveMoveUndo,
+                                    kKeySaveTurn, kKeySaveTime1, kKeySaveTime2})
+                keys.push_back(std::string(key) + suffix);
+            modes.push_back(keys);
+        }
+        return modes;
+    }();
     engine::PersistentStore& store = engine::PersistentStore::shared();
-    for (const char* suffix : {"", "_AI"}) {
-        std::vector<std::string> keys;
-        for (const char* key : {kKeyHaveSaveGame, kKeySaveChessBroad, kKeySaveMoveUndo,
-                                kKeySaveTurn, kKeySaveTime1, kKeySaveTime2})
-            keys.push_back(std::string(key) + suffix);
-        store.groupKeys(keys);
-    }
+    for (const std::vector<std::string>& keys : groups) store.groupKeys(keys);
     return store;
 }
 

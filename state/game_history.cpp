@@ -53,10 +53,9 @@ void loseCorner(CastlingRights& rights, int row, int column) {
     if (index == rookFrom(true, true)) rights.team2KingSideLost = true;
 }
 
-}  // namespace
-
-namespace {
+// Counted for recordsReplayed().
 std::size_t replayed = 0;
+
 }  // namespace
 
 bool replayUndoRecords(const std::vector<MoveUndo*>& records, Board* board) {

@@ -327,60 +327,57 @@ TEST_F(StoreTest, AStoreThatIsNoFileIsLeftAsItIsAndNothingIsSaved) {
     }
 }
 
-// A store file the game may not read: as root every file is readable, so the check runs as
-// nobody in a child.
-TEST_F(StoreTest, AStoreFileWithoutPermissionIsLeftAsItIs) {
-    writeStoreFile("<store><int key=\"KEY_THEME\">4</int></store>");
-    const std::string path = folder_.path() + "/store.xml";
-    chmod(path.c_str(), 0);
-    chmod(folder_.path().c_str(), 0755);
+// Runs check as nobody in a child (as root every file is readable and writable) with the log
+// lines it gives, and expects it to hold.
+void expectAsNobody(const std::function<bool(std::vector<std::string>&)>& check) {
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         if (getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
         std::vector<std::string> lines;
         engine::setLogWatcher([&](const std::string& line) { lines.push_back(line); });
-        FileStore s(folder_.path());
-        s.setInt("KEY_THEME", 9);
-        s.flush();
-        bool ok = !s.isSaving() && s.getInt("KEY_THEME", 7) == 9 && lines.size() == 1 &&
-                  lines[0].find("cannot be read (Permission denied)") != std::string::npos &&
-                  lines[0].find("without saving") != std::string::npos;
-        _exit(ok ? 0 : 1);
+        _exit(check(lines) ? 0 : 1);
     }
     int status = 0;
     waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+// A store file the game may not read, checked as nobody.
+TEST_F(StoreTest, AStoreFileWithoutPermissionIsLeftAsItIs) {
+    writeStoreFile("<store><int key=\"KEY_THEME\">4</int></store>");
+    const std::string path = folder_.path() + "/store.xml";
+    chmod(path.c_str(), 0);
+    chmod(folder_.path().c_str(), 0755);
+    expectAsNobody([this](std::vector<std::string>& lines) {
+        FileStore s(folder_.path());
+        s.setInt("KEY_THEME", 9);
+        s.flush();
+        return !s.isSaving() && s.getInt("KEY_THEME", 7) == 9 && lines.size() == 1 &&
+               lines[0].find("cannot be read (Permission denied)") != std::string::npos &&
+               lines[0].find("without saving") != std::string::npos;
+    });
     chmod(path.c_str(), 0600);
     EXPECT_EQ(filesInFolder(), std::vector<std::string>{"store.xml"});
     EXPECT_EQ(FileStore(folder_.path()).getInt("KEY_THEME", 7), 4);
 }
 
 // A folder the game may read but not write: every flush fails and keeps its values for the next
-// one, with one log line in all, not one per flush. As nobody in a child, as above.
+// one, with one log line in all, not one per flush. As nobody, as above.
 TEST_F(StoreTest, AFolderThatCannotBeWrittenGivesOneLineNotOnePerFlush) {
     writeStoreFile("<store><int key=\"KEY_THEME\">4</int></store>");
     chmod((folder_.path() + "/store.xml").c_str(), 0644);
     chmod(folder_.path().c_str(), 0755);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
-        std::vector<std::string> lines;
-        engine::setLogWatcher([&](const std::string& line) { lines.push_back(line); });
+    expectAsNobody([this](std::vector<std::string>& lines) {
         FileStore s(folder_.path());
         for (int theme = 1; theme <= 3; ++theme) {
             s.setInt("KEY_THEME", theme);
             s.flush();
         }
-        bool ok = s.getInt("KEY_THEME", 7) == 3 && lines.size() == 1 &&
-                  lines[0].find("cannot write the store file") != std::string::npos &&
-                  lines[0].find("Permission denied") != std::string::npos;
-        _exit(ok ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        return s.getInt("KEY_THEME", 7) == 3 && lines.size() == 1 &&
+               lines[0].find("cannot write the store file") != std::string::npos &&
+               lines[0].find("Permission denied") != std::string::npos;
+    });
     EXPECT_EQ(filesInFolder(), std::vector<std::string>{"store.xml"});
     EXPECT_EQ(FileStore(folder_.path()).getInt("KEY_THEME", 7), 4);
 }

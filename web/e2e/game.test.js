@@ -12,6 +12,22 @@ const { artifacts, PHONE, TABLET, PAWN, KNIGHT, T2, openGame, findNode, waitForN
 const { MAIN_TWO_PLAYERS, MAIN_ONE_PLAYER, SETUP_START, PLAY_MENU, CONTINUE, MAIN_MORE_GAMES, MAIN_SHARE } = h.buttons;
 const env = h.setUp();
 
+// The fool's mate by taps: from, to and the piece that stands on to afterwards.
+const QUEEN = 5;
+const FOOLS_MATE = [
+  [[1, 5], [2, 5], PAWN],
+  [[6, 4], [4, 4], PAWN + T2],
+  [[1, 6], [3, 6], PAWN],
+  [[7, 3], [3, 7], QUEEN + T2],
+];
+async function playFoolsMate(page) {
+  for (const [from, to, piece] of FOOLS_MATE) {
+    await play(page, from, to);
+    await waitForBoard(page, (b) => b[at(...to)] === piece && b[at(...from)] === 0);
+    await page.waitForTimeout(900);
+  }
+}
+
 test('the page shows its loading screen at once and reaches the main menu without console errors', async () => {
   const { context, page } = await openGame(PHONE);
   assert.ok(await page.isVisible('#loading'), 'the loading screen is shown before the game starts');
@@ -258,18 +274,7 @@ test('a whole two-player game by taps: the fool\'s mate ends it and the winner i
   const { context, page } = await openGame(PHONE);
   await waitForNode(page, MAIN_TWO_PLAYERS, 60000);
   await startTwoPlayerGame(page);
-  const QUEEN = 5;
-  const moves = [
-    [[1, 5], [2, 5], PAWN],
-    [[6, 4], [4, 4], PAWN + T2],
-    [[1, 6], [3, 6], PAWN],
-    [[7, 3], [3, 7], QUEEN + T2],
-  ];
-  for (const [from, to, piece] of moves) {
-    await play(page, from, to);
-    await waitForBoard(page, (b) => b[at(...to)] === piece && b[at(...from)] === 0);
-    await page.waitForTimeout(900);
-  }
+  await playFoolsMate(page);
   await waitForNode(page, /^Label .* text="Black wins"/);
   await waitForNode(page, button(28));
   await shot(page, 'phone-two-players-game-over.png');
@@ -279,13 +284,6 @@ test('a whole two-player game by taps: the fool\'s mate ends it and the winner i
 
 test('"Copy game" hands the PGN to the share sheet, or to the clipboard without one', async () => {
   const { Chess } = require('chess.js');
-  const QUEEN = 5;
-  const moves = [
-    [[1, 5], [2, 5], PAWN],
-    [[6, 4], [4, 4], PAWN + T2],
-    [[1, 6], [3, 6], PAWN],
-    [[7, 3], [3, 7], QUEEN + T2],
-  ];
   for (const withShareSheet of [true, false]) {
     const { context, page } = await openGame(PHONE);
     await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: env.address });
@@ -300,11 +298,7 @@ test('"Copy game" hands the PGN to the share sheet, or to the clipboard without 
       }
     }, withShareSheet);
     await startTwoPlayerGame(page);
-    for (const [from, to, piece] of moves) {
-      await play(page, from, to);
-      await waitForBoard(page, (b) => b[at(...to)] === piece && b[at(...from)] === 0);
-      await page.waitForTimeout(900);
-    }
+    await playFoolsMate(page);
     await tapNode(page, button(30));
     let pgn;
     if (withShareSheet) {
