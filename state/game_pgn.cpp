@@ -3,14 +3,14 @@
 #include <ctime>
 
 #include "rules/pgn.h"
+#include "state/difficulty_names.h"
+#include "state/game_modes.h"
 
 namespace {
 
-const char* const kLevelNames[] = {"Easy", "Normal", "Hard"};
-
 std::string computerName(int level) {
-    if (level < 1 || level > 3) level = 1;
-    return std::string("Computer (") + kLevelNames[level - 1] + ")";
+    if (level < 1 || level > difficultyNames::kLevels) level = 1;
+    return std::string("Computer (") + difficultyNames::kNames[level - 1] + ")";
 }
 
 }  // namespace
@@ -32,7 +32,7 @@ std::string pgnToday() {
 
 std::string pgnOfMoves(const FenPosition& start, const std::string& startFen,
                        const std::vector<Move>& moves, const GameRecordInfo& info) {
-    bool computer = info.gameMode == 3;
+    bool computer = info.gameMode == gameModes::kAgainstComputer;
     std::string team1Name = computer ? "Player" : "Player 1";
     std::string team2Name = computer ? computerName(info.level) : "Player 2";
     std::vector<PgnTag> tags = {

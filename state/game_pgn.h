@@ -5,12 +5,13 @@
 #include <vector>
 
 #include "rules/san.h"
+#include "state/game_modes.h"
 #include "state/move_undo.h"
 
 // What the records alone do not tell.
 struct GameRecordInfo {
-    int gameMode = 2;           // 2 two players, 3 against the computer
-    int level = 1;              // 1..3, against the computer
+    int gameMode = gameModes::kTwoPlayers;
+    int level = 1;              // 1..5, against the computer
     bool humanColor = true;     // Team 1 shown in white
     int timeLimitMinutes = -1;  // negative: no limit
     std::string date;           // "YYYY.MM.DD"; empty for "????.??.??"
