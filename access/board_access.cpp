@@ -8,6 +8,7 @@
 #include "play/board_geometry.h"
 #include "play/playing_scene.h"
 #include "state/game_data.h"
+#include "state/game_modes.h"
 
 namespace boardAccess {
 
@@ -37,7 +38,8 @@ std::string whyNoMoveNow(const PlayingScene& screen) {
     if (!boardReachable(screen)) return "Close the popup first";
     if (!screen.getPlayerMayAct()) {
         bool computerToMove =
-            GameData::getInstance()->getGameMode() == 3 && GameData::getInstance()->getTurn();
+            GameData::getInstance()->getGameMode() == gameModes::kAgainstComputer &&
+            GameData::getInstance()->getTurn();
         return computerToMove ? "Wait: the computer is to move" : "Wait: a move is being shown";
     }
     return "";

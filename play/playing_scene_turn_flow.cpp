@@ -12,6 +12,7 @@
 #include "rules/attacks.h"
 #include "services/audio.h"
 #include "state/game_data.h"
+#include "state/game_modes.h"
 #include "state/game_pgn.h"
 
 namespace {
@@ -120,7 +121,7 @@ void PlayingScene::waringActions(engine::Node* king) {
 void PlayingScene::safeActions(engine::Node* king) {
     king->stopActionByTag(kTagCheckWarning);
     float resting = 0;
-    if (gameData_->getGameMode() != 3) {
+    if (gameData_->getGameMode() != gameModes::kAgainstComputer) {
         ChessMan* man = static_cast<ChessMan*>(king);
         resting = isTeam_1(man->getValue()) ? 0 : -180;
     }
@@ -150,7 +151,7 @@ void PlayingScene::GameOver(const std::string& message, const int& winner,
     pageList_->scrollToItem(0, engine::Vec2(0, 0), engine::Vec2(0, 0), kPageScrollSeconds);
 
     Audio* audio = Audio::getInstance();
-    if (gameData_->getGameMode() == 3) {
+    if (gameData_->getGameMode() == gameModes::kAgainstComputer) {
         if (winner == kWinnerTeam1) {
             audio->playEffect(assets::sounds::kWin);
             gameData_->updateTotalMatchsWon_AIMode();
@@ -170,7 +171,8 @@ void PlayingScene::winActions(const int& winner) {
     // Less motion: the result page alone tells the winner.
     if (engine::prefersReducedMotion()) return;
     float height = kJumpHeight * verticalScale_;
-    if (gameData_->getGameMode() == 2 && winner == kWinnerTeam2) height = -height;
+    if (gameData_->getGameMode() == gameModes::kTwoPlayers && winner == kWinnerTeam2)
+        height = -height;
 
     engine::TimedAction* jump =
         engine::act::jumpBy(kHopSeconds, engine::Vec2(0, 0), height, kJumpsPerHop);

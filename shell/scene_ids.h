@@ -2,11 +2,13 @@
 // game mode that GameData keeps.
 #pragma once
 
+#include "state/game_modes.h"
+
 namespace sceneIds {
 
 inline constexpr int kMainMenu = 1;
-inline constexpr int kTwoPlayers = 2;
-inline constexpr int kAgainstComputer = 3;
+inline constexpr int kTwoPlayers = gameModes::kTwoPlayers;
+inline constexpr int kAgainstComputer = gameModes::kAgainstComputer;
 inline constexpr int kSetup = 5;
 
 }  // namespace sceneIds

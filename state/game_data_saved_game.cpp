@@ -18,7 +18,6 @@ const char* const kKeySaveTurn = "SAVE_TURN";
 const char* const kKeySaveTime1 = "SAVE_TIME_1";
 const char* const kKeySaveTime2 = "SAVE_TIME_2";
 
-const int kComputerGameMode = 3;
 const int kTextOffset = 33;
 // A pawn that became a rook, knight or bishop is written as this plus the code of its new piece
 // (42..44, 62..64), values no piece code takes; a queen promotion keeps the pawn's code, so
@@ -140,7 +139,7 @@ void GameData::rebuildGameHistoryState() {
 }
 
 std::string GameData::savedGameKey(const char* key) const {
-    return gameMode_ == kComputerGameMode ? std::string(key) + "_AI" : std::string(key);
+    return gameMode_ == gameModes::kAgainstComputer ? std::string(key) + "_AI" : std::string(key);
 }
 
 void GameData::saveGame() {

@@ -23,6 +23,7 @@
 #include "play/board_geometry.h"
 #include "play/playing_scene.h"
 #include "state/game_data.h"
+#include "state/game_modes.h"
 
 namespace {
 
@@ -69,8 +70,9 @@ std::string screenName() {
     if (holds<SettingsPopup>(scene)) return "Settings";
     if (holds<ContinuePopup>(scene)) return "Continue your previous game?";
     if (PlayingScene* play = boardAccess::runningPlayScreen()) {
-        std::string mode =
-            GameData::getInstance()->getGameMode() == 3 ? "Against the computer" : "Two players";
+        std::string mode = GameData::getInstance()->getGameMode() == gameModes::kAgainstComputer
+                               ? "Against the computer"
+                               : "Two players";
         return play->getGameRunning() ? mode : mode + ", game over";
     }
     if (holds<SetupScene>(scene)) return "Game setup";

@@ -61,7 +61,7 @@ class PlayBench {
     AIPlayingScene* open(const std::string& moves, int level) {
         engine::PersistentStore::shared().setInt("KEY_GAMEDATA_DIFFICUTY", level);
         GameData* game = GameData::getInstance();
-        game->setGameMode(3);
+        game->setGameMode(gameModes::kAgainstComputer);
         game->init();
         std::istringstream in(moves);
         std::string text;

@@ -38,7 +38,7 @@ class ScreenBench {
         host_ = std::make_unique<engine::HeadlessHost>(width, height);
         registerGameScenes();
         LoadingScene::create(screen == kMenu ? 1 : 2)->preloadData();
-        GameData::getInstance()->setGameMode(2);
+        GameData::getInstance()->setGameMode(gameModes::kTwoPlayers);
         SceneHandler::getInstance()->runSceneWithID(screen == kMenu ? 1 : 2);
         host_->advanceFrames(2);
         if (screen == kMenu) return;

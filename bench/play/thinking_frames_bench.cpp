@@ -82,7 +82,7 @@ class Bench {
     AIPlayingScene* open() {
         engine::PersistentStore::shared().setInt("KEY_GAMEDATA_DIFFICUTY", MASTER_LEVEL);
         GameData* game = GameData::getInstance();
-        game->setGameMode(3);
+        game->setGameMode(gameModes::kAgainstComputer);
         game->init();
         for (const char* text : kMoves) {
             int from = (text[1] - '1') * 8 + (text[0] - 'A'),

@@ -74,7 +74,7 @@ TEST_F(ControlsTest, EveryScreenOffersItsButtonsInReadingOrder) {
 }
 
 TEST_F(ControlsTest, SlidersStepThroughTheirSnappedPositions) {
-    game()->setGameMode(3);
+    game()->setGameMode(gameModes::kAgainstComputer);
     SceneHandler::getInstance()->runSceneWithID(5);
     host_->advanceFrames(1);
     auto* time = dynamic_cast<engine::Slider*>(named("Time Limit"));

@@ -68,7 +68,7 @@ bool playRandomMoves(GameData* game, std::mt19937& random, int plies) {
         game->setHighlightLastMove(random() % 2 == 0);
         store.setInt(kFlushCounter, ++flushes);
         game->saveSettings();
-        if (game->getGameMode() == 3 && random() % 3 == 0) {
+        if (game->getGameMode() == gameModes::kAgainstComputer && random() % 3 == 0) {
             store.setInt(kFlushCounter, ++flushes);
             game->updateTotalMatchsPlayed_AIMode();
         }

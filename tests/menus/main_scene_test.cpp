@@ -122,9 +122,9 @@ TEST_F(MainMenuTest, AStoredGameThatCannotBeResumedIsNotOffered) {
         EXPECT_NE(findLayer<SetupScene>(), nullptr);
         ASSERT_EQ(logLines_.size(), 1u);
         EXPECT_EQ(logLines_[0], std::string("warning: saved game not resumed: ") + c.logged);
-        game()->setGameMode(2);
+        game()->setGameMode(gameModes::kTwoPlayers);
         EXPECT_FALSE(game()->checkGameSaved());
-        game()->setGameMode(3);
+        game()->setGameMode(gameModes::kAgainstComputer);
         EXPECT_TRUE(game()->checkGameSaved());
     }
 }

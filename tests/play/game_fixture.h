@@ -34,7 +34,7 @@ class GameTest : public PlayScreenTest {
     // The screen against the computer; its layer has no name of its own, so the fixture's
     // lookups get one here.
     void openComputerScreen() {
-        game()->setGameMode(3);
+        game()->setGameMode(gameModes::kAgainstComputer);
         SceneHandler::getInstance()->runSceneWithID(3);
         engine::Scene* scene = host_->getRunningScene();
         ASSERT_NE(scene, nullptr);

@@ -48,7 +48,7 @@ class PlayScreenTest : public ::testing::Test {
         registerGameScenes();
         LoadingScene* loading = LoadingScene::create(2);
         loading->preloadData();
-        GameData::getInstance()->setGameMode(2);
+        GameData::getInstance()->setGameMode(gameModes::kTwoPlayers);
     }
 
     void TearDown() override {
