@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "access/narrator.h"
 #include "app/scene_table.h"
 #include "engine/node.h"
 #include "engine/runtime.h"
@@ -14,11 +15,9 @@
 #include "shell/loading_scene.h"
 #include "shell/scene_handler.h"
 #include "shell/scene_ids.h"
-#if PASSANT_WITH_ACCESS
-#include "access/narrator.h"
+
 #ifndef __EMSCRIPTEN__
 #include "access/keyboard_play.h"
-#endif
 #endif
 
 PassantApplication::~PassantApplication() { kFrameworks::deleteAllPointerData(); }
@@ -36,12 +35,10 @@ engine::SurfaceAttributes PassantApplication::surfaceAttributes() const {
 
 bool PassantApplication::onLaunch() {
     registerGameScenes();
-#if PASSANT_WITH_ACCESS
     narrator::install();
 #ifndef __EMSCRIPTEN__
     // The page has its own keyboard layer over the canvas.
     keyboardPlay::install();
-#endif
 #endif
     std::string message;
     int startScene = startSceneFromArguments(arguments(), message);
@@ -63,7 +60,7 @@ void PassantApplication::onForeground() {
 
 void PassantApplication::onDestroy() {
     gameInterruption::saveRunningGame();
-#if PASSANT_WITH_ACCESS && !defined(__EMSCRIPTEN__)
+#ifndef __EMSCRIPTEN__
     keyboardPlay::remove();
 #endif
 }
