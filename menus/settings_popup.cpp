@@ -63,11 +63,20 @@ bool SettingsPopup::init() {
 }
 
 SettingsPopup::~SettingsPopup() {
-    for (Selector* hook : {legalMovesHook_, lastMoveHook_, coordinatesHook_, themesHook_,
-                           notationHook_, copyGameHook_}) {
+    for (Selector* hook : toggleHooks_) {
+        if (hook != nullptr) hook->release();
+    }
+    for (Selector* hook : {themesHook_, copyGameHook_}) {
         if (hook != nullptr) hook->release();
     }
     selectedMarker_.reset();
+}
+
+int SettingsPopup::toggleTag(settingsToggles::Toggle toggle) {
+    constexpr int kFirstTags[] = {kTagLegalMoves, kTagLastMove,        kTagCoordinates,
+                                  kTagSound,      kTagChoosePromotion, kTagStandardNotation};
+    constexpr int kFirstCount = sizeof(kFirstTags) / sizeof(kFirstTags[0]);
+    return toggle < kFirstCount ? kFirstTags[toggle] : kTagLaterToggles + (toggle - kFirstCount);
 }
 
 void SettingsPopup::onExit() {
@@ -77,38 +86,38 @@ void SettingsPopup::onExit() {
     GameData::getInstance()->saveSettings();
 }
 
+namespace {
+
+void replaceHook(Selector*& field, Selector* hook) {
+    if (field != nullptr && field != hook) field->release();
+    field = hook;
+}
+
+}  // namespace
+
 void SettingsPopup::setCallback(Selector* legalMoves, Selector* lastMove, Selector* coordinates,
                                 Selector* themes) {
-    auto replace = [](Selector*& field, Selector* hook) {
-        if (field != nullptr && field != hook) field->release();
-        field = hook;
-    };
-    replace(legalMovesHook_, legalMoves);
-    replace(lastMoveHook_, lastMove);
-    replace(coordinatesHook_, coordinates);
-    replace(themesHook_, themes);
+    setToggleHook(settingsToggles::kLegalMoves, legalMoves);
+    setToggleHook(settingsToggles::kLastMove, lastMove);
+    setToggleHook(settingsToggles::kCoordinates, coordinates);
+    replaceHook(themesHook_, themes);
 }
 
 void SettingsPopup::setGameCallback(Selector* notation, Selector* copyGame) {
-    auto replace = [](Selector*& field, Selector* hook) {
-        if (field != nullptr && field != hook) field->release();
-        field = hook;
-    };
-    replace(notationHook_, notation);
+    setToggleHook(settingsToggles::kStandardNotation, notation);
     bool drawn = copyGameHook_ != nullptr;
-    replace(copyGameHook_, copyGame);
+    replaceHook(copyGameHook_, copyGame);
     if (copyGameHook_ != nullptr && !drawn) drawCopyGame();
+}
+
+void SettingsPopup::setToggleHook(settingsToggles::Toggle toggle, Selector* hook) {
+    replaceHook(toggleHooks_[toggle], hook);
 }
 
 void SettingsPopup::drawAll() {
     drawBG();
     drawBackButton();
-    drawHighlightLastMove();
-    drawHighlightLegalMoves();
-    drawCoordinates();
-    drawSound();
-    drawChoosePromotion();
-    drawStandardNotation();
+    drawToggles();
     drawThemes();
     drawControlButtons();
 }
@@ -128,35 +137,16 @@ void SettingsPopup::drawBackButton() {
     addChild(back, 4);
 }
 
-void SettingsPopup::drawHighlightLastMove() {
-    drawToggle(kToggleCaptions[kRowLastMove], rowY(kRowLastMove), kTagLastMove,
-               GameData::getInstance()->getHighlightLastMove());
+void SettingsPopup::drawToggles() {
+    for (const settingsToggles::Row& row : settingsToggles::kRows) drawToggle(row.toggle);
 }
 
-void SettingsPopup::drawHighlightLegalMoves() {
-    drawToggle(kToggleCaptions[kRowLegalMoves], rowY(kRowLegalMoves), kTagLegalMoves,
-               GameData::getInstance()->getHighlightLegalMoves());
-}
-
-void SettingsPopup::drawCoordinates() {
-    drawToggle(kToggleCaptions[kRowCoordinates], rowY(kRowCoordinates), kTagCoordinates,
-               GameData::getInstance()->getCoordinates());
-}
-
-void SettingsPopup::drawSound() {
-    drawToggle(kToggleCaptions[kRowSound], rowY(kRowSound), kTagSound,
-               Audio::getInstance()->getAudioEffectStatus());
-}
-
-void SettingsPopup::drawChoosePromotion() {
-    drawToggle(kToggleCaptions[kRowChoosePromotion], rowY(kRowChoosePromotion), kTagChoosePromotion,
-               GameData::getInstance()->getChoosePromotion());
-}
-
-void SettingsPopup::drawStandardNotation() {
-    drawToggle(kToggleCaptions[kRowStandardNotation], rowY(kRowStandardNotation),
-               kTagStandardNotation, GameData::getInstance()->getStandardNotation());
-}
+void SettingsPopup::drawHighlightLastMove() { drawToggle(settingsToggles::kLastMove); }
+void SettingsPopup::drawHighlightLegalMoves() { drawToggle(settingsToggles::kLegalMoves); }
+void SettingsPopup::drawCoordinates() { drawToggle(settingsToggles::kCoordinates); }
+void SettingsPopup::drawSound() { drawToggle(settingsToggles::kSound); }
+void SettingsPopup::drawChoosePromotion() { drawToggle(settingsToggles::kChoosePromotion); }
+void SettingsPopup::drawStandardNotation() { drawToggle(settingsToggles::kStandardNotation); }
 
 void SettingsPopup::drawCopyGame() {
     const float h = engine::runtime().getVisibleSize().height;
@@ -244,27 +234,15 @@ void SettingsPopup::buttonTouchEventListener(engine::Node* sender, engine::Widge
         onThemeCallback(sender);
         return;
     }
+    for (const settingsToggles::Row& row : settingsToggles::kRows) {
+        if (tag == toggleTag(row.toggle)) {
+            onToggleCallback(sender, row.toggle);
+            return;
+        }
+    }
     switch (tag) {
         case kTagBack:
             onBackCallback(sender);
-            break;
-        case kTagLegalMoves:
-            onHighlightLegalMovesCallback(sender);
-            break;
-        case kTagLastMove:
-            onHighlightLastMoveCallback(sender);
-            break;
-        case kTagCoordinates:
-            onCoordinatesCallback(sender);
-            break;
-        case kTagSound:
-            onSoundCallback(sender);
-            break;
-        case kTagChoosePromotion:
-            onChoosePromotionCallback(sender);
-            break;
-        case kTagStandardNotation:
-            onStandardNotationCallback(sender);
             break;
         case kTagCopyGame:
             onCopyGameCallback(sender);
@@ -302,48 +280,54 @@ void runHook(Selector* hook) {
     if (hook != nullptr) hook->excuteCallbackFunc();
 }
 
-// The toggle steps of a GameData setting: invert and store it, show the new look, run the hook.
-void toggleSetting(engine::Node* button, bool (GameData::*get)() const, void (GameData::*set)(bool),
-                   Selector* hook) {
+bool toggleValue(settingsToggles::Toggle toggle) {
+    if (settingsToggles::rowOf(toggle).keeper == settingsToggles::Keeper::Audio)
+        return Audio::getInstance()->getAudioEffectStatus();
+    return GameData::getInstance()->getToggle(toggle);
+}
+
+// The audio service stores its switch at once; GameData's are stored as the popup closes.
+void flipToggle(settingsToggles::Toggle toggle) {
+    if (settingsToggles::rowOf(toggle).keeper == settingsToggles::Keeper::Audio) {
+        Audio::getInstance()->changeAudioEffectStatus();
+        return;
+    }
     GameData* gameData = GameData::getInstance();
-    const bool on = !(gameData->*get)();
-    (gameData->*set)(on);
-    showToggle(button, on);
-    runHook(hook);
+    gameData->setToggle(toggle, !gameData->getToggle(toggle));
 }
 
 }  // namespace
 
+void SettingsPopup::onToggleCallback(engine::Node* button, settingsToggles::Toggle toggle) {
+    flipToggle(toggle);
+    showToggle(button, toggleValue(toggle));
+    runHook(toggleHooks_[toggle]);
+}
+
 void SettingsPopup::onHighlightLegalMovesCallback(engine::Node* button) {
-    toggleSetting(button, &GameData::getHighlightLegalMoves, &GameData::setHighlightLegalMoves,
-                  legalMovesHook_);
+    onToggleCallback(button, settingsToggles::kLegalMoves);
 }
 
 void SettingsPopup::onHighlightLastMoveCallback(engine::Node* button) {
-    toggleSetting(button, &GameData::getHighlightLastMove, &GameData::setHighlightLastMove,
-                  lastMoveHook_);
+    onToggleCallback(button, settingsToggles::kLastMove);
 }
 
 void SettingsPopup::onCoordinatesCallback(engine::Node* button) {
-    toggleSetting(button, &GameData::getCoordinates, &GameData::setCoordinates, coordinatesHook_);
+    onToggleCallback(button, settingsToggles::kCoordinates);
 }
 
 void SettingsPopup::onChoosePromotionCallback(engine::Node* button) {
-    toggleSetting(button, &GameData::getChoosePromotion, &GameData::setChoosePromotion, nullptr);
+    onToggleCallback(button, settingsToggles::kChoosePromotion);
 }
 
 void SettingsPopup::onStandardNotationCallback(engine::Node* button) {
-    toggleSetting(button, &GameData::getStandardNotation, &GameData::setStandardNotation,
-                  notationHook_);
+    onToggleCallback(button, settingsToggles::kStandardNotation);
 }
 
 void SettingsPopup::onCopyGameCallback(engine::Node*) { runHook(copyGameHook_); }
 
 void SettingsPopup::onSoundCallback(engine::Node* button) {
-    Audio* audio = Audio::getInstance();
-    const bool on = !audio->getAudioEffectStatus();
-    audio->changeAudioEffectStatus();
-    showToggle(button, on);
+    onToggleCallback(button, settingsToggles::kSound);
 }
 
 void SettingsPopup::onThemeCallback(engine::Node* button) {
@@ -374,20 +358,24 @@ void SettingsPopup::onRightCallback(engine::Node*) {
     scrollStrip(stripPercentage_, kPageScrollSeconds);
 }
 
-void SettingsPopup::drawToggle(const char* caption, float height, int tag, bool on) {
+void SettingsPopup::drawToggle(settingsToggles::Toggle toggle) {
     const float h = engine::runtime().getVisibleSize().height;
+    const char* caption = settingsToggles::rowOf(toggle).caption;
+    const float height = rowY(toggle, settingsToggles::kCount);
+    const int tag = toggleTag(toggle);
+    const bool on = toggleValue(toggle);
     drawCaption(caption, height);
 
-    engine::Button* toggle = engine::Button::create(
+    engine::Button* button = engine::Button::create(
         assets::frames::kSwitchOn, assets::frames::kSwitchOff, assets::frames::kSwitchOff);
-    toggle->setAnchorPoint(engine::Vec2(1, 0.5f));
-    toggle->setPosition(kToggleX, kToggleDrop * height * h);
-    toggle->setTag(tag);
-    toggle->accessible().name = caption;
-    toggle->accessible().role = engine::AccessibleRole::Switch;
-    showToggle(toggle, on);
-    listenTo(toggle);
-    addChild(toggle, 4);
+    button->setAnchorPoint(engine::Vec2(1, 0.5f));
+    button->setPosition(kToggleX, kToggleDrop * height * h);
+    button->setTag(tag);
+    button->accessible().name = caption;
+    button->accessible().role = engine::AccessibleRole::Switch;
+    showToggle(button, on);
+    listenTo(button);
+    addChild(button, 4);
 }
 
 void SettingsPopup::drawCaption(const char* caption, float height) {

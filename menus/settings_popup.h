@@ -1,15 +1,16 @@
-// The settings popup: six on/off toggles (legal-move highlight, last-move highlight, coordinates,
-// sounds, choosing the promotion piece, standard notation), a scrolling strip of the eleven themes
-// with previous and next buttons, and a back button. Changes apply at once; the game settings are
-// stored when it closes. A screen that must follow the changes hands it four hooks with
-// setCallback; the play screen adds its notation hook and a "Copy game" button with
-// setGameCallback.
+// The settings popup: a row for each on/off toggle of state/settings_toggles.h (legal-move
+// highlight, last-move highlight, coordinates, sounds, choosing the promotion piece, standard
+// notation), a scrolling strip of the eleven themes with previous and next buttons, and a back
+// button. Changes apply at once; the game settings are stored when it closes. A screen that must
+// follow a toggle hands it a hook with setToggleHook (setCallback gives the menus' four at once);
+// the play screen adds its notation hook and a "Copy game" button with setGameCallback.
 #pragma once
 
 #include "engine/counted.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
 #include "engine/widgets.h"
+#include "state/settings_toggles.h"
 
 class Selector;
 
@@ -31,6 +32,11 @@ class SettingsPopup : public engine::Layer {
     static constexpr int kTagChoosePromotion = 23;
     static constexpr int kTagStandardNotation = 24;
     static constexpr int kTagCopyGame = 25;
+    // Toggles after the first six take the tags from here on.
+    static constexpr int kTagLaterToggles = 26;
+
+    // The tag of a toggle's button.
+    static int toggleTag(settingsToggles::Toggle toggle);
 
     static SettingsPopup* createPopup();
 
@@ -44,10 +50,14 @@ class SettingsPopup : public engine::Layer {
     // The play screen's hooks, owned as those of setCallback: the history follows the notation
     // toggle, and copyGame, when set, puts a "Copy game" button at the bottom that runs it.
     void setGameCallback(Selector* notation, Selector* copyGame);
+    // What runs after a toggle changed, owned as those of setCallback; null for none.
+    void setToggleHook(settingsToggles::Toggle toggle, Selector* hook);
 
     void drawAll();
     void drawBG();
     void drawBackButton();
+    // Every toggle's row, top to bottom.
+    void drawToggles();
     void drawHighlightLastMove();
     void drawHighlightLegalMoves();
     void drawCoordinates();
@@ -67,6 +77,8 @@ class SettingsPopup : public engine::Layer {
     // The screen needs no hook: a pawn reaching the last row reads the setting then.
     void onChoosePromotionCallback(engine::Node* button);
     void onStandardNotationCallback(engine::Node* button);
+    // The toggle steps: invert and keep the value, show the new look, run the toggle's hook.
+    void onToggleCallback(engine::Node* button, settingsToggles::Toggle toggle);
     void onCopyGameCallback(engine::Node* button);
     void onThemeCallback(engine::Node* button);
     void onLeftCallback(engine::Node* button);
@@ -80,7 +92,7 @@ class SettingsPopup : public engine::Layer {
     ~SettingsPopup() override;
 
   private:
-    void drawToggle(const char* caption, float height, int tag, bool on);
+    void drawToggle(settingsToggles::Toggle toggle);
     void drawCaption(const char* caption, float height);
     void listenTo(engine::Widget* widget);
     void scrollStrip(double percent, float seconds);
@@ -89,10 +101,7 @@ class SettingsPopup : public engine::Layer {
     int stripPercentage_ = 0;
     engine::ScrollView* themeStrip_ = nullptr;
     engine::Keep<engine::Sprite> selectedMarker_;
-    Selector* legalMovesHook_ = nullptr;
-    Selector* lastMoveHook_ = nullptr;
-    Selector* coordinatesHook_ = nullptr;
+    Selector* toggleHooks_[settingsToggles::kCount] = {};
     Selector* themesHook_ = nullptr;
-    Selector* notationHook_ = nullptr;
     Selector* copyGameHook_ = nullptr;
 };

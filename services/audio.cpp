@@ -2,10 +2,11 @@
 
 #include "engine/persistent_store.h"
 #include "engine/sound_player.h"
+#include "state/settings_toggles.h"
 
 namespace {
 
-const char* const kKeyAudio = "___KEY_AUDIO";
+const char* const kKeyAudio = settingsToggles::rowOf(settingsToggles::kSound).storeKey;
 const char* const kKeyMusic = "___KEY_MUSIC";
 
 float volumeFor(bool on) { return on ? 1.0f : 0.0f; }
@@ -27,7 +28,8 @@ Audio::~Audio() = default;
 
 void Audio::prepareStatus() {
     engine::PersistentStore& store = engine::PersistentStore::shared();
-    effectsOn_ = store.getBool(kKeyAudio, true);
+    effectsOn_ =
+        store.getBool(kKeyAudio, settingsToggles::rowOf(settingsToggles::kSound).defaultOn);
     soundPlayer_->setEffectsVolume(volumeFor(effectsOn_));
     musicOn_ = store.getBool(kKeyMusic, true);
     soundPlayer_->setMusicVolume(volumeFor(musicOn_));

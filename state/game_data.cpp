@@ -11,12 +11,7 @@
 
 namespace {
 
-const char* const kKeyHighlightLegalMoves = "KEY_HIGHLIGHT_LEGAL_MOVES";
-const char* const kKeyHighlightLastMove = "KEY_HIGHLIGHT_LAST_MOVE";
-const char* const kKeyCoordinates = "KEY_COORDINATES";
 const char* const kKeyTheme = "KEY_THEME";
-const char* const kKeyChoosePromotion = "KEY_CHOOSE_PROMOTION";
-const char* const kKeyStandardNotation = "KEY_STANDARD_NOTATION";
 
 const int kDefaultLevel = 1;
 const int kDefaultTheme = 7;
@@ -24,7 +19,10 @@ const int kNoTimeLimit = -1;
 
 }  // namespace
 
-GameData::GameData() = default;
+GameData::GameData() {
+    for (const settingsToggles::Row& row : settingsToggles::kRows)
+        toggles_[row.toggle] = row.defaultOn;
+}
 
 GameData::~GameData() {
     deleteData();
@@ -57,20 +55,20 @@ bool GameData::getTurn() const { return turn_; }
 void GameData::setTurn(bool turn) { turn_ = turn; }
 bool GameData::getHumanColor() const { return humanColor_; }
 void GameData::setHumanColor(bool humanColor) { humanColor_ = humanColor; }
-bool GameData::getHighlightLegalMoves() const { return highlightLegalMoves_; }
-void GameData::setHighlightLegalMoves(bool on) { highlightLegalMoves_ = on; }
-bool GameData::getHighlightLastMove() const { return highlightLastMove_; }
-void GameData::setHighlightLastMove(bool on) { highlightLastMove_ = on; }
-bool GameData::getCoordinates() const { return coordinates_; }
-void GameData::setCoordinates(bool on) { coordinates_ = on; }
+bool GameData::getHighlightLegalMoves() const { return getToggle(settingsToggles::kLegalMoves); }
+void GameData::setHighlightLegalMoves(bool on) { setToggle(settingsToggles::kLegalMoves, on); }
+bool GameData::getHighlightLastMove() const { return getToggle(settingsToggles::kLastMove); }
+void GameData::setHighlightLastMove(bool on) { setToggle(settingsToggles::kLastMove, on); }
+bool GameData::getCoordinates() const { return getToggle(settingsToggles::kCoordinates); }
+void GameData::setCoordinates(bool on) { setToggle(settingsToggles::kCoordinates, on); }
 engine::Node* GameData::getmpPlayingScene() const { return mpPlayingScene_; }
 void GameData::setmpPlayingScene(engine::Node* scene) { mpPlayingScene_ = scene; }
 int GameData::getGameMode() const { return gameMode_; }
 void GameData::setGameMode(int mode) { gameMode_ = mode; }
-bool GameData::getChoosePromotion() const { return choosePromotion_; }
-void GameData::setChoosePromotion(bool on) { choosePromotion_ = on; }
-bool GameData::getStandardNotation() const { return standardNotation_; }
-void GameData::setStandardNotation(bool on) { standardNotation_ = on; }
+bool GameData::getChoosePromotion() const { return getToggle(settingsToggles::kChoosePromotion); }
+void GameData::setChoosePromotion(bool on) { setToggle(settingsToggles::kChoosePromotion, on); }
+bool GameData::getStandardNotation() const { return getToggle(settingsToggles::kStandardNotation); }
+void GameData::setStandardNotation(bool on) { setToggle(settingsToggles::kStandardNotation, on); }
 
 void GameData::init() {
     if (chessBroad_ != nullptr) deleteData();
@@ -89,11 +87,10 @@ void GameData::init() {
     level_ = store.getInt(newGameKeys::kDifficulty, kDefaultLevel);
     if (level_ < 1 || level_ > HIGHEST_LEVEL) level_ = kDefaultLevel;
     humanColor_ = store.getBool(newGameKeys::kColor, true);
-    highlightLegalMoves_ = store.getBool(kKeyHighlightLegalMoves, true);
-    highlightLastMove_ = store.getBool(kKeyHighlightLastMove, true);
-    coordinates_ = store.getBool(kKeyCoordinates, true);
-    choosePromotion_ = store.getBool(kKeyChoosePromotion, false);
-    standardNotation_ = store.getBool(kKeyStandardNotation, false);
+    for (const settingsToggles::Row& row : settingsToggles::kRows) {
+        if (row.keeper == settingsToggles::Keeper::GameData)
+            toggles_[row.toggle] = store.getBool(row.storeKey, row.defaultOn);
+    }
     themeIndex_ = store.getInt(kKeyTheme, kDefaultTheme);
     if (themeIndex_ < 1 || themeIndex_ > 11) themeIndex_ = kDefaultTheme;
 
@@ -128,11 +125,10 @@ void GameData::saveSettings() {
     engine::PersistentStore& store = engine::PersistentStore::shared();
     store.setInt(newGameKeys::kDifficulty, level_);
     store.setBool(newGameKeys::kColor, humanColor_);
-    store.setBool(kKeyHighlightLegalMoves, highlightLegalMoves_);
-    store.setBool(kKeyHighlightLastMove, highlightLastMove_);
-    store.setBool(kKeyCoordinates, coordinates_);
     store.setInt(kKeyTheme, themeIndex_);
-    store.setBool(kKeyChoosePromotion, choosePromotion_);
-    store.setBool(kKeyStandardNotation, standardNotation_);
+    for (const settingsToggles::Row& row : settingsToggles::kRows) {
+        if (row.keeper == settingsToggles::Keeper::GameData)
+            store.setBool(row.storeKey, toggles_[row.toggle]);
+    }
     store.flush();
 }

@@ -7,7 +7,9 @@
 #include "rules/board.h"
 #include "rules/deep/search.h"
 #include "rules/draws.h"
+#include "state/game_modes.h"
 #include "state/move_undo.h"
+#include "state/settings_toggles.h"
 #include "state/singleton_with_reference_counting.h"
 
 namespace engine {
@@ -53,14 +55,15 @@ class GameData : public SingletonWithReferenceCounting<GameData> {
     virtual void setHighlightLastMove(bool on);
     virtual bool getCoordinates() const;
     virtual void setCoordinates(bool on);
+    // Any toggle GameData keeps (settingsToggles::Keeper::GameData), by its row.
+    bool getToggle(settingsToggles::Toggle toggle) const { return toggles_[toggle]; }
+    void setToggle(settingsToggles::Toggle toggle, bool on) { toggles_[toggle] = on; }
     virtual engine::Node* getmpPlayingScene() const;
     virtual void setmpPlayingScene(engine::Node* scene);
     virtual int getGameMode() const;
     virtual void setGameMode(int mode);
-    // A person's pawn on the last row asks which piece it becomes (else it becomes a queen).
     virtual bool getChoosePromotion() const;
     virtual void setChoosePromotion(bool on);
-    // The history is written in standard algebraic notation ("Nxf7+") instead of "G5xF7".
     virtual bool getStandardNotation() const;
     virtual void setStandardNotation(bool on);
 
@@ -149,12 +152,8 @@ class GameData : public SingletonWithReferenceCounting<GameData> {
     int timeLimit_ = -1;
     bool turn_ = false;
     bool humanColor_ = true;
-    bool highlightLegalMoves_ = true;
-    bool highlightLastMove_ = true;
-    bool coordinates_ = true;
     engine::Node* mpPlayingScene_ = nullptr;
-    int gameMode_ = 2;
-    bool choosePromotion_ = false;
-    bool standardNotation_ = false;
+    int gameMode_ = gameModes::kTwoPlayers;
+    bool toggles_[settingsToggles::kCount] = {};
     std::vector<PlayedPosition> playedPositions_;
 };

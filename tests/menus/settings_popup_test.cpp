@@ -1,5 +1,8 @@
 #include "menus/settings_popup.h"
 
+#include <set>
+
+#include "assets/settings_layout.h"
 #include "engine/atlas_cache.h"
 #include "menus/selector.h"
 #include "menus_fixture.h"
@@ -304,6 +307,45 @@ TEST_F(SettingsTest, ReplacingTheScreenUnderItStoresTheSettingsToo) {
     engine::PersistentStore::reopenShared();
     EXPECT_FALSE(store().getBool("KEY_HIGHLIGHT_LAST_MOVE", true));
     EXPECT_EQ(store().getInt("KEY_THEME", 0), 2);
+}
+
+// A popup with more toggles than today's six keeps them evenly spaced above the themes; up to six
+// they stand where they always stood.
+TEST(SettingsRows, AnyNumberOfRowsFitsAboveTheThemes) {
+    namespace layout = assets::settingsLayout;
+    const float today[] = {0.8f, 0.722f, 0.644f, 0.566f, 0.488f, 0.41f};
+    for (int rows = 1; rows <= 12; ++rows) {
+        SCOPED_TRACE(rows);
+        EXPECT_FLOAT_EQ(layout::rowY(0, rows), layout::kFirstRowY);
+        EXPECT_GE(layout::rowY(rows - 1, rows), layout::kLowestRowY - 1e-4f);
+        EXPECT_GT(layout::rowY(rows - 1, rows), layout::kThemesCaptionY);
+        for (int row = 1; row < rows; ++row) {
+            EXPECT_NEAR(layout::rowY(row - 1, rows) - layout::rowY(row, rows),
+                        layout::rowStep(rows), 1e-5f);
+        }
+        if (rows <= 6) {
+            for (int row = 0; row < rows; ++row)
+                EXPECT_FLOAT_EQ(layout::rowY(row, rows), today[row]);
+        }
+    }
+}
+
+// Every toggle has a button of its own, and the buttons the page and the tests know keep their
+// tags.
+TEST(SettingsRows, EachToggleHasItsOwnTag) {
+    EXPECT_EQ(SettingsPopup::toggleTag(settingsToggles::kLegalMoves),
+              SettingsPopup::kTagLegalMoves);
+    EXPECT_EQ(SettingsPopup::toggleTag(settingsToggles::kSound), SettingsPopup::kTagSound);
+    EXPECT_EQ(SettingsPopup::toggleTag(settingsToggles::kStandardNotation),
+              SettingsPopup::kTagStandardNotation);
+    std::set<int> tags = {SettingsPopup::kTagBack, SettingsPopup::kTagPrevious,
+                          SettingsPopup::kTagNext, SettingsPopup::kTagCopyGame};
+    for (int tag = SettingsPopup::kTagFirstTheme; tag <= SettingsPopup::kTagLastTheme; ++tag)
+        tags.insert(tag);
+    for (const settingsToggles::Row& row : settingsToggles::kRows)
+        EXPECT_TRUE(tags.insert(SettingsPopup::toggleTag(row.toggle)).second) << row.caption;
+    EXPECT_EQ(SettingsPopup::toggleTag(static_cast<settingsToggles::Toggle>(6)),
+              SettingsPopup::kTagLaterToggles);
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include "pieces.h"
 #include "png_writer.h"
 #include "shapes.h"
+#include "state/difficulty_names.h"
+#include "state/settings_toggles.h"
 #include "widgets.h"
 
 namespace assetgen {
@@ -191,8 +193,8 @@ void menuScreens(const std::string& dir, float H) {
         s.text("Difficuty", 384, 0.35f * H, 0.5f, 1);
         s.put(f("radio_bar_long.png"), 384, 0.25f * H);
         s.put(f("radio_button.png"), 384 + L / 2, 0.25f * H);
-        const char* lv[] = {"Easy", "Normal", "Hard", "Expert", "Master"};
-        for (int i = 0; i < 5; ++i) s.text(lv[i], 384 - L / 2 + i * L / 4, 0.2f * H, 0.5f, 0.5f);
+        for (int i = 0; i < difficultyNames::kLevels; ++i)
+            s.text(difficultyNames::kNames[i], 384 - L / 2 + i * L / 4, 0.2f * H, 0.5f, 0.5f);
         s.put(f("back_button_normal.png"), 20, 0.02f * H, 0, 0);
         s.put(f("start_button_normal.png"), 384, 0.02f * H, 0.5f, 0);
         writePng(dir + "/setup.png", resize(s.img, s.img.width() / 2, s.img.height() / 2));
@@ -206,12 +208,11 @@ void menuScreens(const std::string& dir, float H) {
         s.put(f("back_button_pressed.png"), 20, 0.98f * H, 0, 1);
         // The popup as the menu opens it, at the default settings.
         namespace rows = assets::settingsLayout;
-        for (int i = 0; i < rows::kToggleCount; ++i) {
-            float y = rows::rowY(i) * H;
-            s.text(rows::kToggleCaptions[i], rows::kCaptionX, y, 0, rows::kCaptionScale);
-            bool on = i != rows::kRowChoosePromotion && i != rows::kRowStandardNotation;
-            s.put(f(on ? assets::frames::kSwitchOn : assets::frames::kSwitchOff), rows::kToggleX,
-                  rows::kToggleDrop * y, 1, 0.5f);
+        for (const settingsToggles::Row& row : settingsToggles::kRows) {
+            float y = rows::rowY(row.toggle, settingsToggles::kCount) * H;
+            s.text(row.caption, rows::kCaptionX, y, 0, rows::kCaptionScale);
+            s.put(f(row.defaultOn ? assets::frames::kSwitchOn : assets::frames::kSwitchOff),
+                  rows::kToggleX, rows::kToggleDrop * y, 1, 0.5f);
         }
         s.text("Themes", rows::kCaptionX, rows::kThemesCaptionY * H, 0, rows::kCaptionScale);
         const Image& first = f(assets::kThemes[0].selector);
