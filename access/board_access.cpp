@@ -8,7 +8,6 @@
 #include "play/board_geometry.h"
 #include "play/playing_scene.h"
 #include "state/game_data.h"
-#include "state/game_modes.h"
 
 namespace boardAccess {
 
@@ -37,9 +36,7 @@ std::string whyNoMoveNow(const PlayingScene& screen) {
     if (!screen.getGameRunning()) return "The game is over";
     if (!boardReachable(screen)) return "Close the popup first";
     if (!screen.getPlayerMayAct()) {
-        bool computerToMove =
-            GameData::getInstance()->getGameMode() == gameModes::kAgainstComputer &&
-            GameData::getInstance()->getTurn();
+        bool computerToMove = screen.computerPlays(GameData::getInstance()->getTurn());
         return computerToMove ? "Wait: the computer is to move" : "Wait: a move is being shown";
     }
     return "";

@@ -1,5 +1,6 @@
 #include "play/ai_playing_scene.h"
 
+#include "assets/resources.h"
 #include "engine/actions.h"
 #include "engine/scene.h"
 #include "play/shape_refit.h"
@@ -7,11 +8,13 @@
 #include "rules/castling.h"
 #include "rules/deep/levels.h"
 #include "rules/execute.h"
+#include "services/audio.h"
 #include "state/game_data.h"
 
 namespace {
 
 constexpr int kPersonWon = 0;
+constexpr int kComputerWon = 20;
 // A restored game in which the computer was to move: it moves once the board has been shown.
 constexpr float kRestoredTurnPause = 0.5f;
 
@@ -137,6 +140,15 @@ void AIPlayingScene::showComputerCastling(const Move* move) {
     excuteMoveImage(king, target);
     excuteCastlingRookImage(true, kingSide);
     addHistory(gameData_->getTurn(), king->getValue(), 0, from, to);
+}
+
+void AIPlayingScene::soundTheResult(int winner) {
+    if (winner == kPersonWon) {
+        Audio::getInstance()->playEffect(assets::sounds::kWin);
+        gameData_->updateTotalMatchsWon_AIMode();
+    } else if (winner == kComputerWon) {
+        Audio::getInstance()->playEffect(assets::sounds::kLose);
+    }
 }
 
 void AIPlayingScene::onUndoCallback(int /*count*/) {

@@ -18,6 +18,10 @@ class AIPlayingScene : public PlayingScene {
     void configImage() override;
     void delayTurn() override;
     void onUndoCallback(int count) override;
+    bool team2SitsAcross() const override { return false; }
+    bool computerPlays(bool team2) const override { return team2; }
+    // A win or a loss of the person's, and the win counted for the level.
+    void soundTheResult(int winner) override;
 
     void HumanTurn();
     void AITurn();

@@ -79,6 +79,13 @@ class PlayingScene : public engine::Layer {
     virtual void delayTurn();
     virtual void onUndoCallback(int count);
     virtual void onHintCallback();
+    // Who plays the game: two people face to face over the device (Team 2's pieces, its
+    // promotion picker and its celebration upside down), or a person against the computer,
+    // which plays Team 2 and sounds the result and counts it in the statistics its own way.
+    virtual bool team2SitsAcross() const { return true; }
+    virtual bool computerPlays(bool /*team2*/) const { return false; }
+    // The sound of a game that ended, winner kWinnerTeam1, kWinnerTeam2 or kNobody.
+    virtual void soundTheResult(int winner);
 
     // --- set-up (playing_scene.cpp)
     void prepareData();

@@ -18,7 +18,6 @@
 #include "services/audio.h"
 #include "services/k_frameworks.h"
 #include "state/game_data.h"
-#include "state/game_modes.h"
 #include "state/move_undo.h"
 
 namespace {
@@ -260,7 +259,7 @@ void PlayingScene::showPromotionPicker(ChessMan* piece, ChessMan* block) {
     promotionBlock_ = block;
     bool team2 = isTeam_2(piece->getValue());
     // Upside down for the player across the table, as that side's pieces are.
-    float rotation = team2 && gameData_->getGameMode() != gameModes::kAgainstComputer ? -180 : 0;
+    float rotation = team2 && team2SitsAcross() ? -180 : 0;
 
     promotionPicker_ = engine::Node::create();
     promotionPicker_->setName(kPromotionPickerName);

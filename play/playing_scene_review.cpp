@@ -14,7 +14,6 @@
 #include "services/services_bridge.h"
 #include "state/game_data.h"
 #include "state/game_history.h"
-#include "state/game_modes.h"
 #include "state/game_pgn.h"
 
 namespace {
@@ -180,7 +179,7 @@ void PlayingScene::drawReviewBoard() {
         }
     }
     // Pieces stand as they do on the live board: upside down for Team 2 of two players.
-    bool team2Turned = gameData_->getGameMode() != gameModes::kAgainstComputer;
+    bool team2Turned = team2SitsAcross();
     for (int index = 0; index < 64; ++index) {
         int8_t code = position.squares[index];
         if (code == 0) continue;

@@ -12,7 +12,6 @@
 #include "rules/attacks.h"
 #include "services/audio.h"
 #include "state/game_data.h"
-#include "state/game_modes.h"
 #include "state/game_pgn.h"
 
 namespace {
@@ -121,7 +120,7 @@ void PlayingScene::waringActions(engine::Node* king) {
 void PlayingScene::safeActions(engine::Node* king) {
     king->stopActionByTag(kTagCheckWarning);
     float resting = 0;
-    if (gameData_->getGameMode() != gameModes::kAgainstComputer) {
+    if (team2SitsAcross()) {
         ChessMan* man = static_cast<ChessMan*>(king);
         resting = isTeam_1(man->getValue()) ? 0 : -180;
     }
@@ -150,29 +149,23 @@ void PlayingScene::GameOver(const std::string& message, const int& winner,
     pageIndex_ = 0;
     pageList_->scrollToItem(0, engine::Vec2(0, 0), engine::Vec2(0, 0), kPageScrollSeconds);
 
-    Audio* audio = Audio::getInstance();
-    if (gameData_->getGameMode() == gameModes::kAgainstComputer) {
-        if (winner == kWinnerTeam1) {
-            audio->playEffect(assets::sounds::kWin);
-            gameData_->updateTotalMatchsWon_AIMode();
-        } else if (winner == kWinnerTeam2) {
-            audio->playEffect(assets::sounds::kLose);
-        }
-    } else if (winner == kWinnerTeam1 || winner == kWinnerTeam2) {
-        audio->playEffect(assets::sounds::kWin);
-    }
+    soundTheResult(winner);
     markTurn();
     markEndedButtons();
     winActions(winner);
     playObserver::get().gameEnded(*this, message, winner, reason);
 }
 
+void PlayingScene::soundTheResult(int winner) {
+    if (winner == kWinnerTeam1 || winner == kWinnerTeam2)
+        Audio::getInstance()->playEffect(assets::sounds::kWin);
+}
+
 void PlayingScene::winActions(const int& winner) {
     // Less motion: the result page alone tells the winner.
     if (engine::prefersReducedMotion()) return;
     float height = kJumpHeight * verticalScale_;
-    if (gameData_->getGameMode() == gameModes::kTwoPlayers && winner == kWinnerTeam2)
-        height = -height;
+    if (team2SitsAcross() && winner == kWinnerTeam2) height = -height;
 
     engine::TimedAction* jump =
         engine::act::jumpBy(kHopSeconds, engine::Vec2(0, 0), height, kJumpsPerHop);
