@@ -1,8 +1,5 @@
 #include "access/board_access.h"
 
-#include <cassert>
-
-#include "engine/access.h"
 #include "engine/runtime.h"
 #include "engine/scene.h"
 #include "play/board_geometry.h"
@@ -25,11 +22,6 @@ bool boardReachable(const PlayingScene& screen) {
         if (engine::runtime().touchTargetAt(p) != &screen) return false;
     }
     return true;
-}
-
-void tapSquare(int index) {
-    assert(index >= 0 && index < 64);
-    engine::tapAt(boardGeometry::squareCentre(index / 8, index % 8));
 }
 
 std::string whyNoMoveNow(const PlayingScene& screen) {

@@ -177,7 +177,7 @@ bool act() {
     if (f.onBoard) {
         PlayingScene* screen = boardAccess::runningPlayScreen();
         if (screen == nullptr || !boardAccess::boardReachable(*screen)) return false;
-        boardAccess::tapSquare(f.cursor);
+        screen->pressSquare(f.cursor);
         return true;
     }
     engine::Widget* control = f.control.get();

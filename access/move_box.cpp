@@ -149,9 +149,9 @@ std::string movesFrom(const PlayingScene& screen, const std::string& square) {
     return what + ": " + (to.empty() ? "no moves" : "moves to " + listOf(to));
 }
 
-// Taps from, then to, after ending any selection; a reason when the move cannot be made. A
+// Presses from, then to, after ending any selection; a reason when the move cannot be made. A
 // promotion piece (a kind, 0 for none) is the picker's choice; without one a promotion is left
-// to the picker when it is on, else the tap makes a queen.
+// to the picker when it is on, else the press makes a queen.
 std::string playMove(PlayingScene& screen, int from, int to, int promotion = 0) {
     std::string why = boardAccess::whyNoMoveNow(screen);
     if (!why.empty()) return why;
@@ -174,17 +174,13 @@ std::string playMove(PlayingScene& screen, int from, int to, int promotion = 0) 
         return "Only a pawn on the last rank promotes";
     narrator::QuietSelection quiet;
     screen.cancelSelection();
-    boardAccess::tapSquare(from);
+    screen.pressSquare(from);
     if (promotion == 0) {
-        boardAccess::tapSquare(to);
+        screen.pressSquare(to);
         return "";
     }
     // The chosen piece, as the picker would make it, whether the picker is on or not.
-    for (ChessMan* block : screen.getMoveBlocks()) {
-        if (block->getIndex() != to || screen.getSelectedPiece() == nullptr) continue;
-        screen.makePlayerMove(screen.getSelectedPiece(), block, promotion == QUEEN ? 0 : promotion);
-        return "";
-    }
+    screen.moveSelectedTo(to, promotion);
     return "";
 }
 
@@ -274,9 +270,7 @@ std::string answer(const std::string& line) {
     if (screen == nullptr) return "No game on the screen";
     if (screen->getPromotionPicker() != nullptr) {
         if (int kind = promotionKindOfLetter(lower.size() == 1 ? lower[0] : ' ')) {
-            for (ChessMan* choice : screen->getPromotionChoices())
-                if (pieceKind(choice->getValue()) == kind)
-                    boardAccess::tapSquare(choice->getIndex());
+            screen->choosePromotion(kind);
             return "";
         }
     }

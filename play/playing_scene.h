@@ -138,6 +138,14 @@ class PlayingScene : public engine::Layer {
     void clearChoiceBlock();
     // Ends a selection as a tap beside the board would (keyboard Escape).
     void cancelSelection();
+    // Input by square for keyboard and screen-reader play, each as a tap on the square would act:
+    // pick up the side to move's piece, make the move to a move block, choose from the picker.
+    void pressSquare(int index);
+    // The selected piece's move to square `to` with the given promotion kind (0 for a queen),
+    // without the picker; false when there is no such move block.
+    bool moveSelectedTo(int to, int promotion);
+    // The picker's piece of kind, as a tap on it; false when the picker does not show one.
+    bool choosePromotion(int kind);
     // promotion: the kind a pawn reaching the last row becomes (0 for a queen).
     void excuteMoveData(const int& from, const int& to, const int& promotion = 0);
     // A person's move from the selected piece to the tapped move block.
@@ -147,6 +155,16 @@ class PlayingScene : public engine::Layer {
     void showPromotionPicker(ChessMan* piece, ChessMan* block);
     ChessMan* promotionChoiced(engine::Vec2 position) const;
     void closePromotionPicker();
+    // What a tap met: the picker's choice, a move block, a piece of the side to move (each null
+    // when none), and runs the tap's steps on them.
+    struct TapTarget {
+        ChessMan* choice;
+        ChessMan* block;
+        ChessMan* piece;
+    };
+    TapTarget tapTargetAt(engine::Vec2 location) const;
+    TapTarget tapTargetOn(int index) const;
+    void tapOn(const TapTarget& target);
     void excuteMoveImage(ChessMan* piece, ChessMan* target);
     // The sound of a move just applied to the board, by anyone: check, capture or a plain move.
     void playMoveSound(const ChessMan* piece, const ChessMan* target);

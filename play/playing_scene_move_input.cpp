@@ -1,5 +1,6 @@
 // Picking up a piece, the move blocks, making a move and showing it.
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "assets/resources.h"
@@ -172,17 +173,40 @@ bool PlayingScene::keyPressed(const engine::KeyPress& press) {
     return true;
 }
 
-void PlayingScene::TouchEnded(engine::Touch* touch, engine::TouchEvent* event) {
+void PlayingScene::TouchEnded(engine::Touch* touch, engine::TouchEvent*) {
+    tapOn(tapTargetAt(touch->getLocation()));
+}
+
+void PlayingScene::pressSquare(int index) {
+    assert(index >= 0 && index < 64);
+    tapOn(tapTargetOn(index));
+}
+
+PlayingScene::TapTarget PlayingScene::tapTargetAt(engine::Vec2 location) const {
+    return TapTarget{promotionChoiced(location), moveBlockChoiced(location),
+                     chessManChoiced(location)};
+}
+
+PlayingScene::TapTarget PlayingScene::tapTargetOn(int index) const {
+    auto on = [index](const ChessManList& list) -> ChessMan* {
+        for (ChessMan* man : list)
+            if (man->getIndex() == index) return man;
+        return nullptr;
+    };
+    return TapTarget{on(promotionChoices_), on(moveBlocks_),
+                     on(gameData_->getTurn() ? team2Pieces_ : team1Pieces_)};
+}
+
+void PlayingScene::tapOn(const TapTarget& target) {
     if (!playerMayAct_ || !gameRunning_) return;
     // A tap on the board under review brings back the live position, and does nothing else.
     if (reviewPly_ >= 0) {
         leaveReview();
         return;
     }
-    engine::Vec2 location = touch->getLocation();
 
     if (promotionPicker_ != nullptr) {
-        ChessMan* choice = promotionChoiced(location);
+        ChessMan* choice = target.choice;
         int kind = choice != nullptr ? pieceKind(choice->getValue()) : 0;
         ChessMan* piece = promotionPiece_;
         ChessMan* block = promotionBlock_;
@@ -201,7 +225,7 @@ void PlayingScene::TouchEnded(engine::Touch* touch, engine::TouchEvent* event) {
     clearChoiceBlock();
 
     if (selectedPiece_ != nullptr) {
-        ChessMan* block = moveBlockChoiced(location);
+        ChessMan* block = target.block;
         if (block != nullptr) {
             if (gameData_->getChoosePromotion() &&
                 isPromotionMove(selectedPiece_->getValue(), block->getIndex() / 8)) {
@@ -215,18 +239,35 @@ void PlayingScene::TouchEnded(engine::Touch* touch, engine::TouchEvent* event) {
         clearMoveBlock();
         selectedPiece_ = nullptr;
         ChessMan* before = selectedPiece_;
-        TouchEnded(touch, event);
+        tapOn(TapTarget{nullptr, nullptr, target.piece});
         if (selectedPiece_ == before) playObserver::get().selectionChanged(*this);
         return;
     }
 
-    ChessMan* piece = chessManChoiced(location);
+    ChessMan* piece = target.piece;
     if (piece == nullptr) return;
     Audio::getInstance()->playEffect(assets::sounds::kTouch);
     showMoveBlock(piece);
     selectedPiece_ = piece;
     showChoiceBlock();
     playObserver::get().selectionChanged(*this);
+}
+
+bool PlayingScene::moveSelectedTo(int to, int promotion) {
+    if (!playerMayAct_ || !gameRunning_ || selectedPiece_ == nullptr) return false;
+    ChessMan* block = tapTargetOn(to).block;
+    if (block == nullptr) return false;
+    makePlayerMove(selectedPiece_, block, promotion == QUEEN ? 0 : promotion);
+    return true;
+}
+
+bool PlayingScene::choosePromotion(int kind) {
+    for (ChessMan* choice : promotionChoices_) {
+        if (pieceKind(choice->getValue()) != kind) continue;
+        tapOn(TapTarget{choice, nullptr, nullptr});
+        return true;
+    }
+    return false;
 }
 
 void PlayingScene::cancelSelection() {

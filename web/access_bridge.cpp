@@ -204,7 +204,7 @@ EMSCRIPTEN_KEEPALIVE int passant_access_slide(int index, const char* name, int p
     return 1;
 }
 
-// Enter or Space on a square: a tap on it.
+// Enter or Space on a square: as a tap on it.
 EMSCRIPTEN_KEEPALIVE void passant_access_square(int index) {
     PlayingScene* screen = boardAccess::runningPlayScreen();
     if (screen == nullptr || index < 0 || index >= 64) return;
@@ -213,7 +213,7 @@ EMSCRIPTEN_KEEPALIVE void passant_access_square(int index) {
         announcements::say("Close the popup first");
         return;
     }
-    boardAccess::tapSquare(index);
+    screen->pressSquare(index);
 }
 
 // Escape on the board: the selection ends. 0 when nothing was selected (the key goes on to the

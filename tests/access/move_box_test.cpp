@@ -189,8 +189,8 @@ TEST_F(MoveBoxTest, RefusedWhileAMoveIsShownAndUnderAPopup) {
 }
 
 TEST_F(MoveBoxTest, SelectionHintAndUndoAreSaid) {
-    boardAccess::tapSquare(playtest::square("G1"));
-    boardAccess::tapSquare(playtest::square("A5"));
+    tapSquare("G1");
+    tapSquare("A5");
     screen()->onHintCallback();
     std::vector<std::string> said = announcements::take();
     ASSERT_EQ(said.size(), 3u);
