@@ -1,6 +1,6 @@
 // The two player clocks: a king picture and the time left beside it, and the one-second tick of
 // the side to move. A game without a time limit shows "--" and never ticks.
-#include <algorithm>
+#include <cstdint>
 
 #include "assets/resources.h"
 #include "engine/label.h"
@@ -12,6 +12,7 @@
 namespace {
 
 constexpr float kTickSeconds = 1.0f;
+constexpr int64_t kTickMs = 1000;
 constexpr float kIconScale = 0.4f;
 constexpr float kLabelScale = 0.6f;
 const char* const kFont = assets::kFont;
@@ -86,11 +87,11 @@ void PlayingScene::settingsUpdate() {
 void PlayingScene::updateTime(float /*elapsed*/) {
     bool team1White = gameData_->getHumanColor();
     const Board* board = gameData_->getChessBroad();
-    if (!gameData_->getTurn()) {
-        int left = std::max(gameData_->getTimePlayer1(), 1) - 1;  // never below 0, never wraps
-        gameData_->setTimePlayer1(left);
-        updateTimeLabel(team1ClockLabel_, left);
-        if (left > 0) return;
+    const bool team2 = gameData_->getTurn();
+    const bool flagFell = gameData_->clock().elapseFor(team2, kTickMs);
+    if (!team2) {
+        updateTimeLabel(team1ClockLabel_, gameData_->getTimePlayer1());
+        if (!flagFell) return;
         // A side that cannot mate does not win on time.
         if (!hasMatingMaterial(board, TEAM_2)) {
             noWin(kReasonInsufficient);
@@ -98,10 +99,8 @@ void PlayingScene::updateTime(float /*elapsed*/) {
             GameOver(team1White ? "Time over. Black wins" : "Time over. White wins", kTeam2Won);
         }
     } else {
-        int left = std::max(gameData_->getTimePlayer2(), 1) - 1;
-        gameData_->setTimePlayer2(left);
-        updateTimeLabel(team2ClockLabel_, left);
-        if (left > 0) return;
+        updateTimeLabel(team2ClockLabel_, gameData_->getTimePlayer2());
+        if (!flagFell) return;
         if (!hasMatingMaterial(board, TEAM_1)) {
             noWin(kReasonInsufficient);
         } else {

@@ -20,6 +20,8 @@ const int kNoTimeLimit = -1;
 }  // namespace
 
 GameData::GameData() {
+    setTimePlayer1(kNoTimeLimit * 60);
+    setTimePlayer2(kNoTimeLimit * 60);
     for (const settingsToggles::Row& row : settingsToggles::kRows)
         toggles_[row.toggle] = row.defaultOn;
 }
@@ -47,10 +49,10 @@ int GameData::getLevel() const { return level_; }
 void GameData::setLevel(int level) { level_ = level; }
 int GameData::getThemeIndex() const { return themeIndex_; }
 void GameData::setThemeIndex(int themeIndex) { themeIndex_ = themeIndex; }
-int GameData::getTimePlayer1() const { return timePlayer1_; }
-void GameData::setTimePlayer1(int seconds) { timePlayer1_ = seconds; }
-int GameData::getTimePlayer2() const { return timePlayer2_; }
-void GameData::setTimePlayer2(int seconds) { timePlayer2_ = seconds; }
+int GameData::getTimePlayer1() const { return static_cast<int>(clock_.remainingMs(false) / 1000); }
+void GameData::setTimePlayer1(int seconds) { clock_.set(false, seconds * int64_t{1000}); }
+int GameData::getTimePlayer2() const { return static_cast<int>(clock_.remainingMs(true) / 1000); }
+void GameData::setTimePlayer2(int seconds) { clock_.set(true, seconds * int64_t{1000}); }
 bool GameData::getTurn() const { return turn_; }
 void GameData::setTurn(bool turn) { turn_ = turn; }
 bool GameData::getHumanColor() const { return humanColor_; }
@@ -81,8 +83,9 @@ void GameData::init() {
     for (int minutes : newGameKeys::kTimeLimits) offered = offered || timeLimit == minutes;
     if (!offered) timeLimit = kNoTimeLimit;
     timeLimit_ = timeLimit;
-    timePlayer1_ = timeLimit * 60;
-    timePlayer2_ = timeLimit * 60;
+    clock_ = MatchClock(timeLimit > 0 ? timeLimit * int64_t{60000} : 0);
+    setTimePlayer1(timeLimit * 60);
+    setTimePlayer2(timeLimit * 60);
 
     level_ = store.getInt(newGameKeys::kDifficulty, kDefaultLevel);
     if (level_ < 1 || level_ > HIGHEST_LEVEL) level_ = kDefaultLevel;

@@ -8,6 +8,7 @@
 #include "rules/deep/search.h"
 #include "rules/draws.h"
 #include "state/game_modes.h"
+#include "state/match_clock.h"
 #include "state/move_undo.h"
 #include "state/settings_toggles.h"
 #include "state/singleton_with_reference_counting.h"
@@ -45,6 +46,9 @@ class GameData : public SingletonWithReferenceCounting<GameData> {
     virtual void setTimePlayer2(int seconds);
     // The game's time limit in minutes as chosen at its start, -1 for none.
     int getTimeLimit() const { return timeLimit_; }
+    // The two clocks; the time getters and setters above read and set them in whole seconds,
+    // negative for a game without a limit.
+    MatchClock& clock() { return clock_; }
     virtual bool getTurn() const;
     virtual void setTurn(bool turn);
     virtual bool getHumanColor() const;
@@ -147,8 +151,7 @@ class GameData : public SingletonWithReferenceCounting<GameData> {
     int level_ = 1;
     int themeIndex_ = 7;
     int searchDepth_ = 1;
-    int timePlayer1_ = -60;
-    int timePlayer2_ = -60;
+    MatchClock clock_;
     int timeLimit_ = -1;
     bool turn_ = false;
     bool humanColor_ = true;

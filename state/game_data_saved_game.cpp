@@ -168,8 +168,8 @@ void GameData::saveTurn() { savedGameStore().setBool(savedGameKey(kKeySaveTurn),
 
 void GameData::saveTime() {
     engine::PersistentStore& store = savedGameStore();
-    store.setInt(savedGameKey(kKeySaveTime1), timePlayer1_);
-    store.setInt(savedGameKey(kKeySaveTime2), timePlayer2_);
+    store.setInt(savedGameKey(kKeySaveTime1), getTimePlayer1());
+    store.setInt(savedGameKey(kKeySaveTime2), getTimePlayer2());
 }
 
 bool GameData::checkGameSaved() const {
@@ -243,8 +243,8 @@ std::string GameData::savedGameFault() const {
 
     // Either no limit (the clocks are negative, or 0 from a limit of 0) or both clocks running
     // within the longest limit: a clock at 0 has already lost.
-    int time1 = store.getInt(savedGameKey(kKeySaveTime1), timePlayer1_);
-    int time2 = store.getInt(savedGameKey(kKeySaveTime2), timePlayer2_);
+    int time1 = store.getInt(savedGameKey(kKeySaveTime1), getTimePlayer1());
+    int time2 = store.getInt(savedGameKey(kKeySaveTime2), getTimePlayer2());
     const int longest = newGameKeys::kLongestTimeLimit * 60;
     bool noLimit = time1 <= 0 && time2 <= 0;
     bool running = time1 >= 1 && time1 <= longest && time2 >= 1 && time2 <= longest;
@@ -292,8 +292,8 @@ void GameData::loadMoveUndo() {
 
 void GameData::loadTime() {
     engine::PersistentStore& store = savedGameStore();
-    timePlayer1_ = store.getInt(savedGameKey(kKeySaveTime1), timePlayer1_);
-    timePlayer2_ = store.getInt(savedGameKey(kKeySaveTime2), timePlayer2_);
+    setTimePlayer1(store.getInt(savedGameKey(kKeySaveTime1), getTimePlayer1()));
+    setTimePlayer2(store.getInt(savedGameKey(kKeySaveTime2), getTimePlayer2()));
 }
 
 void GameData::loadTurn() { turn_ = savedGameStore().getBool(savedGameKey(kKeySaveTurn), turn_); }

@@ -107,7 +107,7 @@ Move* GameData::getComputeMove(const int& team) {
     Move* move = nullptr;
     if (isDeepLevel(level_)) {
         // The whole deep search at once; the play screen thinks beside the frame loop instead.
-        int clock = team == TEAM_1 ? timePlayer1_ : timePlayer2_;
+        int clock = team == TEAM_1 ? getTimePlayer1() : getTimePlayer2();
         DeepResult result = deepBestMove(deepRootFor(team), deepTimedLimits(level_, clock));
         if (result.found) move = cloneMove(&result.move);
     } else {

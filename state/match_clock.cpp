@@ -14,13 +14,17 @@ void MatchClock::start(bool team2) {
 
 bool MatchClock::elapse(int64_t ms) {
     assert(ms >= 0);
-    if (!running_ || ms <= 0) return false;
-    int64_t& left = remainingMs_[team2_ ? 1 : 0];
-    if (left <= 0) return false;
-    left = left > ms ? left - ms : 0;
-    if (left > 0) return false;
+    if (!running_ || ms <= 0 || remainingMs(team2_) <= 0) return false;
+    if (!elapseFor(team2_, ms)) return false;
     running_ = false;
     return true;
+}
+
+bool MatchClock::elapseFor(bool team2, int64_t ms) {
+    assert(ms >= 0);
+    int64_t& left = remainingMs_[team2 ? 1 : 0];
+    left = left > ms ? left - ms : 0;
+    return left == 0;
 }
 
 void MatchClock::moved(bool team2) {
@@ -29,6 +33,4 @@ void MatchClock::moved(bool team2) {
     start(!team2);
 }
 
-void MatchClock::set(bool team2, int64_t remainingMs) {
-    if (timed()) remainingMs_[team2 ? 1 : 0] = remainingMs > 0 ? remainingMs : 0;
-}
+void MatchClock::set(bool team2, int64_t remainingMs) { remainingMs_[team2 ? 1 : 0] = remainingMs; }

@@ -22,9 +22,12 @@ class MatchClock {
     void stop() { running_ = false; }
     // Time passed: taken from the running side, never below zero. True when its flag fell now.
     bool elapse(int64_t ms);
+    // Time passed on one side's clock, running or not, never below zero; true when it stands at
+    // zero (the clock of a screen that ticks the side to move itself).
+    bool elapseFor(bool team2, int64_t ms);
     // The mover finished a move: its increment is added and the other side's time runs.
     void moved(bool team2);
-    // Puts a reading back (undo, a resumed game).
+    // Puts a reading back (undo, a resumed game); an untimed game keeps whatever it is given.
     void set(bool team2, int64_t remainingMs);
 
   private:

@@ -231,6 +231,23 @@ TEST(MatchClock, UntimedNeverRunsOut) {
     EXPECT_EQ(match.record().moves.back().clockMs, -1);
 }
 
+// A side's clock ticked by a screen, running or not: never below zero, and zero is a flag fall.
+TEST(MatchClock, TickedForOneSideStopsAtZero) {
+    struct Case {
+        int64_t reading, ms, after;
+        bool atZero;
+    };
+    for (const Case& c :
+         {Case{5000, 1000, 4000, false}, Case{1000, 1000, 0, true}, Case{400, 1000, 0, true},
+          Case{0, 1000, 0, true}, Case{-60000, 1000, 0, true}}) {
+        MatchClock clock(5 * 60000);
+        clock.set(true, c.reading);
+        EXPECT_EQ(clock.elapseFor(true, c.ms), c.atZero) << c.reading;
+        EXPECT_EQ(clock.remainingMs(true), c.after) << c.reading;
+        EXPECT_EQ(clock.remainingMs(false), 5 * 60000) << c.reading;
+    }
+}
+
 struct ResultCase {
     const char* name;
     const char* line;
