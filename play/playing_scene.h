@@ -171,8 +171,10 @@ class PlayingScene : public engine::Layer {
     // The rook's half of a castling: its sprite slides beside the king. team2 names the castling
     // side, kingSide the wing.
     void excuteCastlingRookImage(bool team2, bool kingSide);
+    // The delayed capture step: the opponent's sprite on index goes to the captured row.
     void afterExecuteMoveImage(const int& index, const int& teamFlag);
-    void checkValueAndImage();
+    // A pawn's sprite on index becomes the piece `code` the move made of it.
+    void promoteSpriteOn(int index, bool team2, int8_t code);
     // The sprite becomes its team's piece of the kind `code` names (a queen if it names none).
     void pawnUp(ChessMan* piece, int8_t code);
     void drawCurrentBlock();

@@ -463,6 +463,14 @@ void PlayingScene::excuteMoveImage(ChessMan* piece, ChessMan* target) {
     // The square it leaves, wherever a drag let it go.
     engine::Vec2 origin = getPositionByIndex(piece->getIndex());
     int to = target->getIndex();
+    // What the move did beyond the slide, read off the board that already holds it: the piece
+    // it took (beside the target for en passant) and what a pawn became.
+    const int from = piece->getIndex();
+    const bool enPassant =
+        pieceKind(piece->getValue()) == PAWN && from % 8 != to % 8 && target->getValue() == 0;
+    const int takenSquare = enPassant ? from / 8 * 8 + to % 8 : to;
+    const int8_t landed = getPieceAt(gameData_->getChessBroad(), to);
+    const int8_t promotedTo = landed != piece->getValue() ? landed : 0;
     playMoveSound(piece, target);
     moveDuration_ = slideSeconds(piece->getPosition(), destination);
     piece->runAction(engine::act::moveTo(moveDuration_, destination));
@@ -473,9 +481,13 @@ void PlayingScene::excuteMoveImage(ChessMan* piece, ChessMan* target) {
     ShowCurrentBlock(team2Moving ? team2LastMoveFromMarker_ : team1LastMoveFromMarker_, origin);
 
     int teamFlag = team2Moving ? 1 : 0;
-    runAction(engine::act::sequence(
-        {engine::act::delay(kCaptureShare * moveDuration_),
-         engine::act::call([this, to, teamFlag]() { afterExecuteMoveImage(to, teamFlag); })}));
+    runAction(
+        engine::act::sequence({engine::act::delay(kCaptureShare * moveDuration_),
+                               engine::act::call([this, takenSquare, teamFlag, to, promotedTo]() {
+                                   afterExecuteMoveImage(takenSquare, teamFlag);
+                                   if (promotedTo != 0)
+                                       promoteSpriteOn(to, teamFlag == 1, promotedTo);
+                               })}));
 }
 
 void PlayingScene::playMoveSound(const ChessMan* piece, const ChessMan* target) {
@@ -511,25 +523,13 @@ void PlayingScene::afterExecuteMoveImage(const int& index, const int& teamFlag) 
         addChessManToDead(man);
         break;
     }
-    checkValueAndImage();
 }
 
-void PlayingScene::checkValueAndImage() {
-    const Board* board = gameData_->getChessBroad();
-    for (ChessManList* list : {&team2Pieces_, &team1Pieces_}) {
-        for (ChessMan* man : list->members()) {
-            int index = man->getIndex();
-            int8_t code = getPieceAt(board, index / 8, index % 8);
-            if (code == man->getValue()) continue;
-            if (code == 0) {
-                engine::Keep<ChessMan> keep(man);
-                list->erase(man);
-                addChessManToDead(man);
-            } else {
-                // A promoted pawn: the board holds the piece it became.
-                pawnUp(man, code);
-            }
-        }
+void PlayingScene::promoteSpriteOn(int index, bool team2, int8_t code) {
+    for (ChessMan* man : team2 ? team2Pieces_ : team1Pieces_) {
+        if (man->getIndex() != index) continue;
+        pawnUp(man, code);
+        return;
     }
 }
 
