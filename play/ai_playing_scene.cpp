@@ -84,7 +84,7 @@ void AIPlayingScene::thinkStep(float /*elapsed*/) {
     DeepResult result = thinking_->result();
     thinking_.reset();
     Move* move = result.found ? cloneMove(&result.move) : nullptr;
-    gameData_->recordComputerMove(move);
+    gameData_->recordComputerMove(move, static_cast<int64_t>(result.nodes));
     playComputerMove(move);
 }
 

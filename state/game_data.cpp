@@ -122,6 +122,7 @@ void GameData::deleteData() {
     for (MoveUndo* record : vectorMoveUndo_) delete record;
     vectorMoveUndo_.clear();
     playedPositions_.clear();
+    replayNotes_.clear();
 }
 
 void GameData::saveSettings() {

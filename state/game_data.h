@@ -8,6 +8,7 @@
 #include "rules/deep/search.h"
 #include "rules/draws.h"
 #include "state/game_modes.h"
+#include "state/match.h"
 #include "state/match_clock.h"
 #include "state/move_undo.h"
 #include "state/settings_toggles.h"
@@ -93,8 +94,13 @@ class GameData : public SingletonWithReferenceCounting<GameData> {
     Move* getComputeMove(const int& team);
     // Levels 4 and 5: the position the deep search starts from, with the game before it.
     DeepRoot deepRootFor(int team) const;
-    // Records the undo point of a move the deep search chose (getComputeMove does it itself).
-    void recordComputerMove(const Move* move);
+    // Records the undo point of a move the deep search chose (getComputeMove does it itself),
+    // with the nodes the search counted, which replay it (-1 when unknown).
+    void recordComputerMove(const Move* move, int64_t nodes = -1);
+    // The game so far as the record that replays it exactly (state/match.h): every move, the
+    // clock readings, and for the computer's moves of this session what makes them repeatable
+    // (the saved game does not keep those). The result is left open: replaying gives it.
+    MatchRecord matchRecord() const;
 
     // Undo records.
     // promotion: the kind a pawn reaching the last row becomes (0 for a queen).
@@ -159,4 +165,9 @@ class GameData : public SingletonWithReferenceCounting<GameData> {
     int gameMode_ = gameModes::kTwoPlayers;
     bool toggles_[settingsToggles::kCount] = {};
     std::vector<PlayedPosition> playedPositions_;
+    // Per half-move, what the record needs beyond the undo records; a new move at ply n drops
+    // what was kept from n on (moves taken back).
+    std::vector<RecordedMove> replayNotes_;
+    RecordedMove& replayNoteOf(int ply, bool fresh);
+    int64_t generatorStateBeforeSearch_ = -1;
 };

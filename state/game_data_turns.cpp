@@ -1,8 +1,13 @@
+#include <cassert>
+
+#include "rules/castling.h"
 #include "rules/deep/levels.h"
 #include "rules/execute.h"
 #include "rules/movegen.h"
 #include "rules/search.h"
 #include "state/game_data.h"
+#include "state/match_rules.h"
+#include "state/move_undo.h"
 
 namespace {
 
@@ -91,6 +96,43 @@ void GameData::notePosition() {
         if (resetsFiftyMoveCount(last->movedPiece, last->capturedPiece)) quiet = 0;
     }
     playedPositions_.push_back(PlayedPosition{key, quiet});
+    const int ply = static_cast<int>(vectorMoveUndo_.size()) - 1;
+    if (ply >= 0) {
+        const bool moverTeam2 = !turn_;
+        replayNoteOf(ply, false).clockMs = clock_.timed() ? clock_.remainingMs(moverTeam2) : -1;
+    }
+}
+
+RecordedMove& GameData::replayNoteOf(int ply, bool fresh) {
+    assert(ply >= 0);
+    // A note made for this ply before the move was taken back and played anew is stale.
+    if (fresh || static_cast<int>(replayNotes_.size()) != ply + 1) {
+        replayNotes_.resize(ply);
+        replayNotes_.push_back(RecordedMove{});
+    }
+    return replayNotes_[ply];
+}
+
+MatchRecord GameData::matchRecord() const {
+    MatchRecord record;
+    record.setup.level = gameMode_ == gameModes::kAgainstComputer ? level_ : 0;
+    record.setup.humanWhite = humanColor_;
+    record.setup.timeLimitMinutes = timeLimit_ > 0 ? timeLimit_ : 0;
+    record.setup.incrementMs = clock_.incrementMs();
+    for (std::size_t ply = 0; ply < vectorMoveUndo_.size(); ++ply) {
+        const MoveUndo& undo = *vectorMoveUndo_[ply];
+        if (!isWellFormedRecord(undo)) break;
+        const int team = teamOfPly(static_cast<int>(ply));
+        const Move move = moveOfRecord(undo, team);
+        castlingSquares::MoveSquares squares = castlingSquares::moveSquaresOf(move, team == TEAM_2);
+        const bool promotes =
+            !isCastlingRecord(undo) && isPromotionMove(undo.movedPiece, undo.toRow);
+        RecordedMove entry = ply < replayNotes_.size() ? replayNotes_[ply] : RecordedMove{};
+        entry.move = recordedMoveName(squares.from, squares.to, promotes ? promotionKind(&move) : 0,
+                                      humanColor_);
+        record.moves.push_back(entry);
+    }
+    return record;
 }
 
 const std::vector<PlayedPosition>& GameData::getPlayedPositions() const { return playedPositions_; }
@@ -105,15 +147,18 @@ Move* GameData::getHint(const int& team, const int& depth, const int& level) con
 
 Move* GameData::getComputeMove(const int& team) {
     Move* move = nullptr;
+    int64_t nodes = -1;
     if (isDeepLevel(level_)) {
         // The whole deep search at once; the play screen thinks beside the frame loop instead.
         int clock = team == TEAM_1 ? getTimePlayer1() : getTimePlayer2();
         DeepResult result = deepBestMove(deepRootFor(team), deepTimedLimits(level_, clock));
         if (result.found) move = cloneMove(&result.move);
+        nodes = static_cast<int64_t>(result.nodes);
     } else {
+        generatorStateBeforeSearch_ = static_cast<int64_t>(matchRules::generatorState());
         move = getHint(team, searchDepth_, level_);
     }
-    recordComputerMove(move);
+    recordComputerMove(move, nodes);
     return move;
 }
 
@@ -136,6 +181,12 @@ DeepRoot GameData::deepRootFor(int team) const {
     return root;
 }
 
-void GameData::recordComputerMove(const Move* move) {
-    if (move != nullptr) makeUndoPoint(move->fromRow, move->fromCol, move->toRow, move->toCol);
+void GameData::recordComputerMove(const Move* move, int64_t nodes) {
+    const int64_t rng = generatorStateBeforeSearch_;
+    generatorStateBeforeSearch_ = -1;
+    if (move == nullptr) return;
+    makeUndoPoint(move->fromRow, move->fromCol, move->toRow, move->toCol);
+    RecordedMove& note = replayNoteOf(static_cast<int>(vectorMoveUndo_.size()) - 1, true);
+    note.rng = rng;
+    note.nodes = nodes;
 }

@@ -100,6 +100,12 @@ const char* endReasonName(EndReason reason) {
     return "";
 }
 
+std::string recordedMoveName(int from, int to, int8_t promotedKind, bool humanWhite) {
+    std::string name = squareName(from, humanWhite) + squareName(to, humanWhite);
+    if (promotedKind != 0) name += promotionLetter(promotedKind);
+    return name;
+}
+
 std::string recordJson(const MatchRecord& record) {
     const MatchSetup& setup = record.setup;
     std::string json = "{\"level\":" + std::to_string(setup.level) + ",\"humanColor\":\"" +
@@ -203,9 +209,8 @@ MoveOutcome Match::playMove(const Move& move, RecordedMove entry) {
     positions_.push_back(next);
 
     clock_.moved(team2);
-    entry.move =
-        squareName(outcome.from, setup_.humanWhite) + squareName(outcome.to, setup_.humanWhite);
-    if (outcome.promotedTo != 0) entry.move += promotionLetter(pieceKind(outcome.promotedTo));
+    entry.move = recordedMoveName(outcome.from, outcome.to, pieceKind(outcome.promotedTo),
+                                  setup_.humanWhite);
     entry.clockMs = clock_.timed() ? clock_.remainingMs(team2) : -1;
     record_.moves.push_back(entry);
 

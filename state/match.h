@@ -70,6 +70,10 @@ struct MatchRecord {
     MatchResult result;
 };
 
+// A move's name in the record: from-to in long algebraic, a promotion's letter after it; ranks
+// as the PGN names them (rank 1 is Team 1's back rank when Team 1 is shown in white).
+std::string recordedMoveName(int from, int to, int8_t promotedKind, bool humanWhite);
+
 // The record as JSON: {"level":..,"humanColor":..,"timeLimitMinutes":..,"moves":[..],
 // "result":..,"reason":..}; result and reason only once the game is over.
 std::string recordJson(const MatchRecord& record);
