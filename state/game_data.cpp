@@ -99,7 +99,6 @@ void GameData::init() {
 
     turn_ = false;
     prevMove_ = newMove();
-    searchDepth_ = searchDepthOfLevel(level_);
     chessBroad_ = buildNewBoard();
     resetCastlingRights();
     queueIndex_ = 0;

@@ -156,7 +156,6 @@ class GameData : public SingletonWithReferenceCounting<GameData> {
     int queueFull_ = 0;
     int level_ = 1;
     int themeIndex_ = 7;
-    int searchDepth_ = 1;
     MatchClock clock_;
     int timeLimit_ = -1;
     bool turn_ = false;
@@ -169,5 +168,8 @@ class GameData : public SingletonWithReferenceCounting<GameData> {
     // what was kept from n on (moves taken back).
     std::vector<RecordedMove> replayNotes_;
     RecordedMove& replayNoteOf(int ply, bool fresh);
-    int64_t generatorStateBeforeSearch_ = -1;
+    // The undo point of a computer move and what repeats its search (-1: none).
+    void noteComputerMove(const Move* move, int64_t rng, int64_t nodes);
+    // The position value of the game with team to move.
+    MatchPosition positionOf(int team) const;
 };

@@ -5,6 +5,7 @@
 #include "rules/execute.h"
 #include "rules/movegen.h"
 #include "rules/search.h"
+#include "state/computer_player.h"
 #include "state/game_data.h"
 #include "state/match_rules.h"
 #include "state/move_undo.h"
@@ -146,44 +147,34 @@ Move* GameData::getHint(const int& team, const int& depth, const int& level) con
 }
 
 Move* GameData::getComputeMove(const int& team) {
-    Move* move = nullptr;
-    int64_t nodes = -1;
-    if (isDeepLevel(level_)) {
-        // The whole deep search at once; the play screen thinks beside the frame loop instead.
-        int clock = team == TEAM_1 ? getTimePlayer1() : getTimePlayer2();
-        DeepResult result = deepBestMove(deepRootFor(team), deepTimedLimits(level_, clock));
-        if (result.found) move = cloneMove(&result.move);
-        nodes = static_cast<int64_t>(result.nodes);
-    } else {
-        generatorStateBeforeSearch_ = static_cast<int64_t>(matchRules::generatorState());
-        move = getHint(team, searchDepth_, level_);
-    }
-    recordComputerMove(move, nodes);
+    // Levels 4-5: the whole deep search at once; the play screen thinks beside the frame loop.
+    const int64_t clockMs = (team == TEAM_1 ? getTimePlayer1() : getTimePlayer2()) * int64_t{1000};
+    ComputerChoice choice =
+        ComputerPlayer(level_).choose(positionOf(team), playedPositions_, DeepLimits{}, clockMs);
+    if (!choice.found) return nullptr;
+    Move* move = cloneMove(&choice.move);
+    noteComputerMove(move, choice.rng, choice.nodes);
     return move;
 }
 
+MatchPosition GameData::positionOf(int team) const {
+    MatchPosition position;
+    position.board = *chessBroad_;
+    position.team = team;
+    position.castling = saveCastlingRights();
+    position.previousMove = *prevMove_;
+    return position;
+}
+
 DeepRoot GameData::deepRootFor(int team) const {
-    DeepRoot root;
-    root.board = *chessBroad_;
-    root.team = team;
-    root.castling = saveCastlingRights();
-    root.previousMove = *prevMove_;
-    if (!playedPositions_.empty()) {
-        // The newest played position is the root; those since the last capture or pawn move
-        // can come back.
-        int quiet = playedPositions_.back().quietPlies;
-        int earlier = static_cast<int>(playedPositions_.size()) - 1;
-        if (quiet > earlier) quiet = earlier;
-        root.quietHalfMoves = playedPositions_.back().quietPlies;
-        for (int i = earlier - quiet; i < earlier; ++i)
-            root.earlierKeys.push_back(deepPositionKey(playedPositions_[i].key));
-    }
-    return root;
+    return matchRules::deepRootOf(positionOf(team), playedPositions_);
 }
 
 void GameData::recordComputerMove(const Move* move, int64_t nodes) {
-    const int64_t rng = generatorStateBeforeSearch_;
-    generatorStateBeforeSearch_ = -1;
+    noteComputerMove(move, -1, nodes);
+}
+
+void GameData::noteComputerMove(const Move* move, int64_t rng, int64_t nodes) {
     if (move == nullptr) return;
     makeUndoPoint(move->fromRow, move->fromCol, move->toRow, move->toCol);
     RecordedMove& note = replayNoteOf(static_cast<int>(vectorMoveUndo_.size()) - 1, true);

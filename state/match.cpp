@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "rules/castling.h"
-#include "rules/deep/levels.h"
+#include "state/computer_player.h"
 
 namespace {
 
@@ -152,26 +152,14 @@ MoveOutcome Match::play(int from, int to, int8_t promotion) {
 
 MoveOutcome Match::playComputerMove(const DeepLimits& limits) {
     if (result_.over) return {};
+    const int64_t clockMs = clock_.timed() ? clock_.remainingMs(team2ToMove()) : -1;
+    ComputerChoice choice =
+        ComputerPlayer(setup_.level).choose(position(), played_, limits, clockMs);
+    if (!choice.found) return {};
     RecordedMove entry;
-    Move move{};
-    if (isDeepLevel(setup_.level)) {
-        DeepLimits bounds = limits;
-        if (bounds.seconds <= 0 && bounds.nodes == 0 && bounds.depth == 0) {
-            const bool team2 = team2ToMove();
-            const int clockSeconds =
-                clock_.timed() ? static_cast<int>(clock_.remainingMs(team2) / 1000) : -1;
-            bounds = deepTimedLimits(setup_.level, clockSeconds);
-        }
-        DeepResult found = matchRules::deepMove(position(), played_, bounds);
-        if (!found.found) return {};
-        move = found.move;
-        entry.nodes = static_cast<int64_t>(found.nodes);
-    } else {
-        entry.rng = static_cast<int64_t>(matchRules::generatorState());
-        const int level = setup_.level >= 1 ? setup_.level : 1;
-        if (!matchRules::fixedDepthMove(position(), level, &move)) return {};
-    }
-    return playMove(move, entry);
+    entry.rng = choice.rng;
+    entry.nodes = choice.nodes;
+    return playMove(choice.move, entry);
 }
 
 bool Match::hint(Move* move) const {

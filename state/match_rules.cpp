@@ -127,8 +127,7 @@ bool fixedDepthMove(const MatchPosition& position, int level, Move* move) {
     return true;
 }
 
-DeepResult deepMove(const MatchPosition& position, const std::vector<PlayedPosition>& played,
-                    const DeepLimits& limits) {
+DeepRoot deepRootOf(const MatchPosition& position, const std::vector<PlayedPosition>& played) {
     DeepRoot root;
     root.board = position.board;
     root.team = position.team;
@@ -144,7 +143,12 @@ DeepResult deepMove(const MatchPosition& position, const std::vector<PlayedPosit
         for (int i = earlier - quiet; i < earlier; ++i)
             root.earlierKeys.push_back(deepPositionKey(played[i].key));
     }
-    return deepBestMove(root, limits);
+    return root;
+}
+
+DeepResult deepMove(const MatchPosition& position, const std::vector<PlayedPosition>& played,
+                    const DeepLimits& limits) {
+    return deepBestMove(deepRootOf(position, played), limits);
 }
 
 }  // namespace matchRules

@@ -41,6 +41,9 @@ uint64_t generatorState();
 void setGeneratorState(uint64_t state);
 // Levels 1 to 3 (and the hint): the fixed-depth search's move, drawing on the generator.
 bool fixedDepthMove(const MatchPosition& position, int level, Move* move);
+// The deep search's root: the position, with the played positions since the last capture or
+// pawn move (the last played position is the position itself).
+DeepRoot deepRootOf(const MatchPosition& position, const std::vector<PlayedPosition>& played);
 // Levels 4 and 5: the deep search from the position, with the game's played positions.
 DeepResult deepMove(const MatchPosition& position, const std::vector<PlayedPosition>& played,
                     const DeepLimits& limits);
