@@ -35,22 +35,8 @@ std::string trimmed(const std::string& text) {
 
 bool humanColor() { return GameData::getInstance()->getHumanColor(); }
 
-// The squares the piece on `from` may go to (a castling as the king's step).
-std::vector<int> destinationsFrom(int from) {
-    GameData* game = GameData::getInstance();
-    int8_t code = getPieceAt(game->getChessBroad(), from);
-    bool team2 = isTeam_2(code);
-    MoveSet* moves =
-        getSimpleLegaMoves(game->getChessBroad(), teamSelector(team2), game->getPrevMove(), from);
-    std::vector<int> out;
-    for (int i = 0; i < moves->count; ++i) {
-        int to = castlingSquares::moveSquaresOf(*getMove(moves, i), team2).to;
-        if (to >= 0 && to < 64 && std::find(out.begin(), out.end(), to) == out.end())
-            out.push_back(to);
-    }
-    destroyMoveSet(moves);
-    return out;
-}
+// The squares the side to move's piece on `from` may go to (a castling as the king's step).
+std::vector<int> destinationsFrom(int from) { return GameData::getInstance()->legalTargets(from); }
 
 std::string listOf(const std::vector<int>& squares) { return spoken::squareList(squares); }
 

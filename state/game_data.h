@@ -88,6 +88,8 @@ class GameData : public SingletonWithReferenceCounting<GameData> {
     void notePosition();
     // The positions of the game, oldest first: the start, then one per half-move played.
     const std::vector<PlayedPosition>& getPlayedPositions() const;
+    // The squares the side to move's piece on square can go to (none for another square).
+    std::vector<int> legalTargets(int square) const;
     // How the game stands for the side to move: mated, stalemated, drawn or playing.
     GameStatus gameStatus() const;
     Move* getHint(const int& team, const int& depth, const int& level) const;

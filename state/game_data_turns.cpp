@@ -157,6 +157,10 @@ Move* GameData::getComputeMove(const int& team) {
     return move;
 }
 
+std::vector<int> GameData::legalTargets(int square) const {
+    return matchRules::legalTargets(positionOf(teamSelector(turn_)), square);
+}
+
 MatchPosition GameData::positionOf(int team) const {
     MatchPosition position;
     position.board = *chessBroad_;

@@ -1,5 +1,6 @@
 #include "state/match_rules.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "rules/attacks.h"
@@ -45,8 +46,11 @@ std::vector<int> legalTargets(const MatchPosition& position, int square) {
     MoveSet* moves =
         getSimpleLegaMoves(&position.board, position.team, &position.previousMove, square);
     const bool team2 = position.team != TEAM_1;
-    for (int i = 0; i < moves->count; ++i)
-        targets.push_back(castlingSquares::moveSquaresOf(*moves->items[i], team2).to);
+    for (int i = 0; i < moves->count; ++i) {
+        // A promotion is one square, whatever the pawn becomes.
+        const int to = castlingSquares::moveSquaresOf(*moves->items[i], team2).to;
+        if (std::find(targets.begin(), targets.end(), to) == targets.end()) targets.push_back(to);
+    }
     destroyMoveSet(moves);
     return targets;
 }

@@ -23,7 +23,8 @@ struct MatchPosition {
 namespace matchRules {
 
 MatchPosition startingPosition();
-// The squares (board indices) the piece on square can move to; a castling is the king's step.
+// The squares (board indices) the side to move's piece on square can move to, each once, in the
+// move generator's order; a castling is the king's step.
 std::vector<int> legalTargets(const MatchPosition& position, int square);
 // The legal move of the side to move from `from` to `to`, promotion a kind (0 for a queen).
 bool legalMove(const MatchPosition& position, int from, int to, int8_t promotion, Move* move);
