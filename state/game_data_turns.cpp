@@ -82,10 +82,7 @@ bool GameData::moveLoopDetected() const {
 }
 
 bool GameData::matchDone() const {
-    MoveSet* moves = getLegalMoves(chessBroad_, teamSelector(turn_), prevMove_, 1);
-    bool none = moves->count == 0;
-    destroyMoveSet(moves);
-    return none;
+    return !matchRules::hasLegalMove(positionOf(teamSelector(turn_)));
 }
 
 void GameData::notePosition() {
@@ -139,7 +136,7 @@ MatchRecord GameData::matchRecord() const {
 const std::vector<PlayedPosition>& GameData::getPlayedPositions() const { return playedPositions_; }
 
 GameStatus GameData::gameStatus() const {
-    return ::gameStatus(chessBroad_, teamSelector(turn_), prevMove_, playedPositions_);
+    return matchRules::status(positionOf(teamSelector(turn_)), playedPositions_);
 }
 
 Move* GameData::getHint(const int& team, const int& depth, const int& level) const {
