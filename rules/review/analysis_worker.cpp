@@ -4,29 +4,20 @@
 
 #include <utility>
 
-namespace {
-
-// Nodes between looks at the cancel flag: a few milliseconds of search.
-constexpr uint64_t kSliceNodes = 8192;
-
-}  // namespace
-
 AnalysisWorker::AnalysisWorker(std::unique_ptr<GameAnalysis> analysis)
     : analysis_(std::move(analysis)) {
+    analysis_->resume();
+    // One step, not sliced: the verdicts are those of a console run.
     thread_ = std::thread([this]() {
-        while (!cancelled_.load(std::memory_order_relaxed)) {
-            if (analysis_->step(kSliceNodes)) {
-                finished_.store(true, std::memory_order_release);
-                return;
-            }
-        }
+        if (analysis_->step()) finished_.store(true, std::memory_order_release);
     });
 }
 
 AnalysisWorker::~AnalysisWorker() { cancel(); }
 
 void AnalysisWorker::cancel() {
-    cancelled_.store(true, std::memory_order_relaxed);
+    if (!analysis_) return;
+    analysis_->stop();
     if (thread_.joinable()) thread_.join();
 }
 

@@ -25,7 +25,7 @@ class AnalysisWorker {
     // Every position is evaluated; the thread has ended or is about to.
     bool finished() const { return finished_.load(std::memory_order_acquire); }
 
-    // Stops the search within a few milliseconds and waits for the thread.
+    // Stops the search within a few hundred nodes and waits for the thread.
     void cancel();
     // Waits for the thread (cancelled or finished) and hands back the analysis with the
     // verdicts it reached; a cancelled one goes on with GameAnalysis::step or a new worker.
@@ -33,7 +33,6 @@ class AnalysisWorker {
 
   private:
     std::unique_ptr<GameAnalysis> analysis_;
-    std::atomic<bool> cancelled_{false};
     std::atomic<bool> finished_{false};
     std::thread thread_;
 };

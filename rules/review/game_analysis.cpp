@@ -209,9 +209,18 @@ void GameAnalysis::settleForcedBefore(std::size_t index) {
     }
 }
 
+void GameAnalysis::stop() {
+    std::lock_guard<std::mutex> lock(searchMutex_);
+    stopped_.store(true, std::memory_order_release);
+    if (search_) search_->stop();
+}
+
+void GameAnalysis::resume() { stopped_.store(false, std::memory_order_release); }
+
 bool GameAnalysis::step(uint64_t sliceNodes, double sliceSeconds) {
     uint64_t nodesLeft = sliceNodes;
     while (!done()) {
+        if (stopped_.load(std::memory_order_acquire)) return false;
         if (!search_) {
             searching_ = nextToSearch();
             assert(searching_ < verdicts_.size());
@@ -220,14 +229,22 @@ bool GameAnalysis::step(uint64_t sliceNodes, double sliceSeconds) {
                 settle(searching_, DeepResult{});
                 continue;
             }
+            std::lock_guard<std::mutex> lock(searchMutex_);
+            if (stopped_.load(std::memory_order_acquire)) return false;
             search_ = std::make_unique<DeepSearch>(searched.root, perPosition_, kTableSizeLog2);
         }
         uint64_t before = search_->result().nodes;
         bool finished = search_->run(nodesLeft, sliceSeconds);
         uint64_t used = search_->result().nodes - before;
         if (!finished) return false;
-        settle(searching_, search_->result());
-        search_.reset();
+        {
+            std::lock_guard<std::mutex> lock(searchMutex_);
+            bool interrupted = stopped_.load(std::memory_order_acquire);
+            // A stopped search chose its move early: it is no verdict.
+            if (!interrupted) settle(searching_, search_->result());
+            search_.reset();
+            if (interrupted) return false;
+        }
         // A timed slice ends with the position it finished; a counted one goes on with what is
         // left of it.
         if (sliceSeconds > 0) return done();

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -71,9 +72,18 @@ class GameAnalysis {
 
     // Searches on until every position is evaluated (returns true) or the slice is used up
     // (returns false; call again to go on). A zero slice bound means none. A position left
-    // half-searched goes on where it stopped at the next call.
+    // half-searched goes on where it stopped at the next call. Counted verdicts repeat exactly
+    // for the same slicing (the deep search starts an interrupted iteration again, so another
+    // slice size can end a position's search elsewhere): slice the same way wherever the
+    // verdicts are compared, or not at all.
     bool step(uint64_t sliceNodes = 0, double sliceSeconds = 0);
     bool done() const { return positionsDone() == positionCount(); }
+
+    // From any thread: the step running returns false within a few hundred nodes, and the
+    // position it was on is searched again from its start by a later step (none runs until
+    // resume()). The positions evaluated before are kept.
+    void stop();
+    void resume();
 
     // Progress: may be read from another thread while step runs.
     int positionsDone() const { return positionsDone_.load(std::memory_order_acquire); }
@@ -92,7 +102,9 @@ class GameAnalysis {
     AnalysisPlan plan_;
     DeepLimits perPosition_;
     std::vector<PositionVerdict> verdicts_;
+    std::mutex searchMutex_;  // guards search_ against stop() from another thread
     std::unique_ptr<DeepSearch> search_;
+    std::atomic<bool> stopped_{false};
     std::size_t searching_ = 0;  // the position search_ works on
     std::atomic<int> positionsDone_{0};
 };
