@@ -94,9 +94,12 @@ async function main() {
     game.loadPgn(fs.readFileSync(file, 'utf8'));
     const history = game.history({ verbose: true });
     const replay = new Chess();
-    // White's side of each position: its expected score for White and Stockfish's move.
-    const positions = [];
-    for (let i = 0; i <= history.length; ++i) {
+    // White's side of each position: its score for White and Stockfish's move. REVIEW_CACHE
+    // names a folder that keeps them between runs.
+    const cache = process.env.REVIEW_CACHE &&
+      path.join(process.env.REVIEW_CACHE, `${path.basename(file)}-${depth}.json`);
+    const positions = cache && fs.existsSync(cache) ? JSON.parse(fs.readFileSync(cache, 'utf8')) : [];
+    for (let i = positions.length ? history.length + 1 : 0; i <= history.length; ++i) {
       const white = replay.turn() === 'w';
       let verdict;
       if (replay.isCheckmate()) {
@@ -112,12 +115,14 @@ async function main() {
       positions.push(verdict);
       if (i < history.length) replay.move(history[i].san);
     }
-    const theirs = history.map((move, i) => {
+    if (cache) fs.writeFileSync(cache, JSON.stringify(positions));
+    const losses = history.map((move, i) => {
       const white = move.color === 'w';
       const forMover = (v) => (white ? expected(v.score) : 1 - expected(v.score));
       const own = positions[i].best === move.from + move.to + (move.promotion || '');
-      return own ? '-' : classOf(Math.max(0, forMover(positions[i]) - forMover(positions[i + 1])));
+      return own ? 0 : Math.max(0, forMover(positions[i]) - forMover(positions[i + 1]));
     });
+    const theirs = losses.map(classOf);
     const ours = ourClasses(file);
     if (ours.length !== theirs.length) throw new Error(`${file}: ${ours.length} moves against ${theirs.length}`);
     const atLeastMistake = (c) => c === 'mistake' || c === 'blunder';
@@ -131,6 +136,9 @@ async function main() {
       theirsMarkedByUs: count((t, o) => t === 'blunder' && atLeastMistake(o)),
       oursMarkedByThem: count((t, o) => o === 'blunder' && atLeastMistake(t)),
       seconds: (Date.now() - started) / 1000,
+      // The moves where the two disagree on a blunder: half-move, SAN, Stockfish's loss, our class.
+      differ: history.map((m, i) => [i, m.san, losses[i].toFixed(2), ours[i]])
+        .filter(([i]) => (theirs[i] === 'blunder') !== (ours[i] === 'blunder')).map((d) => d.join(' ')),
     }));
   }
   engine.stop();

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr double kCentipawnScale = 250.0;
+constexpr double kCentipawnScale = 200.0;
 constexpr double kAccuracyScale = 0.15;
 
 }  // namespace

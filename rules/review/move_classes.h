@@ -5,13 +5,15 @@
 #include <string>
 
 // The mover's expected score (0 a loss, 1 a win) for a score of the deep search from the
-// mover's side: a logistic of the centipawns, 1/(1 + e^(-cp / 250)), so that a pawn up from an
-// even position is worth about 0.60; a mate for the mover is 1, a mate against it 0.
+// mover's side: a logistic of the centipawns, 1/(1 + e^(-cp / 200)), so that a pawn up from an
+// even position is worth about 0.62; a mate for the mover is 1, a mate against it 0. The scale
+// is Stockfish's 250 over the 1.25 by which Stockfish's centipawns exceed the deep search's on
+// the same positions (tools/review-bench.sh), so both engines' scores mean the same chances.
 double expectedScore(int scoreForMover);
 
 // The classes by the loss in expected score (before the move less after it, from the mover's
 // side): an inaccuracy from 0.05, a mistake from 0.10, a blunder from 0.20. Giving away a knight
-// from an even position (a loss of about 0.27) is a blunder, a pawn (about 0.10) a mistake.
+// from an even position (a loss of about 0.32) is a blunder, a pawn (about 0.12) a mistake.
 enum class MoveClass { None, Inaccuracy, Mistake, Blunder };
 
 constexpr double kInaccuracyLoss = 0.05;

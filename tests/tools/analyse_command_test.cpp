@@ -2,6 +2,7 @@
 // each side's accuracy, the review in standard PGN notes, and a clear refusal of bad input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -113,10 +114,11 @@ TEST(AnalyseCommand, PgnAnnotatesOnlyWhenAsked) {
     ASSERT_EQ(plain.status, 0) << plain.err;
     ASSERT_EQ(annotated.status, 0) << annotated.err;
     EXPECT_EQ(plain.out.find('{'), std::string::npos) << plain.out;
-    EXPECT_NE(annotated.out.find("1. e4 {[%eval "), std::string::npos) << annotated.out;
-    EXPECT_NE(annotated.out.find("3... Nf6?? {[%eval #1] better "), std::string::npos)
-        << annotated.out;
-    EXPECT_NE(annotated.out.find("4. Qxf7# *"), std::string::npos) << annotated.out;
+    std::string flat = annotated.out;
+    std::replace(flat.begin(), flat.end(), '\n', ' ');
+    EXPECT_NE(flat.find("1. e4 {[%eval "), std::string::npos) << annotated.out;
+    EXPECT_NE(flat.find("3... Nf6?? {[%eval #1] better "), std::string::npos) << annotated.out;
+    EXPECT_NE(flat.find("4. Qxf7# *"), std::string::npos) << annotated.out;
     // The tags stand as they were.
     EXPECT_EQ(annotated.out.substr(0, annotated.out.find("\n\n")),
               plain.out.substr(0, plain.out.find("\n\n")));
