@@ -74,8 +74,14 @@ class Replay {
             isCastlingMove(&move) ? -1 : getPieceAt(&root.board, move.toRow, move.toCol);
         next.quietHalfMoves =
             resetsFiftyMoveCount(move.piece, captured) ? 0 : root.quietHalfMoves + 1;
+        // Only the positions since the last capture or pawn move can come back.
         next.earlierKeys = root.earlierKeys;
         next.earlierKeys.push_back(deepPositionKey(played_.back().key));
+        std::size_t keep = static_cast<std::size_t>(next.quietHalfMoves);
+        if (next.earlierKeys.size() > keep) {
+            next.earlierKeys.erase(next.earlierKeys.begin(),
+                                   next.earlierKeys.end() - static_cast<std::ptrdiff_t>(keep));
+        }
         played_.push_back(playedPositionAfter(played_.back(), &root.board, &next.board, next.team,
                                               next.castling, &move));
         position_ = AnalysisPosition{};

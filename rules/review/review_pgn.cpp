@@ -7,6 +7,10 @@
 bool readPgnGame(const std::string& text, PgnGame* game, std::string* error) {
     *game = PgnGame{};
     if (!readPgn(text, &game->tags, &game->san, &game->result, error)) return false;
+    if (game->san.size() > kMaxPgnGamePlies) {
+        *error = "the game has more than " + std::to_string(kMaxPgnGamePlies) + " half-moves";
+        return false;
+    }
     FenPosition start = startingPosition();
     for (const PgnTag& tag : game->tags) {
         if (tag.name != "FEN") continue;

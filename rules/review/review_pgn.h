@@ -2,6 +2,7 @@
 // back as standard comments and glyphs ("Nf3?? {[%eval -2.10] better d4}").
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,11 @@ struct PgnGame {
     AnalysisPlan plan;  // from the FEN tag, else the standard position; White is Team 1
 };
 
+// No game is that long; a longer text is refused before it is replayed.
+constexpr std::size_t kMaxPgnGamePlies = 3000;
+
 // The first game of a PGN text. False with a one-line reason when the text is no game, its FEN
-// is not valid, or a move is not legal where it stands.
+// is not valid, a move is not legal where it stands, or it has more than kMaxPgnGamePlies moves.
 bool readPgnGame(const std::string& text, PgnGame* game, std::string* error);
 
 // One note per move of the review: the glyph of its class and "[%eval S]" with the score after

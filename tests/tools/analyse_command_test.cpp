@@ -84,6 +84,8 @@ TEST(AnalyseCommand, RefusesBadInputWithOneLineAndStatusTwo) {
         std::string input;
         const char* says;
     };
+    std::string endless;
+    for (int i = 1; i <= 751; ++i) endless += std::to_string(i) + ". Nf3 Nf6 " + "Ng1 Ng8 ";
     for (const Case& c : {
              Case{"no file", "analyse --pgn /nonexistent/game.pgn", "", "cannot read"},
              Case{"a folder", "analyse --pgn /", "", "cannot read"},
@@ -93,6 +95,7 @@ TEST(AnalyseCommand, RefusesBadInputWithOneLineAndStatusTwo) {
              Case{"nothing", "analyse", "", "no moves"},
              Case{"bad FEN", "analyse", "[FEN \"8/8/8 w - -\"]\n\n1. e4 *", "FEN"},
              Case{"mated before it", "analyse", "1. f3 e5 2. g4 Qh4# 3. a3 *", "a3"},
+             Case{"too long", "analyse", endless + "*", "more than 3000 half-moves"},
              Case{"empty file name", "analyse --pgn ''", "", "pgn must name a file"},
              Case{"nodes out of range", "analyse --nodes 0", kScholarsMate, "nodes must be"},
              Case{"unknown option", "analyse --depth 3", kScholarsMate, "unknown option"},
