@@ -4,11 +4,13 @@
 
 #include <utility>
 
-AnalysisWorker::AnalysisWorker(std::unique_ptr<GameAnalysis> analysis)
+AnalysisWorker::AnalysisWorker(std::unique_ptr<GameAnalysis> analysis,
+                               std::function<void()> atStart)
     : analysis_(std::move(analysis)) {
     analysis_->resume();
     // One step, not sliced: the verdicts are those of a console run.
-    thread_ = std::thread([this]() {
+    thread_ = std::thread([this, atStart]() {
+        if (atStart) atStart();
         if (analysis_->step()) finished_.store(true, std::memory_order_release);
     });
 }

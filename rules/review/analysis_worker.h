@@ -7,6 +7,7 @@
 #ifndef __EMSCRIPTEN__
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -14,7 +15,10 @@
 
 class AnalysisWorker {
   public:
-    explicit AnalysisWorker(std::unique_ptr<GameAnalysis> analysis);
+    // atStart runs first on the new thread (the desktop lowers the thread's priority there, so
+    // that the frame loop comes first where the two share a core).
+    explicit AnalysisWorker(std::unique_ptr<GameAnalysis> analysis,
+                            std::function<void()> atStart = {});
     ~AnalysisWorker();
     AnalysisWorker(const AnalysisWorker&) = delete;
     AnalysisWorker& operator=(const AnalysisWorker&) = delete;

@@ -6,6 +6,7 @@
 #include <dirent.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -249,8 +250,12 @@ TEST(GameAnalysis, VerdictsRepeatForTheSameSlicing) {
     for (uint64_t slice : {1500u, 7777u}) {
         EXPECT_TRUE(sameVerdicts(analysed(plan, slice), analysed(plan, slice))) << slice;
     }
-    AnalysisWorker worker(std::make_unique<GameAnalysis>(plan, testLimits()));
+    std::atomic<bool> startedOnItsThread{false};
+    std::thread::id caller = std::this_thread::get_id();
+    AnalysisWorker worker(std::make_unique<GameAnalysis>(plan, testLimits()),
+                          [&]() { startedOnItsThread = std::this_thread::get_id() != caller; });
     EXPECT_TRUE(sameVerdicts(worker.take()->verdicts(), analysed(plan)));
+    EXPECT_TRUE(startedOnItsThread);
 
     GameAnalysis analysis(plan, testLimits());
     int steps = 0;
