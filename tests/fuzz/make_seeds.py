@@ -25,7 +25,8 @@ def square(name):
 
 def records_of(moves):
     """Undo records (moved, fromRow, fromCol, captured, toRow, toCol) of a game in long notation;
-    a fifth letter r, n or b names the promotion piece, folded into the moved piece's byte."""
+    a fifth letter r, n or b names the promotion piece, folded into the moved piece's byte; q
+    stands for a queen mark that the game never writes (a queen promotion keeps the pawn's code)."""
     b = start_board()
     out = []
     for ply, m in enumerate(moves):
@@ -45,7 +46,7 @@ def records_of(moves):
         tr, tc = square(m[2:4])
         moved, captured = b[fr * 8 + fc], b[tr * 8 + tc]
         kind = {'r': ROOK, 'n': KNIGHT, 'b': BISHOP}.get(m[4:5], QUEEN)
-        stored = 40 + moved - PAWN + kind if kind != QUEEN else moved
+        stored = 40 + moved - PAWN + kind if kind != QUEEN or m[4:5] == 'q' else moved
         out.append((stored, fr, fc, captured, tr, tc))
         if moved % T2 == PAWN and fc != tc and captured == 0:
             b[fr * 8 + tc] = 0  # en passant
@@ -90,6 +91,10 @@ GAMES = {
     'en-passant': ['e2e4', 'a7a6', 'e4e5', 'd7d5', 'e5d6'],
     'promotion': ['h2h4', 'g7g5', 'h4g5', 'h7h6', 'g5h6', 'f8g7', 'h6g7', 'e7e6', 'g7h8'],
     'knight-promotion': ['h2h4', 'g7g5', 'h4g5', 'h7h6', 'g5h6', 'f8g7', 'h6g7', 'e7e6', 'g7h8n'],
+    # Records the reader refused to be written back: ''N((7, the queen mark of Team 1, and 'b'.
+    'queen-mark': ['h2h4', 'g7g5', 'h4g5', 'a7a6', 'g5g6', 'a6a5', 'g6g7', 'a5a4', 'g7h8q'],
+    'queen-mark-team-2': ['a2a3', 'h7h5', 'g2g4', 'h5g4', 'a3a4', 'g4g3', 'a4a5', 'g3h2', 'a5a6',
+                          'h2g1q'],
 }
 
 for name, moves in GAMES.items():
