@@ -39,7 +39,10 @@ TEST_F(SaveFailedNoticeTest, AFullDiskIsShownAndTheGameIsSavedOnceThereIsRoom) {
     PassantApplication* application = application_.get();
     EXPECT_FALSE(application->mayClose()) << "the first close keeps the game open";
     ASSERT_NE(notice(), nullptr);
-    EXPECT_EQ(playtest::textsOf(notice()), std::vector<std::string>{assets::kSaveFailedNotice});
+    std::string shown;
+    for (const std::string& line : playtest::textsOf(notice()))
+        shown += (shown.empty() ? "" : "\n") + line;
+    EXPECT_EQ(shown, assets::kSaveFailedNotice);
     host_->advance(0.1);
     EXPECT_TRUE(host_->saveScreenshot(data_.path() + "/notice.png"));
     if (const char* keep = std::getenv("PASSANT_KEEP_SHOTS"))
