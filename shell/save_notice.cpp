@@ -64,6 +64,4 @@ void onFlush(bool wrote) {
 
 void install() { engine::PersistentStore::shared().setFlushListener(onFlush); }
 
-bool isShown() { return engine::runtime().getNotice() != nullptr; }
-
 }  // namespace saveNotice

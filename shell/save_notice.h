@@ -8,9 +8,8 @@ namespace saveNotice {
 // The notice's text, as the screens show it.
 extern const char* const kText;
 
-// Listens to the store's saves (the process-wide store as it is now).
+// Listens to the store's saves (the process-wide store as it is now). The notice is the
+// runtime's (engine::Runtime::setNotice), named "SAVE_NOTICE".
 void install();
-// True while the notice is shown.
-bool isShown();
 
 }  // namespace saveNotice
