@@ -144,13 +144,13 @@ std::vector<int> Match::legalTargets(int square) const {
     return matchRules::legalTargets(position(), square);
 }
 
-MoveOutcome Match::play(int from, int to, int8_t promotion) {
+PlayedMove Match::play(int from, int to, int8_t promotion) {
     Move move{};
     if (result_.over || !matchRules::legalMove(position(), from, to, promotion, &move)) return {};
     return playMove(move, RecordedMove{});
 }
 
-MoveOutcome Match::playComputerMove(const DeepLimits& limits) {
+PlayedMove Match::playComputerMove(const DeepLimits& limits) {
     if (result_.over) return {};
     const int64_t clockMs = clock_.timed() ? clock_.remainingMs(team2ToMove()) : -1;
     ComputerChoice choice =
@@ -166,10 +166,10 @@ bool Match::hint(Move* move) const {
     return !result_.over && matchRules::fixedDepthMove(position(), kHintLevel, move);
 }
 
-MoveOutcome Match::playMove(const Move& move, RecordedMove entry) {
+PlayedMove Match::playMove(const Move& move, RecordedMove entry) {
     const MatchPosition& before = position();
     const bool team2 = isTeam2(before.team);
-    MoveOutcome outcome;
+    PlayedMove outcome;
     outcome.played = true;
     outcome.move = move;
     outcome.movedPiece = move.piece;
@@ -278,7 +278,7 @@ bool replayRecord(const MatchRecord& record, Match* match, std::string* error) {
             return false;
         }
         const bool team2 = match->team2ToMove();
-        MoveOutcome outcome;
+        PlayedMove outcome;
         if (entry.rng >= 0) {
             matchRules::setGeneratorState(static_cast<uint64_t>(entry.rng));
             outcome = match->playComputerMove();

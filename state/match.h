@@ -33,7 +33,7 @@ struct MatchResult {
 };
 
 // What a move did, for the views to show it.
-struct MoveOutcome {
+struct PlayedMove {
     bool played = false;  // false: no legal move between the squares; nothing changed
     Move move{};          // as the chess core names it (castling markers for a castling)
     int from = -1;        // board indices; a castling gives the king's squares
@@ -92,10 +92,10 @@ class Match {
     std::vector<int> legalTargets(int square) const;
     // A person's move, or any move named by its squares; promotion is ROOK, KNIGHT, BISHOP or
     // 0 / QUEEN for a queen. Nothing happens once the game is over.
-    MoveOutcome play(int from, int to, int8_t promotion = 0);
+    PlayedMove play(int from, int to, int8_t promotion = 0);
     // The computer's move at the setup's level. Levels 1-3 draw on the srand48 generator;
     // levels 4-5 search to limits (their node count goes in the record).
-    MoveOutcome playComputerMove(const DeepLimits& limits = DeepLimits{});
+    PlayedMove playComputerMove(const DeepLimits& limits = DeepLimits{});
     // The move the computer's search would play now at levels 1-3, as the hint shows it.
     bool hint(Move* move) const;
     // Takes the newest half-move back; false at the start.
@@ -112,7 +112,7 @@ class Match {
 
   private:
     friend bool replayRecord(const MatchRecord& record, Match* match, std::string* error);
-    MoveOutcome playMove(const Move& move, RecordedMove entry);
+    PlayedMove playMove(const Move& move, RecordedMove entry);
     MatchResult resultOf(GameStatus status) const;
 
     struct Undo {

@@ -34,7 +34,7 @@ void BM_PlayAndUndo(benchmark::State& state) {
     Match match;
     const int e2 = 12, e4 = 28;
     for (auto _ : state) {
-        MoveOutcome outcome = match.play(e2, e4);
+        PlayedMove outcome = match.play(e2, e4);
         benchmark::DoNotOptimize(outcome);
         match.undo();
     }

@@ -32,10 +32,10 @@ int8_t kindOfLetter(char letter) {
 }
 
 // Plays "e2e4 e7e5 ..." (a fifth letter names a promotion); the outcome of the last move.
-MoveOutcome playLine(Match& match, const std::string& line) {
+PlayedMove playLine(Match& match, const std::string& line) {
     std::istringstream in(line);
     std::string move;
-    MoveOutcome last;
+    PlayedMove last;
     while (in >> move) {
         int8_t promotion = move.size() == 5 ? kindOfLetter(move[4]) : 0;
         last = match.play(square(move.substr(0, 2)), square(move.substr(2, 2)), promotion);
@@ -112,7 +112,7 @@ TEST_P(MatchOutcome, SaysWhatTheMoveDid) {
     Match match;
     playLine(match, c.line);
     const MatchPosition before = match.position();
-    MoveOutcome out = playLine(match, c.move);
+    PlayedMove out = playLine(match, c.move);
     ASSERT_TRUE(out.played);
     const std::string move = c.move;
     EXPECT_EQ(out.from, square(move.substr(0, 2)));
