@@ -268,6 +268,18 @@ class DeepSearch::Searcher {
         return aborted_;
     }
 
+    // Counts a node unless the move's node bound is reached: checked at every count, so that a
+    // search bounded by the count another search of the same root reached stops where that one
+    // stopped.
+    bool countNode() {
+        if (limits_.nodes && nodes_ >= limits_.nodes) {
+            aborted_ = true;
+            return false;
+        }
+        ++nodes_;
+        return true;
+    }
+
     void listRootMoves() {
         FastMoveList all;
         generateCandidates(root_, &all);
@@ -414,7 +426,7 @@ class DeepSearch::Searcher {
         if (inCheck) ++depth;
         if (depth <= 0) return quiesce(pos, alpha, beta, ply, 0);
         if (ply >= MAX_PLY - 1) return deepEvaluate(pos);
-        ++nodes_;
+        if (!countNode()) return 0;
 
         Entry* e = probe(key);
         int hashFrom = 64, hashTo = 64;
@@ -513,8 +525,7 @@ class DeepSearch::Searcher {
     }
 
     int quiesce(const FastPosition& pos, int alpha, int beta, int ply, int checks) {
-        if (shouldAbort()) return 0;
-        ++nodes_;
+        if (shouldAbort() || !countNode()) return 0;
         if (deepInsufficientMaterial(pos.sets)) return 0;
         bool inCheck = checks < MAX_QUIESCENCE_CHECKS && sideInCheck(pos.sets, pos.side);
         int standPat = inCheck ? -INFINITE_SCORE : deepEvaluate(pos);

@@ -16,7 +16,7 @@
 
 #include "rules/board.h"
 #include "rules/draws.h"
-#include "rules/execute.h"
+#include "rules/position.h"
 
 constexpr int DEEP_MAX_DEPTH = 64;
 // Scores at or beyond this are mates: DEEP_MATE_SCORE less the half-moves to the mate.
@@ -30,11 +30,7 @@ struct DeepLimits {
 };
 
 // The position to move from, with what the game says about the time before it.
-struct DeepRoot {
-    Board board{};
-    int team = TEAM_1;  // TEAM_1 or TEAM_2 to move
-    CastlingRights castling{false, false, false, false};
-    Move previousMove{0, EMPTY_MOVE_MARK, EMPTY_MOVE_MARK, EMPTY_MOVE_MARK, EMPTY_MOVE_MARK, 0};
+struct DeepRoot : Position {
     int quietHalfMoves = 0;  // half-moves since the last capture or pawn move
     // deepPositionKey of the game's earlier positions, oldest first (the root not included).
     std::vector<uint64_t> earlierKeys;
