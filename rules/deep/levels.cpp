@@ -7,9 +7,8 @@ namespace {
 constexpr double EXPERT_SECONDS = 0.25;
 constexpr int EXPERT_DEPTH = 4;
 constexpr double MASTER_SECONDS = 0.9;
-// About 20 000 and 60 000; the multiples of 256 the counted levels have always stopped at.
-constexpr uint64_t EXPERT_NODES = 20224;
-constexpr uint64_t MASTER_NODES = 60160;
+constexpr uint64_t EXPERT_NODES = 20000;
+constexpr uint64_t MASTER_NODES = 60000;
 // A short clock is spread over this many more moves.
 constexpr int MOVES_LEFT_ON_CLOCK = 30;
 

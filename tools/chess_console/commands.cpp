@@ -95,9 +95,8 @@ int runBest(const ConsoleOptions& options) {
 
 int runPerft(const ConsoleOptions& options) {
     const FenPosition& p = options.position;
-    uint64_t leaves = options.allPromotions
-                          ? perftAllPromotions(&p.board, p.team, &p.previousMove, options.depth)
-                          : perft(&p.board, p.team, &p.previousMove, options.depth);
+    uint64_t leaves =
+        options.allPromotions ? perftAllPromotions(p, options.depth) : perft(p, options.depth);
     std::printf("%" PRIu64 "\n", leaves);
     return 0;
 }
@@ -108,15 +107,13 @@ namespace {
 // with a message when a move is not legal there or comes after the end of the game.
 bool statusesOf(const FenPosition& start, const std::vector<std::string>& moves,
                 std::vector<GameStatus>* statuses, std::string* error) {
-    FenPosition p = start;
-    restoreCastlingRights(p.castling);
-    std::vector<PlayedPosition> positions = {
-        {positionKeyOf(&p.board, p.team, p.castling, &p.previousMove), p.halfmoveClock}};
+    Position p = start;
+    std::vector<PlayedPosition> positions = {{positionKeyOf(p), start.halfmoveClock}};
     statuses->clear();
     for (size_t i = 0; i < moves.size(); ++i) {
         const std::string& name = moves[i];
         std::string number = "move " + std::to_string(i + 1) + ", " + name;
-        GameStatus before = gameStatus(&p.board, p.team, &p.previousMove, positions);
+        GameStatus before = gameStatus(p, positions);
         statuses->push_back(before);
         if (before != GameStatus::PLAYING) {
             *error = std::string("the game ended (") + statusName(before) + ") before " + number;
@@ -125,7 +122,7 @@ bool statusesOf(const FenPosition& start, const std::vector<std::string>& moves,
         int from = (name[1] - '1') * 8 + (name[0] - 'A');
         int to = (name[3] - '1') * 8 + (name[2] - 'A');
         Move move{};
-        if (!legalMoveBetween(&p.board, p.team, &p.previousMove, from, to, &move)) {
+        if (!legalMoveBetween(p, from, to, &move)) {
             *error = number + ", is not legal";
             return false;
         }
@@ -138,13 +135,11 @@ bool statusesOf(const FenPosition& start, const std::vector<std::string>& moves,
             move.promotion = static_cast<int8_t>(ROOK + (std::strchr(kinds, name[4]) - kinds));
         }
         Board boardBefore = p.board;
-        executeMove(&p.board, &move, &p.previousMove);
-        p.team = opponentOf(p.team);
+        playMove(&p, move);
         positions.push_back(playedPositionAfter(positions.back(), &boardBefore, &p.board, p.team,
-                                                saveCastlingRights(), &move));
-        p.previousMove = move;
+                                                p.castling, &move));
     }
-    statuses->push_back(gameStatus(&p.board, p.team, &p.previousMove, positions));
+    statuses->push_back(gameStatus(p, positions));
     return true;
 }
 
