@@ -182,6 +182,10 @@ struct Frame {
 
 }  // namespace
 
+uint64_t deepPositionKey(const Position& position) {
+    return deepPositionKey(position.board, position.team, position.castling, position.previousMove);
+}
+
 uint64_t deepPositionKey(const Board& board, int team, const CastlingRights& castling,
                          const Move& previousMove) {
     FastPosition position;
