@@ -102,14 +102,18 @@ void executeMove(Board* board, CastlingRights* rights, const Move* move, const M
 MoveOutcome playMove(Position* position, const Move& move) {
     using namespace castlingSquares;
     bool team2 = position->team != TEAM_1;
+    bool castling = isCastlingMove(&move);
+    if (!castling && (!onBoard(move.fromRow, move.fromCol) || !onBoard(move.toRow, move.toCol))) {
+        return MoveOutcome{-1, -1, -1, 0, -1, -1, -1, 0};
+    }
     MoveSquares squares = moveSquaresOf(move, team2);
     MoveOutcome outcome{
         position->board.squares[squares.from], squares.from, squares.to, 0, -1, -1, -1, 0};
-    if (isCastlingMove(&move)) {
+    if (castling) {
         bool kingSide = move.toRow == KING_SIDE_MARK;
         outcome.rookFrom = rookFrom(team2, kingSide);
         outcome.rookTo = rookTo(team2, kingSide);
-    } else if (onBoard(move.fromRow, move.fromCol) && onBoard(move.toRow, move.toCol)) {
+    } else {
         int passed = passedPawnTaken(&move, &position->previousMove, outcome.moved);
         outcome.capturedSquare = passed >= 0 ? passed : squares.to;
         outcome.captured = position->board.squares[outcome.capturedSquare];

@@ -18,7 +18,8 @@ struct MoveOutcome {
 };
 
 // Plays a legal move of the side to move: the board, the castling rights, the side to move and
-// the previous move all change. A pawn on its last row becomes the move's promotionKind.
+// the previous move all change. A pawn on its last row becomes the move's promotionKind. An
+// ordinary move with a square off the board changes nothing (moved is -1 in what it reports).
 MoveOutcome playMove(Position* position, const Move& move);
 
 // Applies a move to a board without checking it, keeping `rights` up to date; previousMove is

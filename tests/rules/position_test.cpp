@@ -92,6 +92,18 @@ TEST_P(PlayMove, ChangesThePositionAndReportsWhatItDid) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PlayMove, ::testing::ValuesIn(PLAY_CASES));
 
+// A damaged record can name any squares: nothing is written outside the board, nothing changes.
+TEST(PlayMove, AMoveOffTheBoardChangesNothing) {
+    const Move moves[] = {emptyMove(), moveOf(PAWN, 1, 0, 8, 0), moveOf(KING, -2, -2, -1, -1),
+                          moveOf(ROOK, 0, 0, 0, -1)};
+    for (const Move& move : moves) {
+        Position position = fromFen("r3k2r/8/8/8/8/8/8/R3K2R w KQkq -");
+        MoveOutcome outcome = playMove(&position, move);
+        EXPECT_EQ(outcome.moved, -1);
+        EXPECT_EQ(placementOf(position), "r3k2r/8/8/8/8/8/8/R3K2R w KQkq -");
+    }
+}
+
 std::string scoredNames(MoveSet* moves) {
     std::string names;
     for (int i = 0; i < moves->count; ++i) {
