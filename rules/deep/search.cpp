@@ -140,12 +140,10 @@ enum class Outcome { Running, Returned, Paused, Aborted };
 enum class Stage : uint8_t {
     Enter,
     AfterNullMove,
-    NextMove,
     AfterReduced,     // a later move's reduced zero-window search
     AfterZeroWindow,  // its zero-window search at full depth
     AfterFullWindow,
     QuiescenceEnter,
-    QuiescenceNextMove,
     QuiescenceAfterMove,
     RootNext,
     RootAfterZeroWindow,
@@ -541,9 +539,6 @@ class DeepSearch::Searcher {
                     nextMove(f);
                     break;
                 }
-                case Stage::NextMove:
-                    nextMove(f);
-                    break;
                 case Stage::AfterReduced: {
                     int score = -returned_;
                     if (score > f.alpha && f.reduction > 0) {
@@ -568,9 +563,6 @@ class DeepSearch::Searcher {
                     enterQuiescence(f);
                     break;
                 }
-                case Stage::QuiescenceNextMove:
-                    nextCapture(f);
-                    break;
                 case Stage::QuiescenceAfterMove: {
                     int score = -returned_;
                     if (score > f.best) {

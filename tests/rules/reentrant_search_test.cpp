@@ -254,6 +254,9 @@ TEST_P(DeepReplay, TheReportedNodeCountRepeatsTheMove) {
     int slices = 0;
     DeepResult original = searchBounded(c, &slices);
     ASSERT_TRUE(original.found);
+    if (c.bound == Bound::Nodes) {
+        EXPECT_LE(original.nodes, 7777u);
+    }
     if (c.bound == Bound::NodeSlices || c.bound == Bound::TimeSlices) {
         EXPECT_GT(slices, 3);
     }
