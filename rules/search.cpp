@@ -9,8 +9,8 @@
 
 namespace {
 
-// Unseeded, the same state as the C library's lrand48.
-Rand48 processRandom{0x1234ABCD330EULL};
+// Unseeded, the state the C library's lrand48 starts from (glibc's and musl's alike).
+Rand48 processRandom{0};
 
 bool improvesOnWorst(int team, int32_t score) {
     return team == TEAM_1 ? score > WORST_FOR_TEAM_1 : score < WORST_FOR_TEAM_2;
