@@ -3,6 +3,7 @@
 // generator state, the deep search repeats its move from its node count, and the board forms
 // over the process-wide flags and generator still play the moves they always played.
 #include <atomic>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -113,6 +114,19 @@ TEST(Rand48, GivesTheStreamOfLrand48AndResumesFromItsState) {
         Rand48 resumed = rand48At(random.state);
         for (int i = 0; i < 50; ++i) ASSERT_EQ(nextRand48(&resumed), nextRand48(&random));
     }
+}
+
+// In a fresh process (the death test's own), before anyone seeds it, the process-wide generator
+// gives what lrand48 gives.
+TEST(Rand48, UnseededTheProcessWideStreamIsLrand48s) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            bool same = true;
+            for (int i = 0; i < 20; ++i) same = same && do_lrand48() == lrand48();
+            std::exit(same ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 // Games played with the board forms after do_srand48(seed), as the game has always played
