@@ -94,6 +94,12 @@ PlayedPosition playedPositionAfter(const PlayedPosition& last, const Board* befo
     return PlayedPosition{positionKeyOf(after, nextTeam, rights, move), quiet};
 }
 
+PlayedPosition playedPositionAfter(const PlayedPosition& last, const Position& before,
+                                   const Position& after, const Move& move) {
+    return playedPositionAfter(last, &before.board, &after.board, after.team, after.castling,
+                               &move);
+}
+
 bool isThreefoldRepetition(const std::vector<PlayedPosition>& positions) {
     if (positions.empty()) return false;
     const PlayedPosition& now = positions.back();

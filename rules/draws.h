@@ -40,6 +40,10 @@ PlayedPosition playedPositionAfter(const PlayedPosition& last, const Board* befo
                                    const Board* after, int nextTeam, const CastlingRights& rights,
                                    const Move* move);
 
+// The same from the positions before and after move (the one played on before).
+PlayedPosition playedPositionAfter(const PlayedPosition& last, const Position& before,
+                                   const Position& after, const Move& move);
+
 // The newest position (the last one) has stood on the board three times.
 bool isThreefoldRepetition(const std::vector<PlayedPosition>& positions);
 // 100 half-moves in a row without a pawn move or a capture.

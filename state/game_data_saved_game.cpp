@@ -212,11 +212,10 @@ void GameData::rebuildPlayedPositions() {
     playedPositions_ = {PlayedPosition{positionKeyOf(position), 0}};
     for (std::size_t ply = 0; ply < vectorMoveUndo_.size(); ++ply) {
         Move move = moveOfRecord(*vectorMoveUndo_[ply], position.team);
-        Board before = position.board;
+        Position before = position;
         playMove(&position, move);
-        playedPositions_.push_back(playedPositionAfter(playedPositions_.back(), &before,
-                                                       &position.board, position.team,
-                                                       position.castling, &move));
+        playedPositions_.push_back(
+            playedPositionAfter(playedPositions_.back(), before, position, move));
     }
 }
 

@@ -134,10 +134,9 @@ bool statusesOf(const FenPosition& start, const std::vector<std::string>& moves,
             const char* kinds = "RNBQ";
             move.promotion = static_cast<int8_t>(ROOK + (std::strchr(kinds, name[4]) - kinds));
         }
-        Board boardBefore = p.board;
+        Position beforeMove = p;
         playMove(&p, move);
-        positions.push_back(playedPositionAfter(positions.back(), &boardBefore, &p.board, p.team,
-                                                p.castling, &move));
+        positions.push_back(playedPositionAfter(positions.back(), beforeMove, p, move));
     }
     statuses->push_back(gameStatus(p, positions));
     return true;
