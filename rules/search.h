@@ -26,11 +26,13 @@ struct SearchResult {
     int32_t score;
 };
 
-// --- On a position value: reads and writes nothing but the arguments.
+// --- On a position value: nothing shared between threads is read or written (each thread
+// keeps its own table and node counts).
 
-// The move the side to move plays at depth and level, the random pick among near-best moves
-// drawn from `random` (which advances): fills chosen and returns true, or returns false when
-// there is no legal move.
+// The move the side to move plays at depth and level: fills chosen and returns true, or returns
+// false when there is no legal move. The random pick among near-best moves (depth 0, and the
+// leaves of the literal minimax) draws from `random`, which advances: searching the same
+// position from the same state gives the same move.
 bool searchBestMove(const Position& position, int depth, int level, Rand48* random, Move* chosen);
 // moves: the side to move's non-empty, scored legal moves (legalMoves). Depth 0 is
 // nearBestPick; boards the fast search turns away (fastSearchSupports: codes no game reaches,
