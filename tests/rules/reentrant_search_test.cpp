@@ -274,9 +274,10 @@ TEST_P(DeepReplay, TheReportedNodeCountRepeatsTheMove) {
     if (c.bound == Bound::NodeSlices || c.bound == Bound::TimeSlices) {
         EXPECT_GT(slices, 3);
     }
+    // The node count alone: "Expert" also stops at its depth, and the replay stops there too,
+    // at the first node of the next depth.
     DeepLimits replay;
     replay.nodes = original.nodes;
-    if (c.level == EXPERT_LEVEL) replay.depth = deepCountedLimits(EXPERT_LEVEL).depth;
     DeepResult again = deepBestMove(deepRootOf(c.fen), replay);
     EXPECT_EQ(moveName(&again.move), moveName(&original.move));
     EXPECT_EQ(again.nodes, original.nodes);
