@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "rules/castling.h"
 #include "state/computer_player.h"
 
 namespace {
@@ -167,32 +166,24 @@ bool Match::hint(Move* move) const {
 }
 
 PlayedMove Match::playMove(const Move& move, RecordedMove entry) {
-    const MatchPosition& before = position();
+    const MatchPosition before = position();
     const bool team2 = isTeam2(before.team);
+    MatchPosition next = before;
+    const MoveOutcome done = matchRules::play(&next, move);
     PlayedMove outcome;
     outcome.played = true;
     outcome.move = move;
-    outcome.movedPiece = move.piece;
-    const castlingSquares::MoveSquares squares = castlingSquares::moveSquaresOf(move, team2);
-    outcome.from = squares.from;
-    outcome.to = squares.to;
-    if (isCastlingMove(&move)) {
-        const bool kingSide = move.toRow == KING_SIDE_MARK;
-        outcome.rookFrom = castlingSquares::rookFrom(team2, kingSide);
-        outcome.rookTo = castlingSquares::rookTo(team2, kingSide);
-    } else if (before.board.squares[outcome.to] != EMPTY_SQUARE) {
-        outcome.captured = before.board.squares[outcome.to];
-        outcome.capturedSquare = outcome.to;
-    } else if (pieceKind(move.piece) == PAWN && move.fromCol != move.toCol) {
-        outcome.capturedSquare = move.fromRow * 8 + move.toCol;
-        outcome.captured = before.board.squares[outcome.capturedSquare];
-    }
+    outcome.movedPiece = done.moved;
+    outcome.from = done.from;
+    outcome.to = done.to;
+    outcome.captured = done.captured;
+    outcome.capturedSquare = done.capturedSquare;
+    outcome.rookFrom = done.rookFrom;
+    outcome.rookTo = done.rookTo;
+    outcome.promotedTo = done.promotion != 0 ? pieceCodeOf(team2, done.promotion) : 0;
 
     undos_.push_back(
         Undo{{clock_.remainingMs(false), clock_.remainingMs(true)}, clock_.runningFor(team2)});
-    MatchPosition next = matchRules::after(before, move);
-    if (next.board.squares[outcome.to] != move.piece && !isCastlingMove(&move))
-        outcome.promotedTo = next.board.squares[outcome.to];
     played_.push_back(matchRules::playedAfter(played_.back(), before, next, move));
     positions_.push_back(next);
 

@@ -1,6 +1,5 @@
-// The chess core as the game model calls it: every function takes the model's position value and
-// leaves the core's process-wide castling flags as it found them. The one place the model meets
-// those flags and the srand48 generator.
+// The chess core as the game model calls it, on position values: nothing process-wide is read
+// or written but the search's generator, which levels 1-3 share with the game in play.
 #pragma once
 
 #include <cstdint>
@@ -10,15 +9,11 @@
 #include "rules/deep/search.h"
 #include "rules/draws.h"
 #include "rules/execute.h"
+#include "rules/position.h"
 
 // A position: the pieces, the side to move, the castling rights, and the move that led to it
 // (which says whether an en-passant capture can be made).
-struct MatchPosition {
-    Board board{};
-    int team = TEAM_1;
-    CastlingRights castling{false, false, false, false};
-    Move previousMove{0, EMPTY_MOVE_MARK, EMPTY_MOVE_MARK, EMPTY_MOVE_MARK, EMPTY_MOVE_MARK, 0};
-};
+using MatchPosition = Position;
 
 namespace matchRules {
 
@@ -29,18 +24,19 @@ std::vector<int> legalTargets(const MatchPosition& position, int square);
 // The legal move of the side to move from `from` to `to`, promotion a kind (0 for a queen).
 bool legalMove(const MatchPosition& position, int from, int to, int8_t promotion, Move* move);
 bool hasLegalMove(const MatchPosition& position);
-// The position after a legal move, the other side to move.
-MatchPosition after(const MatchPosition& position, const Move& move);
+// Plays a legal move on the position: the other side is to move after it.
+MoveOutcome play(MatchPosition* position, const Move& move);
 bool sideToMoveInCheck(const MatchPosition& position);
 PlayedPosition firstPlayed(const MatchPosition& position);
 PlayedPosition playedAfter(const PlayedPosition& last, const MatchPosition& before,
                            const MatchPosition& after, const Move& move);
 GameStatus status(const MatchPosition& position, const std::vector<PlayedPosition>& played);
 
-// The srand48 generator's 48-bit state (read without changing it), and setting it.
+// The process-wide srand48 stream's 48-bit state, and setting it.
 uint64_t generatorState();
 void setGeneratorState(uint64_t state);
-// Levels 1 to 3 (and the hint): the fixed-depth search's move, drawing on the generator.
+// Levels 1 to 3 (and the hint): the fixed-depth search's move, drawing on the process-wide
+// stream as the game in play does.
 bool fixedDepthMove(const MatchPosition& position, int level, Move* move);
 // The deep search's root: the position, with the played positions since the last capture or
 // pawn move (the last played position is the position itself).
