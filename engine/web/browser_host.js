@@ -30,6 +30,8 @@ var PassantBrowserHost = {
     storeKey: 'passant-store',
     store: null,
     storeChanged: false,
+    // The item read last was damaged and could not be copied aside: it must not be written over.
+    storeDamagedInPlace: false,
     // Entries of the stored item that this version cannot read, written back as they were.
     storeUnknown: {},
     frameList: null,
@@ -759,6 +761,7 @@ var PassantBrowserHost = {
     PB.store = [];
     PB.storeUnknown = {};
     PB.storeChanged = false;
+    PB.storeDamagedInPlace = false;
     var raw = null;
     try {
       raw = window.localStorage.getItem(PB.storeKey);
@@ -784,10 +787,17 @@ var PassantBrowserHost = {
       });
       return PB.store.length;
     }
+    // The damaged bytes are removed only once their copy is stored; until then no write replaces
+    // them (the copy is tried again at every read).
+    var setAside = false;
     try {
       window.localStorage.setItem(PB.storeKey + '.damaged-' + Date.now(), raw);
+      setAside = true;
       window.localStorage.removeItem(PB.storeKey);
-    } catch (err) {}
+    } catch (err) {
+      if (!setAside) console.warn('engine: the damaged store cannot be set aside (' + err.name + '); it is left in place');
+    }
+    PB.storeDamagedInPlace = !setAside;
     return -1;
   },
 
@@ -816,9 +826,9 @@ var PassantBrowserHost = {
     Object.keys(PB.storeUnknown).forEach(function(key) { out[key] = PB.storeUnknown[key]; });
     Object.keys(PB.pendingStore).forEach(function(key) { out[key] = PB.pendingStore[key]; });
     PB.pendingStore = null;
-    var saved = true;
+    var saved = !PB.storeDamagedInPlace;
     try {
-      window.localStorage.setItem(PB.storeKey, JSON.stringify(out));
+      if (saved) window.localStorage.setItem(PB.storeKey, JSON.stringify(out));
     } catch (err) {
       saved = false;
     }
