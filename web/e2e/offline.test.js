@@ -232,7 +232,10 @@ test('a theme whose pictures cannot be downloaded is not taken: the game keeps i
     const theme = async () => (await page.evaluate(() => JSON.parse(localStorage.getItem('passant-store') || '{}'))).KEY_THEME;
     await waitForNode(page, MAIN_TWO_PLAYERS, 60000);
     await h.startTwoPlayerGame(page);
+    await play(page, [1, 4], [3, 4]);
+    await h.waitForBoard(page, (b) => b[at(3, 4)] === PAWN);
     await h.settled(page);
+    await page.waitForTimeout(900);
     await tapNode(page, h.button(3));
     await page.waitForTimeout(1500);
     await tapNode(page, h.button(15));
@@ -244,13 +247,15 @@ test('a theme whose pictures cannot be downloaded is not taken: the game keeps i
     // The game goes on in the theme it had, whole: every picture of the frame drawn, the pieces
     // on their squares.
     await page.waitForFunction(() => window.passantDebug.complete() && document.getElementById('busy').hidden, null, { timeout: 10000 });
-    await h.waitForBoard(page, (b) => b[at(1, 4)] === PAWN);
+    await h.waitForBoard(page, (b) => b[at(3, 4)] === PAWN && b[at(0, 4)] === 6);
     assert.notDeepStrictEqual(await theme(), ['i', '6'], `${c.name}: the theme not taken is not stored`);
     await page.screenshot({ path: require('path').join(h.artifacts, `phone-theme-refused-${c.reload ? 'deployed' : 'offline'}.png`) });
     if (c.reload) {
-      // The reload offered brings the game back, with the game left saved.
+      // The reload offered brings the game back: the running game was saved as the page went.
       await Promise.all([page.waitForNavigation(), page.click('#reload')]);
-      await waitForNode(page, MAIN_TWO_PLAYERS, 60000);
+      await tapNode(page, MAIN_TWO_PLAYERS);
+      await tapNode(page, CONTINUE);
+      await h.waitForBoard(page, (b) => b[at(3, 4)] === PAWN && b[at(1, 4)] === 0);
     } else {
       // Back online, the theme chosen again is taken.
       refusing = false;
