@@ -1,6 +1,7 @@
 // The store's table of cases (tests/store_cases.json, shared with the desktop store's tests), run
-// against the browser's store: each case makes local storage refuse a write in its own way, lets
-// the game save, and reports what it saw; the table says what each case must see.
+// against the browser's store: each case makes local storage refuse a write in its own way (or
+// puts two pages on it), lets the game save, and reports what it saw; the table says what each
+// case must see.
 'use strict';
 
 const { test } = require('node:test');
@@ -46,7 +47,8 @@ function storageControls(seed) {
   window.freeStorage = () => Object.keys(localStorage).filter((k) => k.startsWith('filler-')).forEach((k) => localStorage.removeItem(k));
   window.fillers = () => Object.keys(localStorage).filter((k) => k.startsWith('filler-')).sort()
     .map((k) => k + ':' + localStorage.getItem(k).length).join(',');
-  if (!sessionStorage.getItem('seeded')) {
+  // A second page of the game finds the storage seeded by the first.
+  if (!sessionStorage.getItem('seeded') && localStorage.length === 0) {
     sessionStorage.setItem('seeded', '1');
     setItem.call(localStorage, 'passant-store', seed.item);
     if (seed.full) window.fillStorage();
@@ -96,6 +98,40 @@ async function refusedSave(setUp) {
   return seen;
 }
 
+// Two pages of the game on one storage count matches: both count before either writes, then
+// each writes (the second after it has heard of the first one's write), and once more.
+async function twoPagesCounting() {
+  const COUNT = 'TOTAL_MATCHS_PLAYED_1';
+  const seed = JSON.stringify({ KEY_THEME: ['i', '3'], [COUNT]: ['i', '5'], FUTURE_KEY: ['z', 'later'] });
+  const { context, page: first } = await openGame(PHONE, storageControls, { initArg: { item: seed } });
+  const second = await context.newPage();
+  h.recordErrors(second);
+  await second.goto(env.address, { waitUntil: 'domcontentloaded' });
+  await waitForNode(first, MAIN_TWO_PLAYERS, 60000);
+  await waitForNode(second, MAIN_TWO_PLAYERS, 60000);
+  const count = (page, n) => page.evaluate(([key, times]) => {
+    for (let i = 0; i < times; ++i) window.Module.ccall('passant_debug_count', null, ['string', 'number'], [key, 1]);
+  }, [COUNT, n]);
+  const flush = (page) => page.evaluate(() => window.Module.ccall('passant_debug_flush', null, [], []));
+  const heard = (page, text) => page.waitForFunction(([key, want]) => localStorage.getItem(key) === want, [KEY, text]);
+  for (const [a, b] of [[first, second], [second, first]]) {
+    await count(a, 3);
+    await count(b, 2);
+    await flush(a);
+    await heard(b, await raw(a));
+    await flush(b);
+    await heard(a, await raw(b));
+  }
+  const stored = JSON.parse(await raw(first));
+  const seen = {
+    exactCount: stored[COUNT][1] === String(5 + 2 * (3 + 2)),
+    keepsGood: stored.KEY_THEME[1] === '3' && stored.FUTURE_KEY[1] === 'later',
+  };
+  assert.deepStrictEqual(first.errors.concat(second.errors), []);
+  await context.close();
+  return { ...seen, stored: stored[COUNT] };
+}
+
 const runners = {
   'damaged item with storage full': async () => {
     const { context, page } = await openGame(PHONE, storageControls, { initArg: { item: DAMAGED, full: true } });
@@ -115,13 +151,11 @@ const runners = {
   'disk full': () => refusedSave({ refuse: () => window.fillStorage(), allow: () => window.freeStorage() }),
   'read-only': () => refusedSave({ refuse: () => { window.refusing = 'read-only'; }, allow: () => { window.refusing = null; } }),
   'refused write': () => refusedSave({ refuse: () => { window.refusing = 'refused'; }, allow: () => { window.refusing = null; } }),
+  'two copies': twoPagesCounting,
 };
 
-// Cases whose page runner waits for a store operation the page does not have yet.
-const waiting = { 'two copies': 'needs the store\'s operation that adds to a stored count' };
-
 for (const c of table.cases) {
-  test(`the page store, case "${c.name}"`, { todo: waiting[c.name] }, async () => {
+  test(`the page store, case "${c.name}"`, async () => {
     assert.ok(runners[c.name], `the page has no runner for the case "${c.name}"`);
     const seen = await runners[c.name]();
     const wanted = {};
