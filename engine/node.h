@@ -152,6 +152,9 @@ class Node : public Counted {
     // Called once per frame by the runtime.
     void stepActionsAndTimers(float dt);
     bool hasActionsOrTimers() const { return !actions_.empty() || !timers_.empty(); }
+    // Whether the node or any node below it has actions or timers: the frame walk passes over
+    // subtrees where nothing runs.
+    bool hasActionsOrTimersInTree() const { return activeInTree_ > 0; }
     // Seconds until this node needs a frame: 0 with a running action or an every-frame timer, the
     // time to its next timer otherwise, a negative number when nothing is pending.
     double secondsUntilDue() const;
@@ -180,6 +183,10 @@ class Node : public Counted {
         bool cancelled = false;
     };
     void detachChild(Node* child, bool cleanup);
+    // Counts the node in its ancestors' activeInTree_ once it gains or loses its first action or
+    // timer (wasActive: hasActionsOrTimers() before the change).
+    void noteActivity(bool wasActive);
+    void addActiveInTree(int count);
 
     Vec2 position_;
     Vec2 anchor_;
@@ -200,6 +207,8 @@ class Node : public Counted {
     std::unique_ptr<TouchListener> listener_;
     std::unique_ptr<KeyListener> keys_;
     bool running_ = false;
+    // Nodes with actions or timers in this subtree, this one included.
+    int activeInTree_ = 0;
 };
 
 // The create-and-initialise pattern: a new T, initialised; nothing if init() fails, else

@@ -34,6 +34,7 @@ bool makeFolders(const std::string& path) {
 }
 
 void collectActive(Node* node, std::vector<Node*>& out) {
+    if (!node->hasActionsOrTimersInTree()) return;
     if (node->hasActionsOrTimers()) out.push_back(node);
     for (Node* c : node->getChildren()) collectActive(c, out);
 }
