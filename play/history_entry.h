@@ -9,6 +9,17 @@ namespace engine {
 class Label;
 }
 
+// A half-move as the history keeps it; its entry is built only while its line is near the view.
+struct HistoryMove {
+    bool side = false;  // Team 2's move
+    int movedPiece = 0;
+    int capturedPiece = 0;
+    int from = 0;
+    int to = 0;
+    int promotion = 0;
+    std::string san;
+};
+
 class HistoryEntry : public engine::Node {
   public:
     // coordinates: "E2xE4"; san: "e4" (empty when it could not be worked out).

@@ -226,6 +226,14 @@ TEST_F(HistoryTest, ALongRestoredGameIsReplayedAFewTimesAndLaidOutOnce) {
     EXPECT_LT(recordsReplayed() - replayedBefore, 10 * plies);
     EXPECT_EQ(screen()->getHistoryList()->getItemCount(), static_cast<int>(plies / 2));
     EXPECT_LE(screen()->getHistoryList()->getLayoutCount(), freshLayouts + 1);
+    // Only the lines near the view are built; the others are empty until they scroll in.
+    host_->advance(1.0);
+    int built = 0;
+    for (engine::Widget* line : screen()->getHistoryList()->getItems())
+        if (!line->getChildren().empty()) ++built;
+    EXPECT_GT(built, 0);
+    EXPECT_LE(built, 16);
+    EXPECT_FALSE(screen()->getHistoryList()->getItems().back()->getChildren().empty());
     EXPECT_EQ(historyLines().back(), (Strings{"5000.", "F3xG1", "F6xG8"}));
 }
 
