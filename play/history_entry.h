@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/node.h"
+#include "state/move_undo.h"
 
 namespace engine {
 class Label;
@@ -17,6 +18,10 @@ struct HistoryMove {
     int from = 0;
     int to = 0;
     int promotion = 0;
+    // The game's record of the move, for its notation, written once its entry is first built.
+    MoveUndo record{};
+    bool hasRecord = false;
+    bool sanKnown = false;
     std::string san;
 };
 

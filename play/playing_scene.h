@@ -13,6 +13,7 @@
 #include "play/history_entry.h"
 #include "rules/board.h"
 #include "rules/draws.h"
+#include "state/game_history.h"
 
 class GameData;
 struct MoveUndo;
@@ -314,10 +315,12 @@ class PlayingScene : public engine::Layer {
     engine::ListView* capturedTeam1Row_ = nullptr;
     engine::ListView* capturedTeam2Row_ = nullptr;
     engine::ListView* historyList_ = nullptr;
-    // While a restored game's history is written: the notation of every record.
-    std::vector<std::string> restoredSans_;
+    // While a restored game's history is written: its records.
+    std::vector<MoveUndo*> restoredRecords_;
     engine::Widget* currentHistoryLine_ = nullptr;
     std::vector<HistoryMove> historyMoves_;
+    // The position before each half-move of the history, and one after the last.
+    std::vector<RecordPosition> historyPositions_;
     // The lines that hold their entries now, in no order.
     std::vector<int> filledHistoryLines_;
     int32_t nextMoveNumber_ = 1;

@@ -122,6 +122,7 @@ void PlayingScene::drawHistory(engine::ListView* pageList) {
     historyList_->setAnchorPoint(engine::Vec2(0, 0));
     historyList_->setPosition(0, 0);
     historyList_->setScrolledListener([this] { showHistoryInView(); });
+    historyPositions_ = {startingRecordPosition()};
     page->addChild(historyList_, 4);
 
     historyPageBackground_ = engine::Sprite::createWithFrameName(assets::frames::kHistoryPage);
@@ -187,9 +188,28 @@ void PlayingScene::addHistory(const bool& side, const int& movedPiece, const int
     move.from = from;
     move.to = to;
     move.promotion = promotion;
-    // A restored game's notation comes from one replay, not one replay per entry.
-    move.san = ply < restoredSans_.size() ? restoredSans_[ply]
-                                          : sanOfRecordAt(gameData_->getVectorMoveUndo(), ply);
+    std::vector<MoveUndo*> played;
+    if (ply >= restoredRecords_.size()) played = gameData_->getVectorMoveUndo();
+    const std::vector<MoveUndo*>& records =
+        ply < restoredRecords_.size() ? restoredRecords_ : played;
+    if (ply < records.size()) {
+        move.record = *records[ply];
+        move.hasRecord = true;
+    }
+    // The position after the move, for the notation of the next one: one move played, not the
+    // whole game again.
+    if (historyPositions_.size() > ply + 1) historyPositions_.resize(ply + 1);
+    while (historyPositions_.size() < ply + 1) {  // a record left out: no notation after it
+        RecordPosition gap = historyPositions_.back();
+        gap.playable = false;
+        historyPositions_.push_back(gap);
+    }
+    RecordPosition after = historyPositions_[ply];
+    if (move.hasRecord)
+        after = recordPositionAfter(historyPositions_[ply], move.record, ply);
+    else
+        after.playable = false;
+    historyPositions_.push_back(after);
     historyMoves_.resize(ply);
     historyMoves_.push_back(move);
     if (!currentHistoryLine_->getChildren().empty()) createInfoHistory(currentHistoryLine_, ply);
@@ -247,7 +267,11 @@ void PlayingScene::emptyHistoryLine(int index) {
 }
 
 void PlayingScene::createInfoHistory(engine::Widget* line, std::size_t ply) {
-    const HistoryMove& move = historyMoves_[ply];
+    HistoryMove& move = historyMoves_[ply];
+    if (!move.sanKnown) {
+        move.san = move.hasRecord ? sanOfRecordFrom(historyPositions_[ply], move.record, ply) : "";
+        move.sanKnown = true;
+    }
     const bool side = move.side;
     float x = side ? 370 : 92.5f;
     char text[48];
@@ -330,7 +354,7 @@ void PlayingScene::drawGameContinue() {
 
     // The list is laid out once at the end, not once per line.
     historyList_->holdLayout();
-    restoredSans_ = sansOfRecords(records);
+    restoredRecords_ = records;
     bool side = false;
     for (const MoveUndo* record : records) {
         if (isCastlingRecord(*record)) {
@@ -347,7 +371,7 @@ void PlayingScene::drawGameContinue() {
         side = !side;
     }
     historyList_->releaseLayout();
-    restoredSans_.clear();
+    restoredRecords_.clear();
     if (!records.empty()) historyList_->scrollToBottom(kHistoryScrollSeconds, true);
     showHistoryInView();
 }

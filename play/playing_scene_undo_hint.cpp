@@ -101,6 +101,7 @@ void PlayingScene::doUndoHistory() {
     std::size_t ply = historyMoves_.size() - 1;
     int index = static_cast<int>(ply / 2);
     historyMoves_.pop_back();
+    historyPositions_.resize(ply + 1);
     engine::Widget* line = historyList_->getItem(index);
     if (line == nullptr) return;
     if (ply % 2 == 0) {

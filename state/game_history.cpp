@@ -156,6 +156,45 @@ std::vector<std::string> sansOfRecords(const std::vector<MoveUndo*>& records) {
 
 std::size_t recordsReplayed() { return replayed; }
 
+RecordPosition startingRecordPosition() {
+    RecordPosition start;
+    Board* board = buildNewBoard();
+    cloneBoard(board, &start.board);
+    destroyBoard(board);
+    start.previous = lastMoveOf({});
+    start.rights = CastlingRights{false, false, false, false};
+    return start;
+}
+
+RecordPosition recordPositionAfter(const RecordPosition& before, const MoveUndo& record,
+                                   std::size_t ply) {
+    RecordPosition after = before;
+    if (!before.playable || !isWellFormedRecord(record)) {
+        after.playable = false;
+        return after;
+    }
+    CastlingRights saved = saveCastlingRights();
+    restoreCastlingRights(before.rights);
+    Move move = moveOfRecord(record, teamOfPly(static_cast<int>(ply)));
+    executeMove(&after.board, &move, &before.previous);
+    ++replayed;
+    after.previous = move;
+    after.rights = saveCastlingRights();
+    restoreCastlingRights(saved);
+    return after;
+}
+
+std::string sanOfRecordFrom(const RecordPosition& before, const MoveUndo& record, std::size_t ply) {
+    if (!before.playable || !isWellFormedRecord(record)) return "";
+    CastlingRights saved = saveCastlingRights();
+    restoreCastlingRights(before.rights);
+    int team = teamOfPly(static_cast<int>(ply));
+    Move move = moveOfRecord(record, team);
+    std::string san = toSan(&before.board, team, &before.previous, move, RankNames::Team1OnRank1);
+    restoreCastlingRights(saved);
+    return san;
+}
+
 std::string sanOfRecordAt(const std::vector<MoveUndo*>& records, std::size_t ply) {
     if (ply >= records.size()) return "";
     CastlingRights saved = saveCastlingRights();
