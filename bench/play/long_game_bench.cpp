@@ -10,7 +10,11 @@
 //   move     the move's taps and all its frames until the next turn may start
 //   review   entering the review at the newest position but one, its frame drawn
 //   step     a step back under review, its frame drawn
+// The store's file is synced to disk at each restore; on a shared disk that alone varies by
+// several milliseconds, so TMPDIR on a RAM disk (/dev/shm) shows the game's own work.
 //   long_game_bench [WIDTHxHEIGHT [MOVES]]   (default 1080x1920, 12 moves a game)
+//   long_game_bench --page-games DIR   writes the three saved games as the page's stores
+//                                      (DIR/game-N.json) for web/bench/long_game_bench.js
 #include <stdlib.h>
 
 #include <algorithm>
@@ -111,6 +115,35 @@ bool makeSavedGame(std::size_t plies, unsigned seed) {
     }
     game->saveGame();
     return true;
+}
+
+// A text as a JSON string.
+std::string jsonString(const std::string& text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+// The saved game of the store as the page keeps its store: {"KEY": ["type", "text"], ...}.
+bool writePageStore(const std::filesystem::path& file) {
+    engine::PersistentStore& store = engine::PersistentStore::shared();
+    std::string json = "{\"HAVE_SAVE_GAME\": [\"b\", \"true\"]";
+    for (const char* key : {"SAVE_CHESS_BROAD", "SAVE_MOVE_UNDO"})
+        json +=
+            std::string(", \"") + key + "\": [\"s\", " + jsonString(store.getString(key, "")) + "]";
+    json += std::string(", \"SAVE_TURN\": [\"b\", \"") +
+            (store.getBool("SAVE_TURN", false) ? "true" : "false") + "\"]";
+    for (const char* key : {"SAVE_TIME_1", "SAVE_TIME_2"})
+        json += std::string(", \"") + key + "\": [\"i\", \"" +
+                std::to_string(store.getInt(key, -60)) + "\"]";
+    json += "}\n";
+    FILE* out = std::fopen(file.c_str(), "w");
+    if (out == nullptr) return false;
+    bool ok = std::fputs(json.c_str(), out) >= 0;
+    return std::fclose(out) == 0 && ok;
 }
 
 struct Figures {
@@ -217,6 +250,19 @@ class Bench {
         frame();
     }
 
+    // Each saved game written as the page's store into folder.
+    bool writePageGames(const std::filesystem::path& folder,
+                        const std::vector<std::size_t>& lengths) {
+        std::filesystem::create_directories(folder);
+        for (std::size_t plies : lengths) {
+            setUpGame(plies);
+            std::filesystem::path file = folder / ("game-" + std::to_string(plies) + ".json");
+            if (!writePageStore(file)) return false;
+            std::printf("%s\n", file.c_str());
+        }
+        return true;
+    }
+
   private:
     std::filesystem::path folder_;
     std::unique_ptr<engine::HeadlessHost> host_;
@@ -225,6 +271,10 @@ class Bench {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--page-games") {
+        Bench bench(390 * 3, 844 * 3);
+        return bench.writePageGames(argv[2], {50, 500, 5000}) ? 0 : 1;
+    }
     int width = 1080, height = 1920, moves = 12;
     if (argc > 1 && std::sscanf(argv[1], "%dx%d", &width, &height) != 2) {
         std::fprintf(stderr, "usage: long_game_bench [WIDTHxHEIGHT [MOVES]]\n");
