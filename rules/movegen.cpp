@@ -30,6 +30,9 @@ struct Generator {
     bool scored;  // false: every move scores 1 and nothing is evaluated
     Board scratch;
     MoveSet* moves;
+    int onlyTo = -1;  // a square index: only moves onto it are tried (castlings always)
+
+    bool wanted(int toRow, int toCol) const { return onlyTo < 0 || toRow * 8 + toCol == onlyTo; }
 
     bool mine() const { return team == 0; }
 
@@ -47,6 +50,7 @@ struct Generator {
     }
 
     void tryOrdinary(int8_t piece, int fromRow, int fromCol, int toRow, int toCol) {
+        if (!wanted(toRow, toCol)) return;
         cloneBoard(board, &scratch);
         setPieceAt(&scratch, fromRow, fromCol, 0);
         setPieceAt(&scratch, toRow, toCol, piece);
@@ -86,6 +90,7 @@ struct Generator {
         } else {
             return;
         }
+        if (!wanted(r + f, passedCol)) return;
         cloneBoard(board, &scratch);
         setPieceAt(&scratch, r, c, 0);
         setPieceAt(&scratch, r, passedCol, 0);
@@ -111,8 +116,10 @@ struct Generator {
             while (onBoard(tr, tc)) {
                 int8_t target = at(tr, tc);
                 if (target != 0 && !isEnemy(target)) break;
-                setPieceAt(&scratch, tr, tc, piece);
-                keepIf(!kingInCheck(&scratch, team), piece, r, c, tr, tc);
+                if (wanted(tr, tc)) {
+                    setPieceAt(&scratch, tr, tc, piece);
+                    keepIf(!kingInCheck(&scratch, team), piece, r, c, tr, tc);
+                }
                 if (target != 0) break;
                 setPieceAt(&scratch, tr, tc, 0);
                 tr += rays[i].row;
@@ -127,6 +134,7 @@ struct Generator {
             if (!onBoard(tr, tc)) continue;
             int8_t target = at(tr, tc);
             if (target != 0 && !isEnemy(target)) continue;
+            if (!wanted(tr, tc)) continue;
             cloneBoard(board, &scratch);
             setPieceAt(&scratch, r, c, 0);
             setPieceAt(&scratch, tr, tc, piece);
@@ -220,10 +228,18 @@ MoveSet* getSimpleLegaMoves(const Board* board, int team, const Move* previousMo
     return generator.moves;
 }
 
+MoveSet* getSimpleLegaMovesTo(const Board* board, int team, const Move* previousMove, int from,
+                              int to) {
+    Generator generator = makeGenerator(board, team, previousMove, 0, false);
+    generator.onlyTo = to >= 0 && to < 64 ? to : 64;
+    if (from >= 0 && from < 64) generator.pieceMoves(from);
+    return generator.moves;
+}
+
 bool legalMoveBetween(const Board* board, int team, const Move* previousMove, int from, int to,
                       Move* move) {
     if (from < 0 || from > 63 || to < 0 || to > 63) return false;
-    MoveSet* moves = getSimpleLegaMoves(board, team, previousMove, from);
+    MoveSet* moves = getSimpleLegaMovesTo(board, team, previousMove, from, to);
     bool found = false;
     for (int i = 0; i < moves->count && !found; ++i) {
         const Move* m = getMove(moves, i);

@@ -10,6 +10,10 @@ MoveSet* getLegalMoves(const Board* board, int team, const Move* previousMove, i
 // an empty set when that square holds no piece of the team.
 MoveSet* getSimpleLegaMoves(const Board* board, int team, const Move* previousMove,
                             int squareIndex);
+// The same, only the moves onto square `to` (0..63) and the castlings: each other candidate
+// needs no test of the king's safety.
+MoveSet* getSimpleLegaMovesTo(const Board* board, int team, const Move* previousMove, int from,
+                              int to);
 
 // The legal move of team from square `from` to square `to` (indices 0..63), a castling given as
 // the king's two-column step. Fills move and returns true when there is one.

@@ -28,7 +28,9 @@ bool recordFits(const Board* board, const MoveUndo& record, int team, const Move
         originIndex = record.fromRow * 8 + record.fromCol;
     }
     Move move = moveOfRecord(record, team);
-    MoveSet* legal = getSimpleLegaMoves(board, team, previous, originIndex);
+    // Only the candidates onto the recorded square (a castling's are always among them).
+    int target = isCastlingRecord(record) ? -1 : record.toRow * 8 + record.toCol;
+    MoveSet* legal = getSimpleLegaMovesTo(board, team, previous, originIndex, target);
     bool found = false;
     for (int i = 0; i < legal->count && !found; ++i) found = sameMove(getMove(legal, i), move);
     destroyMoveSet(legal);
