@@ -53,6 +53,10 @@ class Node : public Counted {
     int getOpacity() const { return opacity_; }
     void setVisible(bool v) { visible_ = v; }
     bool isVisible() const { return visible_; }
+    // Set by a clipping container on a child that stands wholly outside its view: the painter and
+    // the walks for touches, keys and the wheel pass over it (it stays visible to everything else).
+    void setOutOfView(bool out) { outOfView_ = out; }
+    bool isOutOfView() const { return outOfView_; }
     // Tint for pictures and texts (white keeps their own colours).
     void setColor(Color c) { color_ = Color(c.r, c.g, c.b); }
     Color getColor() const { return color_; }
@@ -194,6 +198,7 @@ class Node : public Counted {
     float rotation_ = 0;
     int opacity_ = 255;
     bool visible_ = true;
+    bool outOfView_ = false;
     Color color_;
     Size contentSize_;
     int tag_ = kNoTag;

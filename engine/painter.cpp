@@ -240,7 +240,7 @@ void Painter::push(DrawCommand c) {
 }
 
 void Painter::visit(Node* node, const Affine& parentWorld, float parentAlpha) {
-    if (!node->isVisible()) return;
+    if (!node->isVisible() || node->isOutOfView()) return;
     Affine world = parentWorld * node->nodeToParentTransform();
     float alpha = parentAlpha * static_cast<float>(node->getOpacity()) / 255.0f;
     const auto& kids = node->getChildren();

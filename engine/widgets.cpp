@@ -383,6 +383,7 @@ void ScrollView::placeInner(Vec2 position) {
 }
 
 void ScrollView::innerMoved() {
+    contentMoved();
     if (scrolled_) {
         // A copy: the listener may replace itself.
         auto listener = scrolled_;
@@ -665,6 +666,31 @@ void ListView::refreshView() {
             cursor -= margin_;
         }
     }
+    markItemsInView(true);
+}
+
+void ListView::contentMoved() { markItemsInView(false); }
+
+void ListView::markItemsInView(bool all) {
+    Size view = getContentSize();
+    float length = getDirection() == ScrollDirection::Horizontal ? view.width : view.height;
+    std::pair<int, int> shown = itemsInView(length);
+    auto inRange = [](int i, std::pair<int, int> r) { return i >= r.first && i <= r.second; };
+    if (held_) return;  // laid out, and marked, when the layout is released
+    int count = getItemCount();
+    all = all || static_cast<std::size_t>(count) != markedCount_;
+    markedCount_ = items_.size();
+    if (all) {
+        for (int i = 0; i < count; ++i)
+            items_[static_cast<std::size_t>(i)]->setOutOfView(!inRange(i, shown));
+    } else {
+        // Only the two ranges' ends change: what left and what came.
+        for (int i = std::max(0, marked_.first); i <= std::min(marked_.second, count - 1); ++i)
+            if (!inRange(i, shown)) items_[static_cast<std::size_t>(i)]->setOutOfView(true);
+        for (int i = shown.first; i <= shown.second; ++i)
+            if (!inRange(i, marked_)) items_[static_cast<std::size_t>(i)]->setOutOfView(false);
+    }
+    marked_ = shown;
 }
 
 std::pair<int, int> ListView::itemsInView(float margin) const {

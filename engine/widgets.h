@@ -208,6 +208,8 @@ class ScrollView : public Widget {
     void touchCancelled(Touch* touch) override;
     // The inner container's children changed (list views lay out again).
     virtual void contentChanged() {}
+    // The inner container moved within the view.
+    virtual void contentMoved() {}
     Vec2 clampInner(Vec2 p) const;
     void keepInnerInLimits();
 
@@ -268,9 +270,15 @@ class ListView : public ScrollView {
 
   protected:
     void contentChanged() override;
+    void contentMoved() override;
 
   private:
+    // Marks the items far outside the view (more than a view's length away) out of view; the
+    // others in view. All of them after a layout, else only those whose mark changes.
+    void markItemsInView(bool all);
     std::vector<Widget*> items_;
+    std::pair<int, int> marked_{0, -1};
+    std::size_t markedCount_ = 0;
     float margin_ = 0;
     bool laying_ = false;
     bool held_ = false;

@@ -423,3 +423,43 @@ TEST_F(WidgetsTest, AScrollViewTellsOfEveryMoveOfItsContent) {
 }
 
 }  // namespace
+
+namespace {
+
+// Rows more than a view's length outside a list are marked out of view (the painter and the
+// touch walk pass over them); scrolled back, they are in view and take taps again. The marks
+// follow every scroll and layout, and a list filled while held marks its rows once released.
+TEST_F(WidgetsTest, RowsFarOutsideAListAreMarkedOutOfViewAsItScrolls) {
+    ListView* list = ListView::create();
+    list->setContentSize(Size(300, 100));
+    layer_->addChild(list, 2);
+    list->holdLayout();
+    for (int i = 0; i < 40; ++i) {
+        Button* b = Button::create("b_normal.png");  // 100 x 50
+        b->setTag(100 + i);
+        b->addTouchEventListener(recorder());
+        list->pushBackItem(b);
+    }
+    list->releaseLayout();
+    auto outOfView = [list] {
+        std::string marks;
+        for (Widget* item : list->getItems()) marks += item->isOutOfView() ? "-" : "+";
+        return marks;
+    };
+    // The top: rows 0 and 1 show, 2 to 3 are within a view's length below.
+    EXPECT_EQ(outOfView(), std::string(4, '+') + std::string(36, '-'));
+    list->scrollToBottom(0.5f, true);
+    host().advanceFrames(30);
+    EXPECT_EQ(outOfView(), std::string(36, '-') + std::string(4, '+'));
+    host().tap(150, 25);  // the rows stand centred in the list
+    EXPECT_EQ(events_, "139:began 139:ended ");
+    list->scrollToPercentVertical(50, 0, false);  // rows 19 and 20 in view
+    EXPECT_EQ(outOfView(), std::string(17, '-') + std::string(6, '+') + std::string(17, '-'));
+    list->removeItem(0);  // laid out again: every row one up
+    EXPECT_EQ(list->itemsInView(100), (std::pair<int, int>(17, 22)));
+    EXPECT_EQ(outOfView(), std::string(17, '-') + std::string(6, '+') + std::string(16, '-'));
+    list->scrollToTop(0, false);
+    EXPECT_EQ(outOfView(), std::string(4, '+') + std::string(35, '-'));
+}
+
+}  // namespace
