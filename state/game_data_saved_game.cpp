@@ -172,10 +172,10 @@ bool GameData::checkGameResumable() {
     return false;
 }
 
-void GameData::loadGame() {
+bool GameData::loadGame() {
     // Checked and restored from one version of the store.
     engine::HeldReads held(savedGameStore());
-    if (!checkGameResumable()) return;
+    if (!checkGameResumable()) return false;
     loadChessBroad();
     loadMoveUndo();
     loadTime();
@@ -183,6 +183,7 @@ void GameData::loadGame() {
     rebuildGameHistoryState();
     rebuildPlayedPositions();
     unsaveGame();
+    return true;
 }
 
 void GameData::rebuildPlayedPositions() {
