@@ -95,7 +95,7 @@ bool readMove(const nlohmann::json& json, std::size_t ply, RecordedMove* move, s
         move->rng = static_cast<uint64_t>(value);
     }
     if (json.contains("nodes")) {
-        if (!readInteger(json, "nodes", 1, INT64_MAX, &value, error)) {
+        if (!readInteger(json, "nodes", 0, INT64_MAX, &value, error)) {
             *error += where;
             return false;
         }

@@ -66,6 +66,12 @@ std::optional<Move> ReplayedGame::legalMove(const std::string& text, bool humanW
     });
 }
 
+std::vector<Move> ReplayedGame::legalMoves() const {
+    CastlingRights rights = castling_;
+    return withCastlingOf(&rights,
+                          [&]() { return legalMovesOf(&board_, teamToMove(), &previous_); });
+}
+
 std::string ReplayedGame::moveText(const Move& move, bool humanWhite) const {
     castlingSquares::MoveSquares squares =
         castlingSquares::moveSquaresOf(move, teamToMove() != TEAM_1);
@@ -109,7 +115,8 @@ std::optional<ReplayedGame::DeepMove> ReplayedGame::deepMove(int level, uint64_t
     for (int i = earlier - quiet; i < earlier; ++i)
         root.earlierKeys.push_back(deepPositionKey(positions_[i].key));
     DeepLimits limits = deepCountedLimits(level);
-    limits.nodes = nodes;
+    // A forced move is played without a search (0 nodes); a bound of 0 would mean none at all.
+    limits.nodes = nodes > 0 ? nodes : 1;
     // The deep search reads no process-wide state, so it runs outside the lock.
     DeepResult result = deepBestMove(root, limits);
     if (!result.found) return std::nullopt;

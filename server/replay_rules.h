@@ -26,6 +26,10 @@ class ReplayedGame {
     // the king's two-column step). Ranks count from White's side: when the person plays black,
     // Team 1 stands on ranks 7 and 8.
     std::optional<Move> legalMove(const std::string& text, bool humanWhite) const;
+    // The piece code on a square (row 0: Team 1's back rank), 0 when empty.
+    int8_t pieceAt(int row, int column) const { return board_.squares[row * 8 + column]; }
+    // Every legal move of the side to move, in the rules' fixed order.
+    std::vector<Move> legalMoves() const;
     // The same move as text, the way legalMove reads it.
     std::string moveText(const Move& move, bool humanWhite) const;
 

@@ -1,0 +1,95 @@
+// Honest games at every level, each way a game ends, counted as the game counts them: played when
+// the game starts, won when the person won.
+#include "tests/server/service_fixture.h"
+
+namespace servertest {
+namespace {
+
+struct HonestCase {
+    const char* name;
+    GamePlan plan;
+    const char* ending;   // what the game must have come to, so the table stays honest
+    const char* outcome;  // "won", "lost", "drawn"
+};
+
+GamePlan plan(int level, Person person, uint32_t seed) {
+    GamePlan p;
+    p.level = level;
+    p.person = person;
+    p.seed = seed;
+    return p;
+}
+
+GamePlan timed(GamePlan p, int stopAfterPlies, bool white = true) {
+    p.timeLimitMinutes = 5;
+    p.stopAfterPlies = stopAfterPlies;
+    p.humanWhite = white;
+    return p;
+}
+
+GamePlan asBlack(GamePlan p) {
+    p.humanWhite = false;
+    return p;
+}
+
+const HonestCase kHonestGames[] = {
+    {"level 1 won", plan(1, Person::Deep, 1), "checkmate", "won"},
+    {"level 1 lost", plan(1, Person::Random, 1), "checkmate", "lost"},
+    {"level 1 stalemate", plan(1, Person::Greedy, 604), "stalemate", "drawn"},
+    {"level 1 repetition", plan(1, Person::Greedy, 1), "threefold repetition", "drawn"},
+    {"level 1 insufficient material", plan(1, Person::Greedy, 95), "insufficient material",
+     "drawn"},
+    {"level 1 the person's flag falls", timed(plan(1, Person::Random, 2), 10), "time", "lost"},
+    {"level 1 the computer's flag falls", timed(plan(1, Person::Random, 2), 11), "time", "won"},
+    {"level 2 won", plan(2, Person::Deep, 1), "checkmate", "won"},
+    {"level 2 lost as black", asBlack(plan(2, Person::Random, 1)), "checkmate", "lost"},
+    {"level 2 repetition", plan(2, Person::Random, 15), "threefold repetition", "drawn"},
+    {"level 2 insufficient material", plan(2, Person::Greedy, 162), "insufficient material",
+     "drawn"},
+    {"level 2 fifty-move rule", plan(2, Person::Random, 163), "fifty-move rule", "drawn"},
+    {"level 2 the computer's flag falls as black", timed(plan(2, Person::Random, 3), 21, false),
+     "time", "won"},
+    {"level 3 won as black", asBlack(plan(3, Person::Deep, 1)), "checkmate", "won"},
+    {"level 3 lost", plan(3, Person::Random, 1), "checkmate", "lost"},
+    {"level 3 repetition", plan(3, Person::Deep, 2), "threefold repetition", "drawn"},
+    {"level 3 the person's flag falls", timed(plan(3, Person::Random, 4), 14), "time", "lost"},
+    {"level 4 won", plan(4, Person::Deep, 1), "checkmate", "won"},
+    {"level 4 lost", plan(4, Person::Random, 1), "checkmate", "lost"},
+    {"level 4 repetition", plan(4, Person::Deep, 4), "threefold repetition", "drawn"},
+    {"level 4 fifty-move rule", plan(4, Person::Deep, 18), "fifty-move rule", "drawn"},
+    {"level 4 insufficient material", plan(4, Person::Deep, 88), "insufficient material", "drawn"},
+    {"level 4 the computer's flag falls", timed(plan(4, Person::Random, 5), 15), "time", "won"},
+    {"level 5 won as black", asBlack(plan(5, Person::Deep, 1)), "checkmate", "won"},
+    {"level 5 lost", plan(5, Person::Deep, 3), "checkmate", "lost"},
+    {"level 5 repetition", plan(5, Person::Deep, 4), "threefold repetition", "drawn"},
+    {"level 5 the person's flag falls", timed(plan(5, Person::Random, 6), 12), "time", "lost"},
+};
+
+TEST_P(ServiceTest, HonestGamesCountAsTheGameCountsThem) {
+    for (const HonestCase& c : kHonestGames) {
+        SCOPED_TRACE(c.name);
+        PlayedGame game = playGame(c.plan);
+        ASSERT_EQ(game.ending, c.ending);
+        std::string token = newPlayer();
+        std::string session =
+            startGame(token, c.plan.level, c.plan.humanWhite, c.plan.timeLimitMinutes);
+        EXPECT_EQ(counts(token, c.plan.level), std::make_pair(1L, 0L));
+        now_ += game.clockUsedMs + 1000;
+
+        server::Answer answer = submit(token, session, game.record);
+        ASSERT_EQ(answer.status, 200) << answer.body.dump();
+        EXPECT_EQ(answer.body["outcome"], c.outcome);
+        int64_t won = std::string(c.outcome) == "won" ? 1 : 0;
+        EXPECT_EQ(counts(token, c.plan.level), std::make_pair(1L, won));
+        EXPECT_EQ(counts(token, c.plan.level, "week"), std::make_pair(1L, won));
+        // Other levels stay untouched.
+        EXPECT_EQ(counts(token, c.plan.level % 5 + 1), std::make_pair(0L, 0L));
+    }
+    EXPECT_EQ(rowsIn("verification_queue"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, ServiceTest, ::testing::Values("sqlite", "postgresql"),
+                         storeKindName);
+
+}  // namespace
+}  // namespace servertest
