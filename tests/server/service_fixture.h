@@ -12,7 +12,7 @@
 
 namespace servertest {
 
-constexpr int64_t kStartMs = 1'799'000'000'000;  // a Monday-to-Sunday week in December 2026
+constexpr int64_t kStartMs = 1'799'000'000'000;  // Sunday 3 January 2027, 18:13 UTC
 
 class ServiceTest : public ::testing::TestWithParam<std::string> {
   protected:
