@@ -6,7 +6,7 @@
 namespace servertest {
 namespace {
 
-TEST(LeaderboardScore, IsWonOverPlayedTimesTenThousandTruncatedInSinglePrecision) {
+TEST(ServerScore, IsWonOverPlayedTimesTenThousandTruncatedInSinglePrecision) {
     struct Case {
         int64_t won, played;
         int32_t score;

@@ -108,8 +108,8 @@ TEST_F(ClusterOnPostgres, AnInstanceKilledMidVerificationLeavesItsRecordToAnothe
     GamePlan plan;
     plan.level = 5;
     plan.person = Person::Deep;
-    plan.computerNodes = 30000;
-    plan.personNodes = 30000;
+    plan.computerNodes = 12000;
+    plan.personNodes = 12000;
     std::string record = server::recordJson(playGame(plan).record).dump();
 
     ServerProcess* doomed = instance({"--lease-ms", "1500"});
