@@ -27,6 +27,12 @@ GamePlan timed(GamePlan p, int stopAfterPlies, bool white = true) {
     return p;
 }
 
+// A weaker searching person: games that end in other ways.
+GamePlan searching(GamePlan p, uint64_t nodes) {
+    p.personNodes = nodes;
+    return p;
+}
+
 GamePlan asBlack(GamePlan p) {
     p.humanWhite = false;
     return p;
@@ -43,6 +49,7 @@ const HonestCase kHonestGames[] = {
     {"level 1 the computer's flag falls", timed(plan(1, Person::Random, 2), 11), "time", "won"},
     {"level 2 won", plan(2, Person::Deep, 1), "checkmate", "won"},
     {"level 2 lost as black", asBlack(plan(2, Person::Random, 1)), "checkmate", "lost"},
+    {"level 2 stalemate", plan(2, Person::Greedy, 1057), "stalemate", "drawn"},
     {"level 2 repetition", plan(2, Person::Random, 15), "threefold repetition", "drawn"},
     {"level 2 insufficient material", plan(2, Person::Greedy, 162), "insufficient material",
      "drawn"},
@@ -51,7 +58,10 @@ const HonestCase kHonestGames[] = {
      "time", "won"},
     {"level 3 won as black", asBlack(plan(3, Person::Deep, 1)), "checkmate", "won"},
     {"level 3 lost", plan(3, Person::Random, 1), "checkmate", "lost"},
+    {"level 3 stalemate", searching(plan(3, Person::Deep, 57), 100), "stalemate", "drawn"},
     {"level 3 repetition", plan(3, Person::Deep, 2), "threefold repetition", "drawn"},
+    {"level 3 fifty-move rule", searching(plan(3, Person::Deep, 11), 100), "fifty-move rule",
+     "drawn"},
     {"level 3 the person's flag falls", timed(plan(3, Person::Random, 4), 14), "time", "lost"},
     {"level 4 won", plan(4, Person::Deep, 1), "checkmate", "won"},
     {"level 4 lost", plan(4, Person::Random, 1), "checkmate", "lost"},
@@ -62,6 +72,8 @@ const HonestCase kHonestGames[] = {
     {"level 5 won as black", asBlack(plan(5, Person::Deep, 1)), "checkmate", "won"},
     {"level 5 lost", plan(5, Person::Deep, 3), "checkmate", "lost"},
     {"level 5 repetition", plan(5, Person::Deep, 4), "threefold repetition", "drawn"},
+    {"level 5 fifty-move rule", plan(5, Person::Deep, 18), "fifty-move rule", "drawn"},
+    {"level 5 insufficient material", plan(5, Person::Deep, 88), "insufficient material", "drawn"},
     {"level 5 the person's flag falls", timed(plan(5, Person::Random, 6), 12), "time", "lost"},
 };
 
