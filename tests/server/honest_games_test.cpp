@@ -43,6 +43,7 @@ const HonestCase kHonestGames[] = {
     {"level 1 lost", plan(1, Person::Random, 1), "checkmate", "lost"},
     {"level 1 stalemate", plan(1, Person::Greedy, 604), "stalemate", "drawn"},
     {"level 1 repetition", plan(1, Person::Greedy, 1), "threefold repetition", "drawn"},
+    {"level 1 fifty-move rule", plan(1, Person::Greedy, 1480), "fifty-move rule", "drawn"},
     {"level 1 insufficient material", plan(1, Person::Greedy, 95), "insufficient material",
      "drawn"},
     {"level 1 the person's flag falls", timed(plan(1, Person::Random, 2), 10), "time", "lost"},
@@ -62,15 +63,19 @@ const HonestCase kHonestGames[] = {
     {"level 3 repetition", plan(3, Person::Deep, 2), "threefold repetition", "drawn"},
     {"level 3 fifty-move rule", searching(plan(3, Person::Deep, 11), 100), "fifty-move rule",
      "drawn"},
+    {"level 3 insufficient material", searching(plan(3, Person::Deep, 1310), 400),
+     "insufficient material", "drawn"},
     {"level 3 the person's flag falls", timed(plan(3, Person::Random, 4), 14), "time", "lost"},
     {"level 4 won", plan(4, Person::Deep, 1), "checkmate", "won"},
     {"level 4 lost", plan(4, Person::Random, 1), "checkmate", "lost"},
+    {"level 4 stalemate", searching(plan(4, Person::Deep, 96), 400), "stalemate", "drawn"},
     {"level 4 repetition", plan(4, Person::Deep, 4), "threefold repetition", "drawn"},
     {"level 4 fifty-move rule", plan(4, Person::Deep, 18), "fifty-move rule", "drawn"},
     {"level 4 insufficient material", plan(4, Person::Deep, 88), "insufficient material", "drawn"},
     {"level 4 the computer's flag falls", timed(plan(4, Person::Random, 5), 15), "time", "won"},
     {"level 5 won as black", asBlack(plan(5, Person::Deep, 1)), "checkmate", "won"},
     {"level 5 lost", plan(5, Person::Deep, 3), "checkmate", "lost"},
+    {"level 5 stalemate", searching(plan(5, Person::Deep, 568), 1000), "stalemate", "drawn"},
     {"level 5 repetition", plan(5, Person::Deep, 4), "threefold repetition", "drawn"},
     {"level 5 fifty-move rule", plan(5, Person::Deep, 18), "fifty-move rule", "drawn"},
     {"level 5 insufficient material", plan(5, Person::Deep, 88), "insufficient material", "drawn"},
@@ -98,6 +103,33 @@ TEST_P(ServiceTest, HonestGamesCountAsTheGameCountsThem) {
         EXPECT_EQ(counts(token, c.plan.level % 5 + 1), std::make_pair(0L, 0L));
     }
     EXPECT_EQ(rowsIn("verification_queue"), 0);
+}
+
+TEST_P(ServiceTest, AFlagFallAgainstASideThatCannotMateIsADraw) {
+    // A timed game in which the person is left with a bare king; cut where the computer is to
+    // move against it, and its flag falls there.
+    GamePlan p = timed(plan(1, Person::Greedy, 604), 100000);
+    PlayedGame game = playGame(p);
+    ASSERT_EQ(game.ending, "stalemate");
+    server::ReplayedGame replay;
+    std::size_t cut = 0;
+    for (std::size_t ply = 0; ply + 1 < game.record.moves.size(); ++ply) {
+        replay.play(*replay.legalMove(game.record.moves[ply].move, true));
+        if (!replay.canMate(opponentOf(replay.teamToMove()))) cut = ply + 1;
+    }
+    ASSERT_GT(cut, 0u);
+    game.record.moves.resize(cut);
+    game.record.reason = "time";
+    std::string token = newPlayer();
+    std::string session = startGame(token, 1, true, 5);
+    now_ += 10 * 60000 + 1000;
+
+    game.record.result = cut % 2 == 0 ? "0-1" : "1-0";  // the other side's win is not what happened
+    EXPECT_EQ(submit(token, session, game.record).status, 422);
+    game.record.result = "1/2-1/2";
+    server::Answer answer = submit(token, session, game.record);
+    ASSERT_EQ(answer.status, 200) << answer.body.dump();
+    EXPECT_EQ(answer.body["outcome"], "drawn");
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, ServiceTest, ::testing::Values("sqlite", "postgresql"),
