@@ -59,10 +59,26 @@ std::string withoutMoveNumber(const std::string& token) {
     return token.substr(i);
 }
 
+// A glyph written onto a move: only '!' and '?'.
+bool isGlyph(const std::string& text) {
+    return !text.empty() && text.find_first_not_of("!?") == std::string::npos;
+}
+
+std::string withoutGlyph(const std::string& san) {
+    std::size_t end = san.find_last_not_of("!?");
+    return end == std::string::npos ? "" : san.substr(0, end + 1);
+}
+
 }  // namespace
 
 std::string writePgn(const std::vector<PgnTag>& tags, const std::vector<std::string>& sanMoves,
                      bool blackMovesFirst, const std::string& result) {
+    return writePgn(tags, sanMoves, blackMovesFirst, result, {});
+}
+
+std::string writePgn(const std::vector<PgnTag>& tags, const std::vector<std::string>& sanMoves,
+                     bool blackMovesFirst, const std::string& result,
+                     const std::vector<PgnMoveNote>& notes) {
     std::string text;
     for (const PgnTag& tag : tags) text += "[" + tag.name + " " + quoted(tag.value) + "]\n";
     text += "\n";
@@ -75,15 +91,20 @@ std::string writePgn(const std::vector<PgnTag>& tags, const std::vector<std::str
         line += (line.empty() ? "" : " ") + word;
     };
     int ply = blackMovesFirst ? 1 : 0;
+    bool afterComment = false;
     for (std::size_t i = 0; i < sanMoves.size(); ++i, ++ply) {
         int number = ply / 2 + 1;
+        const PgnMoveNote* note = i < notes.size() ? &notes[i] : nullptr;
+        std::string move = sanMoves[i] + (note ? note->glyph : "");
         if (ply % 2 == 0) {
-            put(std::to_string(number) + ". " + sanMoves[i]);
-        } else if (i == 0) {
-            put(std::to_string(number) + "... " + sanMoves[i]);
+            put(std::to_string(number) + ". " + move);
+        } else if (i == 0 || afterComment) {
+            put(std::to_string(number) + "... " + move);
         } else {
-            put(sanMoves[i]);
+            put(move);
         }
+        afterComment = note && !note->comment.empty();
+        if (afterComment) put("{" + note->comment + "}");
     }
     put(result);
     return text + line + "\n";
@@ -126,12 +147,12 @@ bool readPgn(const std::string& text, std::vector<PgnTag>* tags, std::vector<std
             std::string token = text.substr(start, i - start);
             if (token.empty()) return fail(error, std::string("unexpected '") + ch + "'");
             movesStarted = true;
-            if (variationDepth > 0 || token[0] == '$') continue;
+            if (variationDepth > 0 || token[0] == '$' || isGlyph(token)) continue;
             if (isResult(token)) {
                 *result = token;
                 return true;
             }
-            std::string san = withoutMoveNumber(token);
+            std::string san = withoutGlyph(withoutMoveNumber(token));
             if (!san.empty()) sanMoves->push_back(san);
         }
     }

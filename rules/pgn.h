@@ -18,8 +18,22 @@ extern const char* const kBlackFirstStartFen;
 std::string writePgn(const std::vector<PgnTag>& tags, const std::vector<std::string>& sanMoves,
                      bool blackMovesFirst, const std::string& result);
 
+// What a move may carry behind it: an annotation glyph ("?!", "?", "??"), written onto the move,
+// and a comment (without its braces, such as "[%eval 0.35]").
+struct PgnMoveNote {
+    std::string glyph;
+    std::string comment;
+};
+
+// The same with notes, one per move or fewer (moves past the last note carry none); a black
+// move after a comment is numbered again ("5..."). With no notes the text is the one above.
+std::string writePgn(const std::vector<PgnTag>& tags, const std::vector<std::string>& sanMoves,
+                     bool blackMovesFirst, const std::string& result,
+                     const std::vector<PgnMoveNote>& notes);
+
 // The first game of a PGN text: its tags, its moves in SAN and its result ("*" when the text
-// ends without one). Comments, variations, move numbers and annotation glyphs are skipped.
+// ends without one). Comments, variations, move numbers and annotation glyphs ("$2", and "?!",
+// "?", "??", "!", "!!", "!?" standing alone or on the move) are skipped.
 // False with a one-line reason when the text is not a game.
 bool readPgn(const std::string& text, std::vector<PgnTag>* tags, std::vector<std::string>* sanMoves,
              std::string* result, std::string* error);

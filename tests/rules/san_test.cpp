@@ -1,5 +1,6 @@
 #include "rules/san.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "rules/pgn.h"
@@ -249,5 +250,35 @@ TEST(Pgn, ReaderSkipsCommentsAndVariationsAndRefusesBrokenText) {
         san.clear();
         EXPECT_FALSE(readPgn(broken, &tags, &san, &result, &error)) << broken;
         EXPECT_EQ(error.rfind("invalid PGN: ", 0), 0u) << error;
+    }
+}
+
+// The review's comments and glyphs: written onto the moves, numbered again after a comment, and
+// read back to the bare moves; no notes write the text without them.
+TEST(Pgn, NotesAreWrittenAndReadBackToTheBareMoves) {
+    std::vector<std::string> moves = {"e4", "e5", "Qh5", "Nc6", "Bc4", "Nf6", "Qxf7#"};
+    std::vector<PgnMoveNote> notes(moves.size());
+    notes[0].comment = "[%eval 0.30]";
+    notes[2].glyph = "?!";
+    notes[5] = {"??", "[%eval #1] better g6"};
+    std::string text = writePgn({{"Event", "x"}}, moves, false, "1-0", notes);
+    std::string oneLine = text;
+    std::replace(oneLine.begin(), oneLine.end(), '\n', ' ');
+    EXPECT_NE(oneLine.find("1. e4 {[%eval 0.30]} 1... e5 2. Qh5?! Nc6 3. Bc4 Nf6?? "
+                           "{[%eval #1] better g6} 4. Qxf7# 1-0"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(writePgn({{"Event", "x"}}, moves, true, "*", {}),
+              writePgn({{"Event", "x"}}, moves, true, "*"));
+
+    for (const std::string& written :
+         {text, std::string("1. e4 ?! e5 $2 2. Qh5!? {[%eval -0.4]} Nc6! 3. Bc4 !! Nf6?? "
+                            "4. Qxf7# 1-0")}) {
+        std::vector<PgnTag> tags;
+        std::vector<std::string> read;
+        std::string result, error;
+        ASSERT_TRUE(readPgn(written, &tags, &read, &result, &error)) << error << "\n" << written;
+        EXPECT_EQ(read, moves) << written;
+        EXPECT_EQ(result, "1-0");
     }
 }

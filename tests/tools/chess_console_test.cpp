@@ -344,6 +344,13 @@ TEST(ChessConsole, PgnOfTheSavedGameInAStoreFile) {
               "[FEN \"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq - 0 1\"]\n\n"
               "1... e5 2. e4 *\n");
     EXPECT_EQ(readFile(file), xml) << "the store file must not change";
+    // With the engine's review: the same game, Black first, each move with its evaluation.
+    ConsoleRun annotated = runConsole("pgn --store '" + file + "' --mode 3 --annotate");
+    ASSERT_EQ(annotated.status, 0) << annotated.err;
+    EXPECT_EQ(annotated.out.substr(0, annotated.out.find("\n\n")),
+              run.out.substr(0, run.out.find("\n\n")));
+    EXPECT_NE(annotated.out.find("\n\n1... e5 {[%eval "), std::string::npos) << annotated.out;
+    EXPECT_NE(annotated.out.find("} 2. e4 {[%eval "), std::string::npos) << annotated.out;
 
     // No saved game of the other mode; a file that is not there.
     for (const std::string& arguments :

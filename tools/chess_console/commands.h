@@ -17,6 +17,9 @@ int runHint(const ConsoleOptions& options);
 // A game as PGN, from --moves or from the saved game of --store and --mode (needs the game
 // state).
 int runPgn(const ConsoleOptions& options);
+// The deep engine's review of the game of a PGN (--pgn FILE or standard input): per move the
+// score after it, its class and the better move, then each side's accuracy.
+int runAnalyse(const ConsoleOptions& options);
 int runPerft(const ConsoleOptions& options);
 // playing, checkmate, stalemate, repetition, fifty-move or insufficient, after --moves.
 int runStatus(const ConsoleOptions& options);

@@ -41,11 +41,13 @@ const std::vector<ConsoleCommand>& consoleCommands() {
          "  best [--fen F] --level 4|5 [--depth D] [--nodes N]"},
         {"hint", {"fen"}, false, false, runHint, "hint [--fen F]"},
         {"pgn",
-         {"fen", "moves", "colour", "store", "mode"},
+         {"fen", "moves", "colour", "store", "mode", "annotate", "nodes"},
          false,
          false,
          runPgn,
-         "pgn [--fen F] [--moves M1,M2,...] [--colour C] | pgn --store FILE --mode 2|3"},
+         "pgn [--fen F] [--moves M1,M2,...] [--colour C] | pgn --store FILE --mode 2|3\n"
+         "      [--annotate [--nodes N]]"},
+        {"analyse", {"pgn", "nodes"}, false, false, runAnalyse, "analyse [--pgn FILE] [--nodes N]"},
         {"perft",
          {"fen", "depth", "all-promotions"},
          true,
@@ -83,7 +85,8 @@ void printHelp() {
         "  --fen F      position in FEN (default: the starting position); white is Team 1\n"
         "  --level L    evaluation level 1..3 (default 1); best also takes 4 (Expert) and\n"
         "               5 (Master), which search for their own time, or to --depth or --nodes\n"
-        "  --nodes N    node bound of a level 4 or 5 search (repeatable, unlike time)\n"
+        "  --nodes N    node bound of a level 4 or 5 search (repeatable, unlike time); with\n"
+        "               analyse and pgn --annotate, of each position's search (default 200000)\n"
         "  --depth D    search or perft depth 0..8\n"
         "  --square S   square name A1..H8\n"
         "  --seed S     random seed (default: the current time)\n"
@@ -103,6 +106,14 @@ void printHelp() {
         "               the record has Black move first from the standard position\n"
         "  --store FILE   a store file (store.xml) whose saved game to print\n"
         "  --mode M     the saved game's mode: 2 two players, 3 against the computer\n"
+        "  --annotate   pgn adds the engine's review: {[%%eval S]} after each move (White's\n"
+        "               side, pawns or #N for a mate in N), ?! ? ?? on inaccuracies, mistakes\n"
+        "               and blunders, \"better M\" with the engine's move\n"
+        "  --pgn FILE   the game analyse reads (default, or -: standard input); it prints a\n"
+        "               line per move: number and move, score after it (White's side), class\n"
+        "               (inaccuracy, mistake, blunder or -) and the better move (or -), then\n"
+        "               each side's accuracy (0 to 100, the mean of 100 e^(-loss / 0.15) over\n"
+        "               its moves, the loss in expected score; - with no move) and counts\n"
         "\n"
         "Moves print as: piece fromRow fromCol toRow toCol score.\n"
         "Errors print one line on standard error and exit with status 2.\n");
@@ -133,7 +144,10 @@ int main(int argc, char** argv) {
         std::string error;
         if (!parseOptions(arguments, command.allowed, &options, &error)) return usageError(error);
         bool deep = isDeepLevel(options.level);
-        if (!deep && options.nodes > 0) return usageError("--nodes needs level 4 or 5");
+        bool reviews = name == "analyse" || options.annotate;
+        if (!deep && !reviews && options.nodes > 0) {
+            return usageError("--nodes needs level 4 or 5");
+        }
         if (!deep && name == "match") return usageError("match needs --level 4 or 5");
         if (command.needsDepth && options.depth < 0 && !deep) return usageError("missing --depth");
         if (command.needsSquare && options.squareIndex < 0) return usageError("missing --square");

@@ -46,10 +46,12 @@ bool parseOptions(const std::vector<std::string>& arguments,
             std::find(allowed.begin(), allowed.end(), name.substr(2)) == allowed.end()) {
             return fail(error, "unknown option \"" + name + "\"");
         }
-        if (name == "--all-promotions" || name == "--each" || name == "--batch") {
-            (name == "--each"    ? options->each
-             : name == "--batch" ? options->batch
-                                 : options->allPromotions) = true;
+        if (name == "--all-promotions" || name == "--each" || name == "--batch" ||
+            name == "--annotate") {
+            (name == "--each"       ? options->each
+             : name == "--batch"    ? options->batch
+             : name == "--annotate" ? options->annotate
+                                    : options->allPromotions) = true;
             --i;
             continue;
         }
@@ -111,6 +113,9 @@ bool parseOptions(const std::vector<std::string>& arguments,
             if (!parseMoveList(value, &options->moves)) {
                 return fail(error, "moves must be from-to names like G1F3, separated by commas");
             }
+        } else if (name == "--pgn") {
+            if (value.empty()) return fail(error, "pgn must name a file, or - for standard input");
+            options->pgnFile = value;
         } else if (name == "--store") {
             if (value.empty()) return fail(error, "store must name a file");
             options->storeFile = value;

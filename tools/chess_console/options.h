@@ -20,6 +20,8 @@ struct ConsoleOptions {
     bool allPromotions = false;  // --all-promotions, a switch without a value
     bool each = false;           // --each: status after every move, a switch too
     bool batch = false;          // --batch: status of the games on standard input, a switch
+    bool annotate = false;       // --annotate: pgn carries the engine's review, a switch
+    std::string pgnFile;         // --pgn: the file analyse reads; empty or "-": standard input
     long nodes = 0;              // 0 when not given: the deep levels' own time bound
     // match
     int elo = 0;  // 0: the opponent at full strength
@@ -33,7 +35,8 @@ struct ConsoleOptions {
     bool team1White = true;  // the colour Team 1 is shown in
 };
 
-// Reads "--name value" pairs and the switches --all-promotions, --each and --batch; only the
+// Reads "--name value" pairs and the switches --all-promotions, --each, --batch and --annotate;
+// only the
 // names in allowed are accepted.
 // Returns false with a one-line reason in error.
 bool parseOptions(const std::vector<std::string>& arguments,

@@ -6,6 +6,7 @@
 #include "rules/san.h"
 #include "state/game_data.h"
 #include "state/game_pgn.h"
+#include "tools/chess_console/analyse_command.h"
 #include "tools/chess_console/commands.h"
 #include "tools/chess_console/private_store.h"
 
@@ -17,7 +18,7 @@ int fail(const std::string& message) {
 }
 
 // The saved game of one mode in a store file, read from a copy so the file is never changed.
-int printSavedGame(const std::string& file, int mode) {
+int printSavedGame(const std::string& file, int mode, const ConsoleOptions& options) {
     PrivateStoreFolder storeFolder;
     if (!storeFolder.ready()) return fail("cannot make a temporary folder");
     std::error_code error;
@@ -29,7 +30,7 @@ int printSavedGame(const std::string& file, int mode) {
     GameData* game = GameData::getInstance();
     game->setGameMode(mode);
     game->init();
-    std::string problem;
+    std::string problem, pgn;
     if (!game->checkGameSaved()) {
         problem = "no saved game of mode " + std::to_string(mode) + " in " + file;
     } else {
@@ -43,10 +44,10 @@ int printSavedGame(const std::string& file, int mode) {
         info.level = game->getLevel();
         info.humanColor = game->getHumanColor();
         info.timeLimitMinutes = game->getTimeLimit();
-        std::fputs(pgnOfRecords(game->getVectorMoveUndo(), info).c_str(), stdout);
+        pgn = pgnOfRecords(game->getVectorMoveUndo(), info);
     }
     GameData::DeleteThis();
-    return problem.empty() ? 0 : fail(problem);
+    return problem.empty() ? printPgnText(pgn, options) : fail(problem);
 }
 
 }  // namespace
@@ -59,7 +60,7 @@ int runPgn(const ConsoleOptions& options) {
         if (!options.moves.empty() || !options.fenText.empty() || !options.team1White) {
             return fail("pgn takes either --store or --moves (see chess-console --help)");
         }
-        return printSavedGame(options.storeFile, options.mode);
+        return printSavedGame(options.storeFile, options.mode, options);
     }
     const FenPosition& p = options.position;
     if (!options.team1White && !options.fenText.empty()) {
@@ -89,6 +90,5 @@ int runPgn(const ConsoleOptions& options) {
     if (!problem.empty()) return fail(problem);
     GameRecordInfo info;
     info.humanColor = options.team1White;
-    std::fputs(pgnOfMoves(start, options.fenText, moves, info).c_str(), stdout);
-    return 0;
+    return printPgnText(pgnOfMoves(start, options.fenText, moves, info), options);
 }
