@@ -69,7 +69,7 @@ const Forgery kForgeries[] = {
     {"a computer move it would not play", lostAtLevel2(),
      [](server::GameRecord* r) { r->moves[5].move = otherMoveAt(*r, 5); }, 1000, 422,
      "move 6 (" /* the rest names the move */},
-    {"a computer move from another generator state", lostAtLevel2(),
+    {"another computer move on the first reply", lostAtLevel2(),
      [](server::GameRecord* r) { r->moves[1].move = otherMoveAt(*r, 1); }, 1000, 422,
      "is not the move the computer plays"},
     {"a deep computer move it would not play", wonAtLevel4(),

@@ -1,6 +1,7 @@
-// The replay gives the computer's moves as the game's own calls give them: levels 1-3 from the
-// generator state that srand48 seeding leaves (the record's "rng"), levels 4-5 from the node
-// count the game's node-bounded search reports.
+// The replay gives the computer's moves as the game's own calls give them: levels 1-3 handed the
+// generator state that srand48 seeding leaves (the record's "rng"; the fixed-depth searches draw
+// on it only for ties among near-best moves), levels 4-5 from the node count the game's search
+// reports.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -18,7 +19,7 @@ uint64_t stateOfSeed(long seed) {
     return (static_cast<uint64_t>(seed) & 0xffffffffu) << 16 | 0x330E;
 }
 
-TEST(Replay, FixedDepthMovesAreTheGamesOwnFromTheSeededGeneratorsState) {
+TEST(Replay, FixedDepthMovesAreTheGamesOwn) {
     for (int level = 1; level <= 3; ++level) {
         std::mt19937 draw(static_cast<unsigned>(level));
         server::ReplayedGame game;
