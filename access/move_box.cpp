@@ -11,6 +11,7 @@
 #include "access/spoken.h"
 #include "play/playing_scene.h"
 #include "rules/castling.h"
+#include "rules/letters.h"
 #include "rules/movegen.h"
 #include "rules/san.h"
 #include "services/k_frameworks.h"
@@ -31,6 +32,22 @@ std::string trimmed(const std::string& text) {
     if (a == std::string::npos) return "";
     std::size_t b = text.find_last_not_of(" \t\r\n");
     return text.substr(a, b - a + 1);
+}
+
+// What the player typed, as a reply quotes it into the spoken feed: at most kQuotedLength bytes
+// (cut at a character's start, then "..."), control characters as "?". A line of any length
+// gives a reply of bounded length.
+constexpr std::size_t kQuotedLength = 40;
+
+std::string quoted(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        unsigned char byte = static_cast<unsigned char>(c);
+        bool continues = (byte & 0xc0) == 0x80 && out.size() < kQuotedLength + 3;
+        if (out.size() >= kQuotedLength && !continues) return out + "...";
+        out += byte < 0x20 || byte == 0x7f ? '?' : c;
+    }
+    return out;
 }
 
 bool humanColor() { return GameData::getInstance()->getHumanColor(); }
@@ -94,7 +111,7 @@ std::string wherePieces(char letter) {
     std::size_t at =
         letters.find(static_cast<char>(std::toupper(static_cast<unsigned char>(letter))));
     if (at == std::string::npos)
-        return "No piece letter " + std::string(1, letter) +
+        return "No piece letter " + quoted(std::string(1, letter)) +
                ": use K Q R B N P, lower case for black";
     bool white = std::isupper(static_cast<unsigned char>(letter)) != 0;
     // White is Team 1 when the player chose white.
@@ -209,7 +226,7 @@ std::string kindWord(int kind) { return spoken::kindName(static_cast<int8_t>(kin
 // false when the text is not written so. A piece letter may be typed small, but for b (the b
 // file).
 bool playSan(PlayingScene& screen, std::string text, std::string& reply) {
-    if (text.size() >= 3 && std::strchr("nrqk", text[0]) != nullptr)
+    if (text.size() >= 3 && isOneOf(text[0], "nrqk"))
         text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
     GameData* game = GameData::getInstance();
     const Board* board = game->getChessBroad();
@@ -299,7 +316,7 @@ std::string answer(const std::string& line) {
     }
     std::string reply;
     if (playSan(*screen, line, reply)) return reply;
-    return "Not understood: " + line + ". Type help for the commands";
+    return "Not understood: " + quoted(line) + ". Type help for the commands";
 }
 
 }  // namespace

@@ -6,12 +6,14 @@
 
 #include "app/scene_table.h"
 #include "engine/node.h"
+#include "engine/persistent_store.h"
 #include "engine/runtime.h"
 #include "engine/scene.h"
 #include "play/game_interruption.h"
 #include "play/shape_refit.h"
 #include "shell/game_lifecycle.h"
 #include "shell/loading_scene.h"
+#include "shell/save_notice.h"
 #include "shell/scene_handler.h"
 #include "shell/scene_ids.h"
 #if PASSANT_WITH_ACCESS
@@ -36,6 +38,10 @@ engine::SurfaceAttributes PassantApplication::surfaceAttributes() const {
 
 bool PassantApplication::onLaunch() {
     registerGameScenes();
+#ifndef __EMSCRIPTEN__
+    // The page says so beside the canvas.
+    saveNotice::install();
+#endif
 #if PASSANT_WITH_ACCESS
     narrator::install();
 #ifndef __EMSCRIPTEN__
@@ -59,6 +65,16 @@ void PassantApplication::onBackground() {
 void PassantApplication::onForeground() {
     engine::runtime().startFrameLoop();
     gameInterruption::withdrawSave();
+}
+
+bool PassantApplication::mayClose() {
+    if (closeRefused_) return true;
+    gameInterruption::saveRunningGame();
+    if (engine::PersistentStore::shared().isSaved()) return true;
+    // The game goes on where it was; the save is made again when the window closes.
+    gameInterruption::withdrawSave();
+    closeRefused_ = true;
+    return false;
 }
 
 void PassantApplication::onDestroy() {

@@ -16,12 +16,18 @@ class PassantApplication : public engine::ApplicationDelegate {
     bool onLaunch() override;
     void onBackground() override;
     void onForeground() override;
+    // A running game that could not be saved keeps the window open at the first close, with the
+    // notice that says so; the second close ends the program.
+    bool mayClose() override;
     void onDestroy() override;
     // The main menu and the setup screen are laid out again for a new screen shape at once; a
     // game, or a screen with a popup open, keeps its layout (shown whole) until the next screen.
     void onShapeChanged() override;
     std::vector<engine::ProgramOption> options() const override;
     std::string description() const override;
+
+  private:
+    bool closeRefused_ = false;
 };
 
 // The screen to show after loading: "--scene N" picks N, otherwise the main menu. A malformed

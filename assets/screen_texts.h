@@ -5,6 +5,13 @@
 
 namespace assets {
 
+// Across the bottom of every screen while the game cannot be saved (shell/save_notice.h); plain
+// ASCII in three lines.
+inline constexpr const char* kSaveFailedNotice =
+    "The game could not be saved: the disk is full or the\n"
+    "game's folder cannot be written. It is kept while the\n"
+    "game stays open.";
+
 inline constexpr const char* kScreenTexts[] = {
     // play screen
     "White wins",

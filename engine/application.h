@@ -32,6 +32,10 @@ class ApplicationDelegate {
     virtual bool onLaunch() = 0;
     virtual void onBackground() {}
     virtual void onForeground() {}
+    // The player asked to close the window (signals do not ask): false keeps it open, so that a
+    // program can show why closing now would lose something. A program should not refuse for
+    // good: the next ask may be the player's answer.
+    virtual bool mayClose() { return true; }
     // Before the host closes.
     virtual void onDestroy() {}
     // The screen took a shape for which the view would pick another design height

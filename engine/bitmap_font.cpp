@@ -53,7 +53,8 @@ bool number(const std::map<std::string, std::string>& a, const char* key, long& 
     if (it == a.end() || it->second.empty()) return false;
     char* end = nullptr;
     long v = std::strtol(it->second.c_str(), &end, 10);
-    if (*end != '\0' || v < -100000 || v > 10000000) return false;
+    // The whole value: a NUL byte inside it is no end of the number.
+    if (end != it->second.c_str() + it->second.size() || v < -100000 || v > 10000000) return false;
     out = v;
     return true;
 }

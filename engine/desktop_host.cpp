@@ -319,7 +319,8 @@ class WindowHost : public HostServices, public ScriptTarget {
     void handle(const SDL_Event& e) {
         switch (e.type) {
             case SDL_QUIT:
-                quit_ = true;
+                quit_ = delegate_.mayClose();
+                dirty_ = true;
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
@@ -339,7 +340,8 @@ class WindowHost : public HostServices, public ScriptTarget {
                     minimised_ = false;
                     foreground();
                 } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
-                    quit_ = true;
+                    quit_ = delegate_.mayClose();
+                    dirty_ = true;
                 }
                 break;
             case SDL_KEYDOWN: {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include <ctime>
 #include <memory>
 #include <random>
+#include <thread>
 
 #include "engine/log.h"
 #include "engine/runtime.h"
@@ -53,13 +55,23 @@ bool needsHex(const std::string& v) {
 
 // Holds the advisory lock of a folder: copies of the game that share the folder take turns at
 // reading and replacing the store file. Where the folder cannot be locked, it goes on without.
+// The lock is waited for until a deadline: a copy stopped in the middle of a flush (or any
+// process that holds the lock) must not hold up the others' start and saves for good.
 class FolderLock {
   public:
-    explicit FolderLock(const std::string& folder)
+    FolderLock(const std::string& folder, std::chrono::milliseconds wait)
         : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
         if (fd_ < 0) return;
-        while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+        auto deadline = std::chrono::steady_clock::now() + wait;
+        for (;;) {
+            if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return;
+            if (errno != EWOULDBLOCK && errno != EINTR) return;  // cannot be locked: go on
+            if (std::chrono::steady_clock::now() >= deadline) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
+        ::close(fd_);
+        fd_ = -1;
+        held_ = false;
     }
     ~FolderLock() {
         if (fd_ >= 0) ::close(fd_);
@@ -67,9 +79,26 @@ class FolderLock {
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
 
+    // False when another process held the lock past the deadline.
+    bool held() const { return held_; }
+
   private:
     int fd_;
+    bool held_ = true;
 };
+
+// How long a start or a flush waits for the folder's lock. Another copy's flush holds it for
+// milliseconds; once a wait has run out, the next ones are short until the lock is had again,
+// so that the saves of a closing copy end soon after one another.
+constexpr std::chrono::milliseconds kLockWait{2000};
+constexpr std::chrono::milliseconds kLockWaitAfterMiss{200};
+
+// A write fault that tests set in place of a full disk or a refused write: 0, or the errno that
+// every write of a store file then fails with.
+int& injectedWriteError() {
+    static int error = 0;
+    return error;
+}
 
 long long nanoseconds(const timespec& t) {
     return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
@@ -100,11 +129,22 @@ PersistentStore& PersistentStore::shared() {
 
 void PersistentStore::reopenShared() { sharedStore().reset(); }
 
+void FileStore::failWritesForTests(int error) { injectedWriteError() = error; }
+
 FileStore::FileStore(const std::string& folder) : folder_(folder), path_(folder + "/store.xml") {
     followLink();
     if (!saving_) return;
-    FolderLock lock(folder_);
-    removeLeftovers();
+    FolderLock lock(folder_, kLockWait);
+    if (lock.held()) {
+        removeLeftovers();
+    } else {
+        // The file is replaced whole by a rename, so it reads whole without the lock; only the
+        // leftovers wait, as they may be another copy's flush in progress.
+        lockMissed_ = true;
+        log("engine: warning: the data folder %s has been locked by another process for over "
+            "%lld s; the store is read without the lock",
+            folder_.c_str(), static_cast<long long>(kLockWait.count() / 1000));
+    }
     Values stored;
     std::string why;
     switch (readFile(stored, version_, why)) {
@@ -262,8 +302,20 @@ void FileStore::refresh() const {
 }
 
 void FileStore::flush() {
-    if (!saving_ || !hasChanges()) return;
-    FolderLock lock(folder_);
+    if (!hasChanges()) return;
+    if (!saving_) {
+        flushed(false);
+        return;
+    }
+    FolderLock lock(folder_, lockMissed_ ? kLockWaitAfterMiss : kLockWait);
+    lockMissed_ = !lock.held();
+    if (lockMissed_) {
+        reportFailure("engine: the data folder " + folder_ +
+                          " is locked by another process; the save waits for the next one",
+                      "locked");
+        flushed(false);
+        return;
+    }
     Values stored;
     FileVersion read;
     std::string why;
@@ -273,10 +325,14 @@ void FileStore::flush() {
             mergeStored(stored);
             break;
         case Reading::Damaged:
-            if (!moveAside()) return;
+            if (!moveAside()) {
+                flushed(false);
+                return;
+            }
             break;
         case Reading::Unusable:
             reportFailure("engine: cannot write the store file " + path_ + ": it " + why, why);
+            flushed(false);
             return;
     }
 
@@ -302,9 +358,13 @@ void FileStore::flush() {
     std::string text(printer.CStr(),
                      static_cast<std::size_t>(printer.CStrSize() > 0 ? printer.CStrSize() - 1 : 0));
     FileVersion written;
-    if (!writeFile(text, written)) return;
+    if (!writeFile(text, written)) {
+        flushed(false);
+        return;
+    }
     forgetChanges();
     version_ = written;
+    flushed(true);
 }
 
 bool FileStore::writeFile(const std::string& text, FileVersion& version) {
@@ -323,6 +383,10 @@ bool FileStore::writeFile(const std::string& text, FileVersion& version) {
     }
     struct stat st {};
     bool ok = writeAll(fd, text.data(), text.size()) && ::fsync(fd) == 0 && ::fstat(fd, &st) == 0;
+    if (injectedWriteError() != 0) {
+        ok = false;
+        errno = injectedWriteError();
+    }
     ok = ::close(fd) == 0 && ok;
     if (!ok || std::rename(temp.c_str(), path_.c_str()) != 0) {
         std::string why = std::strerror(errno);

@@ -2,10 +2,11 @@
 // Flushing replaces the file atomically (a new temporary file, fsync, rename, fsync of the folder),
 // under an advisory lock of the folder, after reading the file again: what another copy of the
 // game wrote meanwhile is kept, only the keys this copy changed are written (see StoredValues).
-// A file that does not parse gives one warning and an empty store; it is moved aside, never
-// overwritten. A store that cannot be used as a file (no permission, a folder, a pipe, a link to
-// nothing) is left as it is: one log line, and the game runs without saving. A store file that is
-// a symbolic link is written through, in its target's folder.
+// The folder's lock is waited for until a deadline; a flush that cannot have it keeps its values
+// for the next one. A file that does not parse gives one warning and an empty store; it is moved
+// aside, never overwritten. A store that cannot be used as a file (no permission, a folder, a pipe,
+// a link to nothing) is left as it is: one log line, and the game runs without saving. A store file
+// that is a symbolic link is written through, in its target's folder.
 #pragma once
 
 #include <sys/types.h>
@@ -28,6 +29,10 @@ class FileStore : public StoredValues {
     const std::string& getPath() const { return path_; }
     // False when the store cannot be used; flushes then write nothing.
     bool isSaving() const { return saving_; }
+
+    // Tests only: every store file write from now on fails with errno `error` (ENOSPC stands for
+    // a full disk), as the system's write would; 0 ends it.
+    static void failWritesForTests(int error);
 
   protected:
     void refresh() const override;
@@ -58,6 +63,8 @@ class FileStore : public StoredValues {
     bool saving_ = true;
     // Why the last flush failed; empty after one that wrote.
     std::string failure_;
+    // The last wait for the folder's lock ran out.
+    bool lockMissed_ = false;
     mutable FileVersion version_;
 };
 

@@ -2,6 +2,7 @@
 // Values are read with an explicit fallback; writes stay in memory until flush().
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,9 +26,19 @@ class PersistentStore {
     virtual void setBool(const std::string& key, bool value) = 0;
     virtual void setInt(const std::string& key, int value) = 0;
     virtual void setString(const std::string& key, const std::string& value) = 0;
+    // A count that several copies of the game may raise at once: the store adds delta to the
+    // value it holds when the write is made (read again under the lock), so no copy's count is
+    // lost. Reads see this copy's additions at once. A set of the key replaces them.
+    virtual void addInt(const std::string& key, int delta) = 0;
 
     // Writes every value to the store file, atomically (old or new contents survive a crash).
     virtual void flush() = 0;
+    // Told after every flush that had something to write: true when it wrote, false when the
+    // values could not be written (a full disk, a folder that cannot be written, the folder
+    // held by another copy too long) and wait in memory for the next flush.
+    virtual void setFlushListener(std::function<void(bool wrote)> listener) = 0;
+    // False from a flush that could not write until one that wrote.
+    virtual bool isSaved() const = 0;
 
     // Keys that only mean something together (the parts of one saved game). Where several copies
     // of the game share the store they move as one: a copy that changes any of them writes all

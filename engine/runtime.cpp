@@ -78,7 +78,23 @@ void Runtime::runWithScene(Scene* scene) {
     if (!scene) return;
     scene->retain();
     running_ = scene;
+    showNoticeOnRunningScene();
     running_->onEnter();
+}
+
+void Runtime::setNotice(Node* node) {
+    if (node == notice_.get()) return;
+    if (notice_) notice_->removeFromParent();
+    notice_.reset(node);
+    showNoticeOnRunningScene();
+}
+
+// Above everything a screen shows, popups included.
+void Runtime::showNoticeOnRunningScene() {
+    constexpr int kNoticeZOrder = 1 << 20;
+    if (!notice_ || !running_ || notice_->getParent() == running_) return;
+    if (notice_->getParent()) notice_->removeFromParent();
+    running_->addChild(notice_.get(), kNoticeZOrder);
 }
 
 void Runtime::replaceScene(Scene* scene) {
@@ -86,6 +102,7 @@ void Runtime::replaceScene(Scene* scene) {
     Scene* old = running_;
     scene->retain();
     running_ = scene;
+    showNoticeOnRunningScene();
     if (old) {
         claims_.erase(
             std::remove_if(claims_.begin(), claims_.end(), [](const Claim&) { return true; }),
@@ -306,6 +323,8 @@ void Runtime::setClipboardText(const std::string& text) {
 std::string Runtime::getClipboardText() { return host_ ? host_->getClipboardText() : clipboard_; }
 
 void Runtime::shutdown() {
+    if (notice_) notice_->removeFromParent();
+    notice_.reset();
     claims_.clear();
     touchStarts_.clear();
     captures_.clear();

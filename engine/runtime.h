@@ -52,6 +52,10 @@ class Runtime {
     // frame.
     void replaceScene(Scene* scene);
     Scene* getRunningScene() const { return running_; }
+    // A node shown over the running scene and every scene after it (the runtime keeps it), until
+    // it is set to null: a notice that concerns the whole program, not one screen.
+    void setNotice(Node* node);
+    Node* getNotice() const { return notice_.get(); }
 
     // --- frame loop
     void setFrameInterval(double seconds);
@@ -129,9 +133,11 @@ class Runtime {
         Vec2 start, last;
     };
     void dispatch(int id, Vec2 point, TouchPhase phase);
+    void showNoticeOnRunningScene();
 
     View view_;
     Scene* running_ = nullptr;
+    Keep<Node> notice_;
     double frameInterval_ = 1.0 / 60.0;
     bool loopStopped_ = false;
     bool ended_ = false;

@@ -6,6 +6,28 @@
 
 namespace engine {
 
+namespace {
+
+// A stored int: the whole text a decimal within int, else the fallback.
+int intOfText(const std::string& text, int fallback) {
+    if (text.empty()) return fallback;
+    errno = 0;
+    char* end = nullptr;
+    long n = std::strtol(text.c_str(), &end, 10);
+    if (end != text.c_str() + text.size() || errno == ERANGE || n < INT_MIN || n > INT_MAX)
+        return fallback;
+    return static_cast<int>(n);
+}
+
+std::string sumText(long long base, long long delta) {
+    long long sum = base + delta;
+    if (sum > INT_MAX) sum = INT_MAX;
+    if (sum < INT_MIN) sum = INT_MIN;
+    return std::to_string(sum);
+}
+
+}  // namespace
+
 const StoredValues::Value* StoredValues::find(const std::string& key, Value fallback) const {
     if (heldReads_ == 0) refresh();
     auto it = values_.find(key);
@@ -27,12 +49,7 @@ bool StoredValues::getBool(const std::string& key, bool fallback) const {
 
 int StoredValues::getInt(const std::string& key, int fallback) const {
     const Value* v = find(key, Value{'i', std::to_string(fallback)});
-    if (!v || v->text.empty()) return fallback;
-    errno = 0;
-    char* end = nullptr;
-    long n = std::strtol(v->text.c_str(), &end, 10);
-    if (*end != '\0' || errno == ERANGE || n < INT_MIN || n > INT_MAX) return fallback;
-    return static_cast<int>(n);
+    return v ? intOfText(v->text, fallback) : fallback;
 }
 
 std::string StoredValues::getString(const std::string& key, const std::string& fallback) const {
@@ -49,6 +66,7 @@ void StoredValues::set(const std::string& key, Value value) {
         rewritten_.insert(key);
         return;
     }
+    added_.erase(key);
     claimGroupOf(key);
     values_[key] = value;
     seen_[key] = Seen{true, std::move(value)};
@@ -66,6 +84,20 @@ void StoredValues::setInt(const std::string& key, int value) {
 
 void StoredValues::setString(const std::string& key, const std::string& value) {
     set(key, Value{'s', value});
+}
+
+void StoredValues::addInt(const std::string& key, int delta) {
+    int now = getInt(key, 0);
+    values_[key] = Value{'i', sumText(now, delta)};
+    // After a set of the key this copy writes an absolute value, and the sum is one too.
+    if (changed_.count(key)) return;
+    rewritten_.erase(key);
+    added_[key] += delta;
+}
+
+void StoredValues::flushed(bool wrote) {
+    saved_ = wrote;
+    if (flushListener_) flushListener_(wrote);
 }
 
 void StoredValues::groupKeys(const std::vector<std::string>& keys) {
@@ -94,6 +126,7 @@ void StoredValues::claimGroupOf(const std::string& key) {
 }
 
 void StoredValues::remove(const std::string& key) {
+    added_.erase(key);
     claimGroupOf(key);
     values_.erase(key);
     seen_[key] = Seen{false, Value{'s', ""}};
@@ -118,12 +151,18 @@ void StoredValues::mergeStored(const Values& stored) const {
             theirs == stored.end() ? !seen.present : seen.present && theirs->second == seen.value;
         if (untouched) keepMine(key);
     }
+    for (const auto& addition : added_) {
+        auto theirs = stored.find(addition.first);
+        int base = theirs == stored.end() ? 0 : intOfText(theirs->second.text, 0);
+        merged[addition.first] = Value{'i', sumText(base, addition.second)};
+    }
     values_ = std::move(merged);
 }
 
 void StoredValues::forgetChanges() {
     changed_.clear();
     rewritten_.clear();
+    added_.clear();
 }
 
 std::string toHex(const std::string& text) {

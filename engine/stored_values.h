@@ -10,6 +10,7 @@
 // one unit in all of this: changing one of them counts as changing every one.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -27,6 +28,11 @@ class StoredValues : public PersistentStore {
     void setBool(const std::string& key, bool value) override;
     void setInt(const std::string& key, int value) override;
     void setString(const std::string& key, const std::string& value) override;
+    void addInt(const std::string& key, int delta) override;
+    void setFlushListener(std::function<void(bool wrote)> listener) override {
+        flushListener_ = std::move(listener);
+    }
+    bool isSaved() const override { return saved_; }
     void groupKeys(const std::vector<std::string>& keys) override;
     void holdReads(bool hold) override;
 
@@ -48,7 +54,9 @@ class StoredValues : public PersistentStore {
     void mergeStored(const Values& stored) const;
     // After a successful write: nothing is changed any more.
     void forgetChanges();
-    bool hasChanges() const { return !changed_.empty() || !rewritten_.empty(); }
+    bool hasChanges() const { return !changed_.empty() || !rewritten_.empty() || !added_.empty(); }
+    // What a flush that had something to write came to; the listener hears of it.
+    void flushed(bool wrote);
 
     // Mutable: a read may take in what another copy wrote meanwhile.
     mutable Values values_;
@@ -68,8 +76,12 @@ class StoredValues : public PersistentStore {
     std::set<std::string> changed_;
     // Keys set back to what this copy saw: written only while no other copy changed them.
     std::set<std::string> rewritten_;
+    // Additions to counts not written yet: applied to the stored value at every merge.
+    std::map<std::string, long long> added_;
     std::map<std::string, std::vector<std::string>> groupOf_;
     int heldReads_ = 0;
+    std::function<void(bool)> flushListener_;
+    bool saved_ = true;
 };
 
 // Lower-case hex of every byte, for texts a store format cannot keep as they are.

@@ -3,9 +3,11 @@
 #include <cctype>
 #include <cstring>
 #include <sstream>
+#include <string_view>
 #include <vector>
 
 #include "rules/attacks.h"
+#include "rules/letters.h"
 
 namespace {
 
@@ -13,9 +15,9 @@ const char kLetters[] = "PRNBQK";
 
 // Piece code for a FEN letter, or 0 for anything else.
 int8_t codeForLetter(char letter) {
-    const char* found = std::strchr(kLetters, std::toupper(static_cast<unsigned char>(letter)));
-    if (letter == '\0' || found == nullptr) return 0;
-    int8_t code = static_cast<int8_t>(PAWN + (found - kLetters));
+    char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+    if (!isOneOf(upper, kLetters)) return 0;
+    int8_t code = static_cast<int8_t>(PAWN + std::string_view(kLetters).find(upper));
     return std::islower(static_cast<unsigned char>(letter)) ? code + TEAM_2_OFFSET : code;
 }
 

@@ -38,7 +38,8 @@ bool readTag(const std::string& text, std::size_t& i, PgnTag* tag, std::string* 
     if (tag->name.empty() || i >= text.size() || text[i] != '"') return fail(error, "bad tag");
     for (++i; i < text.size() && text[i] != '"'; ++i) {
         if (text[i] == '\\' && i + 1 < text.size()) ++i;
-        tag->value += text[i];
+        // Tag values are one line, as the writer writes them.
+        tag->value += (text[i] == '\n' || text[i] == '\r') ? ' ' : text[i];
     }
     if (i >= text.size()) return fail(error, "tag " + tag->name + " does not end");
     ++i;

@@ -2,9 +2,11 @@
 
 #include <cctype>
 #include <cstring>
+#include <string_view>
 
 #include "rules/attacks.h"
 #include "rules/castling.h"
+#include "rules/letters.h"
 #include "rules/movegen.h"
 
 namespace {
@@ -75,8 +77,8 @@ struct SanParts {
 
 bool parseSanParts(std::string text, RankNames ranks, SanParts* parts) {
     if (text.empty()) return false;
-    if (const char* found = std::strchr("KQRBN", text[0])) {
-        parts->kind = static_cast<int>(std::strchr(kPieceLetters, *found) - kPieceLetters);
+    if (isOneOf(text[0], "KQRBN")) {
+        parts->kind = static_cast<int>(std::string_view(kPieceLetters).find(text[0]));
         text.erase(0, 1);
     }
     // A promotion at the end: "=Q" or a bare "Q" after the rank.
@@ -190,7 +192,7 @@ SanMatches matchSan(const Board* board, int team, const Move* previousMove, cons
                     RankNames ranks) {
     SanMatches out;
     std::string core = text;
-    while (!core.empty() && std::strchr("+#!?", core.back()) != nullptr) core.pop_back();
+    while (!core.empty() && isOneOf(core.back(), "+#!?")) core.pop_back();
     std::vector<Move> legal = legalMovesOf(board, team, previousMove);
     int8_t castlingMark = 0;
     if (core == "O-O" || core == "0-0") castlingMark = KING_SIDE_MARK;

@@ -20,11 +20,7 @@ const char* const kKeySaveTime2 = "SAVE_TIME_2";
 
 const int kComputerGameMode = 3;
 const int kTextOffset = 33;
-// A pawn that became a rook, knight or bishop is written as this plus the code of its new piece
-// (42..44, 62..64), values no piece code takes; a queen promotion keeps the pawn's code, so
-// records written before the choice existed read as queen promotions.
-const int kPromotedPawnMark = 40;
-const std::size_t kRecordLength = 6;
+const std::size_t kRecordLength = kRecordTextLength;
 const std::size_t kBoardLength = 64;
 
 // The store, told that each mode's saved-game keys are one unit: another copy of the game on the
@@ -65,18 +61,17 @@ bool readBoardText(const std::string& text, Board* board) {
 }
 
 // The records of a saved game; a trailing group of fewer than six characters is ignored.
-// False, with nothing left in records, when any record is not well formed.
+// False, with nothing left in records, when any record is not one the writer produces.
 bool readUndoText(const std::string& text, std::vector<MoveUndo*>& records) {
+    std::string_view all(text);
     for (std::size_t k = 0; k < text.size() / kRecordLength; ++k) {
-        MoveUndo* record =
-            GameData::convertStringToMoveUndo(text.substr(k * kRecordLength, kRecordLength));
-        if (!isWellFormedRecord(*record)) {
-            delete record;
+        MoveUndo record;
+        if (!readRecordText(all.substr(k * kRecordLength, kRecordLength), record)) {
             for (MoveUndo* kept : records) delete kept;
             records.clear();
             return false;
         }
-        records.push_back(record);
+        records.push_back(new MoveUndo(record));
     }
     return true;
 }
@@ -107,29 +102,12 @@ void GameData::popBackUndo() {
 }
 
 std::string GameData::convertMoveUndoToString(const MoveUndo* record) {
-    int8_t moved = record->movedPiece;
-    int8_t kind = record->promotion;
-    if (kind >= ROOK && kind <= BISHOP && (moved == PAWN || moved == PAWN + TEAM_2_OFFSET)) {
-        moved = static_cast<int8_t>(kPromotedPawnMark + moved - PAWN + kind);
-    }
-    char text[kRecordLength + 1];
-    std::snprintf(text, sizeof text, "%c%c%c%c%c%c", toText(record->fromRow),
-                  toText(record->fromCol), toText(moved), toText(record->toRow),
-                  toText(record->toCol), toText(record->capturedPiece));
-    return std::string(text, kRecordLength);
+    return textOfRecord(*record);
 }
 
 MoveUndo* GameData::convertStringToMoveUndo(std::string text) {
     if (text.size() < kRecordLength) return nullptr;
-    auto* record = new MoveUndo{fromText(text[2]), fromText(text[0]), fromText(text[1]),
-                                fromText(text[5]), fromText(text[3]), fromText(text[4])};
-    int promoted = record->movedPiece - kPromotedPawnMark;
-    int kind = promoted > TEAM_2_OFFSET ? promoted - TEAM_2_OFFSET : promoted;
-    if (kind >= ROOK && kind <= QUEEN) {
-        record->movedPiece = static_cast<int8_t>(promoted - kind + PAWN);
-        record->promotion = static_cast<int8_t>(kind == QUEEN ? 0 : kind);
-    }
-    return record;
+    return new MoveUndo(recordOfText(text));
 }
 
 void GameData::rebuildGameHistoryState() {

@@ -1,4 +1,3 @@
-#include <climits>
 #include <cstdio>
 
 #include "engine/persistent_store.h"
@@ -16,10 +15,11 @@ std::string playedKey(int level) { return levelKey("TOTAL_MATCHS_PLAYED_%d", lev
 
 std::string wonKey(int level) { return levelKey("TOTAL_MATCHS_WINS_%d", level); }
 
+// An addition, not the count read and written back: copies of the game that count at the same
+// time each add theirs to what the store holds then.
 void countOneMore(const std::string& key) {
     engine::PersistentStore& store = engine::PersistentStore::shared();
-    int count = store.getInt(key, 0);
-    if (count < INT_MAX) store.setInt(key, count + 1);
+    store.addInt(key, 1);
     store.flush();
 }
 

@@ -13,7 +13,59 @@ int8_t passedPawnOf(int8_t capturingPawn) {
                                  : static_cast<int8_t>(PAWN);
 }
 
+const int kTextOffset = 33;
+
+// The moved-piece value of a pawn that became a rook, knight or bishop: no piece code takes
+// these values. A queen promotion has no mark.
+struct PromotionMark {
+    int8_t pawn;
+    int8_t kind;
+    int8_t mark;
+};
+constexpr PromotionMark kPromotionMarks[] = {
+    {PAWN, ROOK, 42},
+    {PAWN, KNIGHT, 43},
+    {PAWN, BISHOP, 44},
+    {PAWN + TEAM_2_OFFSET, ROOK, 62},
+    {PAWN + TEAM_2_OFFSET, KNIGHT, 63},
+    {PAWN + TEAM_2_OFFSET, BISHOP, 64},
+};
+
+char toText(int8_t value) { return static_cast<char>(value + kTextOffset); }
+
+int8_t fromText(char c) { return static_cast<int8_t>(static_cast<unsigned char>(c) - kTextOffset); }
+
 }  // namespace
+
+std::string textOfRecord(const MoveUndo& record) {
+    int8_t moved = record.movedPiece;
+    for (const PromotionMark& m : kPromotionMarks)
+        if (m.pawn == record.movedPiece && m.kind == record.promotion) moved = m.mark;
+    const char text[kRecordTextLength] = {toText(record.fromRow), toText(record.fromCol),
+                                          toText(moved),          toText(record.toRow),
+                                          toText(record.toCol),   toText(record.capturedPiece)};
+    return std::string(text, kRecordTextLength);
+}
+
+MoveUndo recordOfText(std::string_view text) {
+    MoveUndo record{fromText(text[2]), fromText(text[0]), fromText(text[1]),
+                    fromText(text[5]), fromText(text[3]), fromText(text[4])};
+    for (const PromotionMark& m : kPromotionMarks) {
+        if (m.mark != record.movedPiece) continue;
+        record.movedPiece = m.pawn;
+        record.promotion = m.kind;
+        break;
+    }
+    return record;
+}
+
+bool readRecordText(std::string_view text, MoveUndo& record) {
+    if (text.size() != kRecordTextLength) return false;
+    MoveUndo read = recordOfText(text);
+    if (!isWellFormedRecord(read) || textOfRecord(read) != text) return false;
+    record = read;
+    return true;
+}
 
 bool isCastlingRecord(const MoveUndo& record) {
     return record.fromRow == CASTLING_FROM_MARK && record.fromCol == CASTLING_FROM_MARK &&

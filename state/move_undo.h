@@ -1,7 +1,10 @@
 // One undo record: what stood on the two squares of a move before it was played.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "rules/board.h"
@@ -23,6 +26,19 @@ bool isCastlingRecord(const MoveUndo& record);
 // Squares on the board and piece codes in the piece fields, or a castling record; a promotion
 // piece only on a pawn's move onto its last row.
 bool isWellFormedRecord(const MoveUndo& record);
+// A record's text in a saved game: six characters, each a value plus 33, in the order from row,
+// from column, moved piece, to row, to column, captured piece. A pawn that became a rook, knight
+// or bishop stands as a mark in place of its code (one table for writing and reading); a queen
+// promotion keeps the pawn's code, as records written before the choice existed do.
+constexpr std::size_t kRecordTextLength = 6;
+std::string textOfRecord(const MoveUndo& record);
+// The fields that the first six characters of text hold, marks read back; not checked.
+MoveUndo recordOfText(std::string_view text);
+// A record as the writer produces it: six characters that give a well-formed record whose text
+// is these very characters. False for anything else, so every record read is written back the
+// same.
+bool readRecordText(std::string_view text, MoveUndo& record);
+
 // The team that played the record at ply (0 for the first move of a game): Team 1 on even plies.
 int teamOfPly(int ply);
 // The move that the record describes; a castling record becomes the castling move of team.

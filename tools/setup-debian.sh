@@ -8,6 +8,7 @@ PACKAGES="
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
   libtinyxml2-dev libpng-dev libwebp-dev libfreetype-dev libmp3lame-dev
+  nlohmann-json3-dev
   fonts-dejavu-core fonts-freefont-ttf fonts-noto-core fonts-symbola
   xvfb xauth xdotool xdg-utils
   clang clang-format libclang-rt-14-dev

@@ -96,6 +96,28 @@ TEST_F(MoveBoxTest, CommandsAnswer) {
     EXPECT_EQ(codeAt("E4"), PAWN);
 }
 
+// A reply quotes at most 40 bytes of what was typed, cut where a character starts, and shows
+// control characters as "?": a pasted page or stray bytes never fill the spoken feed.
+TEST_F(MoveBoxTest, ARefusedLineIsQuotedShortAndPlain) {
+    const std::string tail = ". Type help for the commands";
+    struct Case {
+        std::string line;
+        std::string quoted;
+    };
+    const Case cases[] = {
+        {std::string(10000, 'z'), std::string(40, 'z') + "..."},
+        {std::string(39, 'z') + "\xc3\xa9\xc3\xa9", std::string(39, 'z') + "\xc3\xa9..."},
+        {std::string(40, 'z') + std::string(5000, '\x80'),
+         std::string(40, 'z') + "\x80\x80\x80..."},
+        {std::string("e2") + '\0' + "e4\x1b[2J", "e2?e4?[2J"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(type(c.line), "Not understood: " + c.quoted + tail) << c.line.size();
+    EXPECT_EQ(type(std::string("p ") + '\x07'),
+              "No piece letter ?: use K Q R B N P, lower case for black");
+    EXPECT_EQ(codeAt("E2"), PAWN);
+}
+
 TEST_F(MoveBoxTest, CastlingByWordsAndCheck) {
     for (const char* move : {"e2e4", "e7e5", "g1f3", "d7d6"}) type(move);
     announcements::clear();

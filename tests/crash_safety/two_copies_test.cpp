@@ -4,12 +4,15 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -87,6 +90,24 @@ class GameCopy {
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     void signal(int number) const { kill(pid_, number); }
+    // Like finish(), but a copy that has not ended within `seconds` is killed: -1.
+    int finishWithin(double seconds) {
+        if (fd_ >= 0) close(fd_);
+        fd_ = -1;
+        int status = 0;
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (waitpid(pid_, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                kill(pid_, SIGKILL);
+                waitpid(pid_, &status, 0);
+                pid_ = -1;
+                return -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
 
   private:
     std::string folder_, pipe_, ready_;
@@ -94,6 +115,43 @@ class GameCopy {
     int fd_ = -1;
     int step_ = 0;
 };
+
+// Another process that holds the data folder's lock until it is ended, as a copy stopped in the
+// middle of a flush would.
+class LockHolder {
+  public:
+    explicit LockHolder(const std::string& folder) {
+        int locked[2];
+        if (pipe(locked) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+            char done = flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
+            if (write(locked[1], &done, 1) != 1) _exit(1);
+            for (;;) pause();
+        }
+        char done = 0;
+        held_ = read(locked[0], &done, 1) == 1 && done == 'y';
+        close(locked[0]);
+        close(locked[1]);
+    }
+    ~LockHolder() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    bool held() const { return held_; }
+
+  private:
+    pid_t pid_ = -1;
+    bool held_ = false;
+};
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 class TwoCopiesTest : public ::testing::Test {
   protected:
@@ -175,6 +233,28 @@ TEST_F(TwoCopiesTest, HangUpAndTerminateSaveARunningGame) {
             store.setBool("HAVE_SAVE_GAME", false);
             store.flush();
         }
+}
+
+// A process holds the data folder's lock for good. A copy still starts (it reads the store
+// without the lock after a bounded wait), plays, and on SIGTERM ends within a deadline: its save
+// cannot take the lock, waits for a next one and says so; the store file stays as it was.
+TEST_F(TwoCopiesTest, AFolderLockHeldForGoodDelaysNeitherStartNorEndForLong) {
+    {
+        engine::FileStore earlier(folder_.path());
+        earlier.setInt("KEY_THEME", 4);
+        earlier.flush();
+    }
+    const std::string before = fileText(folder_.path() + "/store.xml");
+    LockHolder holder(folder_.path());
+    ASSERT_TRUE(holder.held());
+    GameCopy copy(folder_.path(), "locked-out", "2");
+    copy.run(std::string(kLoading) + kPawnE2E4);
+    copy.signal(SIGTERM);
+    EXPECT_EQ(copy.finishWithin(15), 128 + SIGTERM) << "the copy did not end";
+    std::string log = fileText(folder_.path() + "/locked-out.log");
+    EXPECT_NE(log.find("is read without the lock"), std::string::npos) << log;
+    EXPECT_NE(log.find("the save waits for the next one"), std::string::npos) << log;
+    EXPECT_EQ(fileText(folder_.path() + "/store.xml"), before);
 }
 
 }  // namespace

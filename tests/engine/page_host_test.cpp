@@ -173,6 +173,19 @@ TEST_F(PageStoreTest, AnotherPagesWritesAreTakenInAndKept) {
     EXPECT_EQ(page().stored.at("TOTAL_MATCHS_PLAYED_1"), std::make_pair('i', std::string("1")));
 }
 
+// A count means what it means in the desktop store: this page's additions go onto the count the
+// item holds when the flush writes, also when another tab counted meanwhile.
+TEST_F(PageStoreTest, CountsAddToWhatAnotherPageCounted) {
+    page().stored["TOTAL_MATCHS_PLAYED_1"] = {'i', "5"};
+    PersistentStore& store = PersistentStore::shared();
+    EXPECT_EQ(store.getInt("TOTAL_MATCHS_PLAYED_1", 0), 5);
+    store.addInt("TOTAL_MATCHS_PLAYED_1", 1);
+    EXPECT_EQ(store.getInt("TOTAL_MATCHS_PLAYED_1", 0), 6);
+    page().stored["TOTAL_MATCHS_PLAYED_1"] = {'i', "8"};  // another tab counted three
+    store.flush();
+    EXPECT_EQ(page().stored.at("TOTAL_MATCHS_PLAYED_1"), std::make_pair('i', std::string("9")));
+}
+
 // The parts of one saved game go as one: another tab's game that comes in while this page writes
 // its own gives none of its parts to this page's.
 TEST_F(PageStoreTest, AGroupOfKeysIsWrittenWholeOverAnotherPagesGroup) {

@@ -302,12 +302,21 @@ TEST_F(RenderingTest, UnknownCharactersUseTheQuestionMarkAndAreReportedOnce) {
 }
 
 TEST_F(RenderingTest, DamagedFontIsReportedAndLabelsStayEmpty) {
-    std::ofstream(pictures_.path() + "/images/broken.fnt")
-        << "common lineHeight=abc\nchar id=-4 x=99999999999\n";
-    Label* l = Label::createWithBMFont("broken.fnt", "AB");
-    EXPECT_EQ(l->getContentSize(), Size());
-    EXPECT_EQ(logged_.size(), 1u);
-    host().advanceFrames(1);
+    // A number with a NUL byte inside ("12", NUL, "0") is no number, not 12.
+    const std::string nulInNumber =
+        std::string("common lineHeight=12") + '\0' +
+        "0 base=10 scaleW=32 scaleH=16 pages=1\npage id=0 file=\"blocks.png\"\n"
+        "char id=65 x=0 y=0 width=8 height=10 xoffset=0 yoffset=1 xadvance=10 page=0\n";
+    const std::string fonts[] = {"common lineHeight=abc\nchar id=-4 x=99999999999\n", nulInNumber};
+    for (std::size_t i = 0; i < std::size(fonts); ++i) {
+        std::string name = "broken-" + std::to_string(i) + ".fnt";
+        std::ofstream(pictures_.path() + "/images/" + name, std::ios::binary) << fonts[i];
+        logged_.clear();
+        Label* l = Label::createWithBMFont(name, "AB");
+        EXPECT_EQ(l->getContentSize(), Size()) << name;
+        EXPECT_EQ(logged_.size(), 1u) << name;
+        host().advanceFrames(1);
+    }
 }
 
 TEST(Utf8, MalformedBytesBecomeReplacementCharacters) {

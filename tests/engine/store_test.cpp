@@ -200,6 +200,35 @@ TEST_F(StoreTest, TwoCopiesOnOneFolderKeepEachOthersWrites) {
     EXPECT_TRUE(logged_.empty());
 }
 
+// A count is an addition applied to what the file holds when the flush writes: two copies that
+// read the same count and each add to it keep both additions; a set of the key replaces the
+// additions before it, and a count stored as no number starts again from 0.
+TEST_F(StoreTest, CountsOfTwoCopiesAddUp) {
+    writeStoreFile("<store><int key=\"PLAYED\">5</int><string key=\"WORD\">five</string></store>");
+    FileStore a(folder_.path()), b(folder_.path());
+    EXPECT_EQ(a.getInt("PLAYED", 0), 5);
+    EXPECT_EQ(b.getInt("PLAYED", 0), 5);
+    a.addInt("PLAYED", 1);
+    b.addInt("PLAYED", 2);
+    EXPECT_EQ(a.getInt("PLAYED", 0), 6) << "a copy reads its own addition at once";
+    b.flush();
+    a.addInt("PLAYED", 1);
+    a.flush();
+    EXPECT_EQ(a.getInt("PLAYED", 0), 9);
+    EXPECT_EQ(b.getInt("PLAYED", 0), 9);
+    b.addInt("PLAYED", 4);
+    b.setInt("PLAYED", 1);
+    b.addInt("PLAYED", 1);
+    b.addInt("WORD", 3);
+    b.addInt("NEW", 2);
+    b.flush();
+    FileStore later(folder_.path());
+    EXPECT_EQ(later.getInt("PLAYED", 0), 2);
+    EXPECT_EQ(later.getInt("WORD", 0), 3);
+    EXPECT_EQ(later.getInt("NEW", 0), 2);
+    EXPECT_TRUE(logged_.empty());
+}
+
 // The parts of one saved game are one unit: the copy that writes last gives every part, also the
 // parts it wrote back as it had read them. Keys outside a group still merge one by one.
 TEST_F(StoreTest, AGroupOfKeysIsWrittenWholeByTheCopyThatWritesLast) {

@@ -25,7 +25,8 @@ def square(name):
 
 def records_of(moves):
     """Undo records (moved, fromRow, fromCol, captured, toRow, toCol) of a game in long notation;
-    a fifth letter r, n or b names the promotion piece, folded into the moved piece's byte."""
+    a fifth letter r, n or b names the promotion piece, folded into the moved piece's byte; q
+    stands for a queen mark that the game never writes (a queen promotion keeps the pawn's code)."""
     b = start_board()
     out = []
     for ply, m in enumerate(moves):
@@ -45,7 +46,7 @@ def records_of(moves):
         tr, tc = square(m[2:4])
         moved, captured = b[fr * 8 + fc], b[tr * 8 + tc]
         kind = {'r': ROOK, 'n': KNIGHT, 'b': BISHOP}.get(m[4:5], QUEEN)
-        stored = 40 + moved - PAWN + kind if kind != QUEEN else moved
+        stored = 40 + moved - PAWN + kind if kind != QUEEN or m[4:5] == 'q' else moved
         out.append((stored, fr, fc, captured, tr, tc))
         if moved % T2 == PAWN and fc != tc and captured == 0:
             b[fr * 8 + tc] = 0  # en passant
@@ -90,6 +91,10 @@ GAMES = {
     'en-passant': ['e2e4', 'a7a6', 'e4e5', 'd7d5', 'e5d6'],
     'promotion': ['h2h4', 'g7g5', 'h4g5', 'h7h6', 'g5h6', 'f8g7', 'h6g7', 'e7e6', 'g7h8'],
     'knight-promotion': ['h2h4', 'g7g5', 'h4g5', 'h7h6', 'g5h6', 'f8g7', 'h6g7', 'e7e6', 'g7h8n'],
+    # Records the reader refused to be written back: ''N((7, the queen mark of Team 1, and 'b'.
+    'queen-mark': ['h2h4', 'g7g5', 'h4g5', 'a7a6', 'g5g6', 'a6a5', 'g6g7', 'a5a4', 'g7h8q'],
+    'queen-mark-team-2': ['a2a3', 'h7h5', 'g2g4', 'h5g4', 'a3a4', 'g4g3', 'a4a5', 'g3h2', 'a5a6',
+                          'h2g1q'],
 }
 
 for name, moves in GAMES.items():
@@ -131,3 +136,48 @@ FENS = {
 }
 for name, fen in FENS.items():
     write('fen', name, fen.encode('latin-1'))
+
+# SAN: byte 0 picks the position of fuzz_san.cpp (bit 7: ranks from Black's side).
+SANS = {
+    'pawn': (0, b'e4'), 'knight': (0, b'Nf3'), 'castle': (1, b'O-O'), 'castle-long': (1, b'0-0-0+'),
+    'en-passant': (2, b'exf6'), 'promotion': (3, b'a8=Q'), 'under-promotion': (3, b'hxg8N'),
+    'black-promotion': (4, b'a1=R'), 'ambiguous': (5, b'Nb6'), 'disambiguated': (5, b'Na8b6'),
+    'mate': (6, b'Kf2'), 'black-ranks': (0x80, b'e5'), 'annotated': (0, b'Nc3!?'),
+    'nul-piece': (0, b'\x00e4'), 'nul-promotion': (3, b'a8=\x00'), 'empty': (0, b''),
+}
+for name, (position, text) in SANS.items():
+    write('san', name, bytes([position]) + text)
+
+PGNS = {
+    'game': b'[Event "Casual"]\n[White "A"]\n[Black "B"]\n[Result "1-0"]\n\n'
+            b'1. e4 e5 2. Bc4 Nc6 3. Qh5 Nf6 4. Qxf7# 1-0\n',
+    'comments': b'[Event "x"]\n\n1. e4 {best} (1. d4 d5) e5 $1 2. Nf3 ; a line\n Nc6 *\n',
+    'black-first': b'[FEN "' + b'rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq - 0 1' + b'"]\n\n1... e5 *\n',
+    'escaped-tag': b'[Event "a \\"quoted\\" \\\\ name"]\n\n*\n',
+    'unclosed-tag': b'[Event "open\n\n1. e4 *\n',
+    'nul-in-move': b'1. e4\x00 e5 *\n',
+    'empty': b'',
+}
+for name, text in PGNS.items():
+    write('pgn', name, text)
+
+STATUS_LINES = {
+    'start': b';E2E4,E7E5', 'repetition': b';G1F3,G8F6,F3G1,F6G8,G1F3,G8F6,F3G1,F6G8',
+    'promotion': b'4k3/P7/8/8/8/8/8/4K3 w - - 0 1;A7A8Q', 'nul-promotion': b'4k3/P7/8/8/8/8/8/4K3 w - - 0 1;A7A8\x00',
+    'no-semicolon': b'no games here', 'carriage-return': b';E2E4\r', 'bad-fen': b'xx;E2E4',
+    'fifty': b'4k3/8/8/8/8/8/r7/R3K3 w - - 99 60;A1B1,E8E7', 'empty': b'',
+}
+for name, text in STATUS_LINES.items():
+    write('status_batch', name, text)
+
+# The move box: lines as a player types them on a two-player screen.
+MOVE_BOX = {
+    'scholars-mate': b'e2e4\ne7-e5\nf1c4\nb8 c6\nd1h5\ng8f6\nh5xf7',
+    'notation': b'e4\ne5\nNf3\nnc6\nBb5\na6\nO-O',
+    'commands': b'help\nl\nc\np N\ns e\nm g1\nq',
+    'promotion': b'h4\ng5\nhxg5\nh6\ng6\nh5\ng7\nh4\ngxh8=N\nBg7',
+    'refused': b'Bishop to e4!\ne2e5\n\x00e4\ne7e8\x00\nm z9\np \x07',
+    'long-line': b'z' * 2000,
+}
+for name, text in MOVE_BOX.items():
+    write('move_box', name, text)

@@ -157,6 +157,20 @@ TEST(San, ReadingRefusesWhatNamesNoSingleMove) {
         EXPECT_EQ(found.readable, c.readable) << c.text;
         EXPECT_EQ(found.moves.size(), c.fits) << c.text;
     }
+    // Counted text: a NUL byte is a character that no SAN holds, not the end of the text (it was
+    // read as an eighth kind of piece in front, and dropped as a check sign behind).
+    for (const std::string& text : {std::string("\0e4", 3), std::string("e4\0", 3),
+                                    std::string("N\0f3", 4), std::string("e4+\0", 4)}) {
+        Move played{};
+        restoreCastlingRights(start.castling);
+        EXPECT_FALSE(fromSan(&start.board, start.team, &start.previousMove, text,
+                             RankNames::Team1OnRank1, &played))
+            << testing::PrintToString(text);
+        EXPECT_FALSE(
+            matchSan(&start.board, start.team, &start.previousMove, text, RankNames::Team1OnRank1)
+                .readable)
+            << testing::PrintToString(text);
+    }
     // What the text names, for the reason: the kind, the square and the promotion piece.
     SanMatches knights = matchSan(&twoKnights.board, twoKnights.team, &twoKnights.previousMove,
                                   "Nd2", RankNames::Team1OnRank1);
@@ -230,6 +244,12 @@ TEST(Pgn, WriterNumbersWrapsAndQuotes) {
     ASSERT_EQ(tags.size(), 1u);
     EXPECT_EQ(tags[0].value, "A \"quoted\" \\ name");
     EXPECT_EQ(read, moves);
+    // A value read across lines is read as the writer writes it, on one line.
+    tags.clear();
+    ASSERT_TRUE(readPgn("[Event \"two\r\nlines\"]\n\n*\n", &tags, &read, &result, &error));
+    ASSERT_EQ(tags.size(), 1u);
+    EXPECT_EQ(tags[0].value, "two  lines");
+    EXPECT_EQ(writePgn(tags, {}, false, "*"), "[Event \"two  lines\"]\n\n*\n");
 }
 
 TEST(Pgn, ReaderSkipsCommentsAndVariationsAndRefusesBrokenText) {

@@ -36,6 +36,36 @@ TEST(MoveUndoTextTest, RecordsAndTheirTexts) {
     }
 }
 
+// The reader takes exactly the texts the writer produces: a record read is written back as the
+// same six characters, and the rest is refused, among them the queen marks no game ever wrote
+// (N and b in the moved piece's place: read as a queen promotion, written back as a plain pawn).
+TEST(MoveUndoTextTest, ReadRecordsAreWrittenBackTheSame) {
+    struct Case {
+        std::string text;
+        bool read;
+    };
+    const Case cases[] = {
+        {"\"%\"$%!", true},            // pawn E2 to E4
+        {"\x1f\x1f \x1e\x1e ", true},  // castling king side
+        {"''\"((7", true},             // pawn G7 takes a rook on H8, a queen
+        {"''K((7", true},              // the same, a rook
+        {"\"%`!%!", true},             // Team 2's pawn E2 to E1, a knight
+        {"''N((7", false},             // a queen mark of Team 1
+        {"\"%b!%!", false},            // a queen mark of Team 2
+        {"$$L%%!", false},             // a promotion mark short of the last row
+        {"''K((", false},              // five characters
+        {std::string("''\"((7", 6).substr(0, 5) + '\0', false},  // a NUL byte for the capture
+        {"\"%\"$%!!", false},                                    // seven
+    };
+    for (const Case& c : cases) {
+        MoveUndo record{};
+        EXPECT_EQ(c.read, readRecordText(c.text, record)) << testing::PrintToString(c.text);
+        if (c.read) {
+            EXPECT_EQ(c.text, textOfRecord(record)) << testing::PrintToString(c.text);
+        }
+    }
+}
+
 TEST(MoveUndoTextTest, ShortTextGivesNoRecord) {
     EXPECT_EQ(nullptr, GameData::convertStringToMoveUndo("!!!!!"));
     EXPECT_EQ(nullptr, GameData::convertStringToMoveUndo(""));

@@ -195,6 +195,48 @@ TEST(ChessConsole, StatusOfAGameALineFromStandardInput) {
     EXPECT_EQ(message[3], "chess-console: game 6: no \";\" between the FEN and the moves");
 }
 
+// Lines are counted text: a NUL byte is a character of the line, never its end. E7E8 and a NUL
+// was read as a promotion (to a king: the terminator's place in the list of piece letters).
+TEST(ChessConsole, StatusBatchReadsEveryByteOfALine) {
+    struct Case {
+        std::string line;
+        std::string status;
+        std::string message;  // the start of the game's message; empty for none
+    };
+    const std::string nul(1, '\0');
+    const Case cases[] = {
+        {"4k3/P7/8/8/8/8/8/4K3 w - - 0 1;A7A8" + nul, "", "moves must be from-to names"},
+        {"4k3/P7/8/8/8/8/8/4K3 w - - 0 1;A7A8Q", "playing playing", ""},
+        {"4k3/P7/8/8/8/8/8/4K3 w - - 0 1;A7A8" + nul + "Q", "", "moves must be from-to names"},
+        {"4k3/P6" + nul + "/8/8/8/8/8/4K3 w - - 0 1;", "", "invalid FEN"},
+        {";E2E4" + nul + ",E7E5", "", "moves must be from-to names"},
+    };
+    testsupport::TempFolder folder("chess-console-batch");
+    std::string file = folder.path() + "/games.txt";
+    {
+        std::ofstream out(file, std::ios::binary);
+        for (const Case& c : cases) out << c.line << "\n";
+    }
+    ConsoleRun run = runConsole("status --batch <'" + file + "'");
+    EXPECT_EQ(run.status, 2);
+    std::vector<std::string> statuses = lines(run.out);
+    std::vector<std::string> messages = lines(run.err);
+    ASSERT_EQ(statuses.size(), std::size(cases)) << run.out;
+    std::size_t message = 0;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i + 1);
+        EXPECT_EQ(statuses[i], cases[i].status);
+        if (cases[i].message.empty()) continue;
+        ASSERT_LT(message, messages.size()) << run.err;
+        std::string prefix = "chess-console: game " + std::to_string(i + 1) + ": ";
+        EXPECT_EQ(messages[message++].compare(0, prefix.size() + cases[i].message.size(),
+                                              prefix + cases[i].message),
+                  0)
+            << run.err;
+    }
+    EXPECT_EQ(message, messages.size()) << run.err;
+}
+
 TEST(ChessConsole, SelfplayEndsWithAClosingLine) {
     ConsoleRun run = runConsole("selfplay --level 1 --seed 3 --max-plies 4");
     ASSERT_EQ(run.status, 0) << run.err;

@@ -14,7 +14,9 @@
 #include "rules/movegen.h"
 #include "rules/perft.h"
 #include "rules/print.h"
+#include "rules/san.h"
 #include "rules/search.h"
+#include "tools/chess_console/status_lines.h"
 
 namespace {
 
@@ -104,50 +106,6 @@ int runPerft(const ConsoleOptions& options) {
 
 namespace {
 
-// Plays moves from start: statuses gets the status before every move and after the last. False
-// with a message when a move is not legal there or comes after the end of the game.
-bool statusesOf(const FenPosition& start, const std::vector<std::string>& moves,
-                std::vector<GameStatus>* statuses, std::string* error) {
-    FenPosition p = start;
-    restoreCastlingRights(p.castling);
-    std::vector<PlayedPosition> positions = {
-        {positionKeyOf(&p.board, p.team, p.castling, &p.previousMove), p.halfmoveClock}};
-    statuses->clear();
-    for (size_t i = 0; i < moves.size(); ++i) {
-        const std::string& name = moves[i];
-        std::string number = "move " + std::to_string(i + 1) + ", " + name;
-        GameStatus before = gameStatus(&p.board, p.team, &p.previousMove, positions);
-        statuses->push_back(before);
-        if (before != GameStatus::PLAYING) {
-            *error = std::string("the game ended (") + statusName(before) + ") before " + number;
-            return false;
-        }
-        int from = (name[1] - '1') * 8 + (name[0] - 'A');
-        int to = (name[3] - '1') * 8 + (name[2] - 'A');
-        Move move{};
-        if (!legalMoveBetween(&p.board, p.team, &p.previousMove, from, to, &move)) {
-            *error = number + ", is not legal";
-            return false;
-        }
-        if (name.size() == 5) {
-            if (!isPromotionMove(move.piece, move.toRow)) {
-                *error = number + ", is not a promotion";
-                return false;
-            }
-            const char* kinds = "RNBQ";
-            move.promotion = static_cast<int8_t>(ROOK + (std::strchr(kinds, name[4]) - kinds));
-        }
-        Board boardBefore = p.board;
-        executeMove(&p.board, &move, &p.previousMove);
-        p.team = opponentOf(p.team);
-        positions.push_back(playedPositionAfter(positions.back(), &boardBefore, &p.board, p.team,
-                                                saveCastlingRights(), &move));
-        p.previousMove = move;
-    }
-    statuses->push_back(gameStatus(&p.board, p.team, &p.previousMove, positions));
-    return true;
-}
-
 // One game a line, "FEN;M1,M2,..." (an empty FEN is the starting position); prints its
 // statuses, before every move and after the last, on one line.
 int runStatusBatch() {
@@ -155,29 +113,9 @@ int runStatusBatch() {
     int number = 0;
     for (std::string line; std::getline(std::cin, line);) {
         ++number;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        size_t semicolon = line.find(';');
-        FenPosition start = startingPosition();
-        std::vector<std::string> moves;
-        std::vector<GameStatus> statuses;
         std::string error;
-        if (semicolon == std::string::npos) {
-            error = "no \";\" between the FEN and the moves";
-        } else if (semicolon == 0 || parseFen(line.substr(0, semicolon), &start, &error)) {
-            if (parseMoveList(line.substr(semicolon + 1), &moves)) {
-                statusesOf(start, moves, &statuses, &error);
-            } else {
-                error = "moves must be from-to names like G1F3, separated by commas";
-            }
-        }
-        for (size_t i = 0; i < statuses.size(); ++i)
-            std::printf(i == 0 ? "%s" : " %s", statusName(statuses[i]));
-        std::printf("\n");
+        std::printf("%s\n", statusLineOf(line, &error).c_str());
         if (!error.empty()) {
-            // The message may quote the line: one line, free of control characters.
-            for (char& ch : error) {
-                if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f) ch = '?';
-            }
             std::fprintf(stderr, "chess-console: game %d: %s\n", number, error.c_str());
             exitStatus = 2;
         }

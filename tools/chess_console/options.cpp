@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "rules/deep/levels.h"
+#include "rules/letters.h"
 
 namespace {
 
@@ -16,7 +17,8 @@ bool parseInteger(const std::string& text, long low, long high, long* value) {
     char* end = nullptr;
     errno = 0;
     long parsed = std::strtol(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || parsed < low || parsed > high) return false;
+    if (errno != 0 || end != text.c_str() + text.size() || parsed < low || parsed > high)
+        return false;
     *value = parsed;
     return true;
 }
@@ -141,7 +143,7 @@ bool parseMoveList(const std::string& text, std::vector<std::string>* moves) {
         std::string name = text.substr(start, comma == std::string::npos ? comma : comma - start);
         for (char& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
         int square = 0;
-        bool promotionFits = name.size() == 4 || (name.size() == 5 && std::strchr("QRBN", name[4]));
+        bool promotionFits = name.size() == 4 || (name.size() == 5 && isOneOf(name[4], "QRBN"));
         if (!promotionFits || !parseSquare(name.substr(0, 2), &square) ||
             !parseSquare(name.substr(2, 2), &square)) {
             return false;
