@@ -1,10 +1,14 @@
 // The settings popup: six on/off toggles (legal-move highlight, last-move highlight, coordinates,
 // sounds, choosing the promotion piece, standard notation), a scrolling strip of the eleven themes
-// with previous and next buttons, and a back button. Changes apply at once; the game settings are
-// stored when it closes. A screen that must follow the changes hands it four hooks with
+// with previous and next buttons, and a back button. Changes apply at once, a theme once its
+// pictures are there (the current one stays meanwhile; one whose pictures cannot be had is not
+// taken, and the back button waits for the theme chosen last); the game settings are stored when
+// it closes. A screen that must follow the changes hands it four hooks with
 // setCallback; the play screen adds its notation hook and a "Copy game" button with
 // setGameCallback.
 #pragma once
+
+#include <memory>
 
 #include "engine/counted.h"
 #include "engine/scene.h"
@@ -12,6 +16,7 @@
 #include "engine/widgets.h"
 
 class Selector;
+class ThemeLoading;
 
 // Where the theme strip scrolls for theme index n, in percent (above 100 for the last themes).
 double themeStripPercent(int themeIndex);
@@ -84,6 +89,11 @@ class SettingsPopup : public engine::Layer {
     void drawCaption(const char* caption, float height);
     void listenTo(engine::Widget* widget);
     void scrollStrip(double percent, float seconds);
+    // The theme being loaded is taken once its pictures are there, dropped when they cannot be
+    // had; false while they are on their way.
+    bool settleLoadingTheme();
+    void takeLoadedTheme(float);
+    void takeTheme(int theme);
 
     float verticalScale_ = 1;
     int stripPercentage_ = 0;
@@ -95,4 +105,6 @@ class SettingsPopup : public engine::Layer {
     Selector* themesHook_ = nullptr;
     Selector* notationHook_ = nullptr;
     Selector* copyGameHook_ = nullptr;
+    std::unique_ptr<ThemeLoading> loadingTheme_;
+    bool closeWhenLoaded_ = false;
 };

@@ -87,3 +87,7 @@ bool spaceSafe(Board* board, int team, int row, int column) {
     setPieceAt(board, row, column, 0);
     return safe;
 }
+
+bool inCheck(const Position& position) {
+    return kingInCheck(&position.board, static_cast<int8_t>(position.team));
+}

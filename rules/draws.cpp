@@ -16,8 +16,10 @@ uint8_t packRights(const CastlingRights& rights) {
 }
 
 // The column of the pawn that just stepped two rows, when team has a legal capture of it.
-int8_t passedColumnOf(const Board* board, int team, const Move* previousMove) {
-    const Move& p = *previousMove;
+int8_t passedColumnOf(const Position& position) {
+    const Board* board = &position.board;
+    int team = position.team;
+    const Move& p = position.previousMove;
     bool team1 = team == TEAM_1;
     int8_t enemyPawn = team1 ? PAWN + TEAM_2_OFFSET : PAWN;
     int enemyStart = team1 ? 6 : 1;
@@ -32,7 +34,7 @@ int8_t passedColumnOf(const Board* board, int team, const Move* previousMove) {
         int column = p.toCol + side;
         // Only a pawn takes en passant; another piece may reach the square as well.
         if (column < 0 || column > 7 || getPieceAt(board, passingRow, column) != ownPawn) continue;
-        MoveSet* moves = getSimpleLegaMoves(board, team, previousMove, passingRow * 8 + column);
+        MoveSet* moves = legalMovesOfSquare(position, passingRow * 8 + column);
         bool takes = false;
         for (int i = 0; i < moves->count && !takes; ++i) {
             const Move* m = getMove(moves, i);
@@ -44,11 +46,11 @@ int8_t passedColumnOf(const Board* board, int team, const Move* previousMove) {
     return -1;
 }
 
-bool hasLegalMove(const Board* board, int team, const Move* previousMove) {
+bool hasLegalMove(const Position& position) {
     for (int index = 0; index < 64; ++index) {
-        int8_t code = board->squares[index];
-        if (code == 0 || (team == TEAM_1 ? !isTeam_1(code) : !isTeam_2(code))) continue;
-        MoveSet* moves = getSimpleLegaMoves(board, team, previousMove, index);
+        int8_t code = position.board.squares[index];
+        if (code == 0 || (position.team == TEAM_1 ? !isTeam_1(code) : !isTeam_2(code))) continue;
+        MoveSet* moves = legalMovesOfSquare(position, index);
         bool any = moves->count > 0;
         destroyMoveSet(moves);
         if (any) return true;
@@ -63,14 +65,19 @@ bool operator==(const PositionKey& a, const PositionKey& b) {
            a.passedColumn == b.passedColumn && std::memcmp(a.squares, b.squares, 64) == 0;
 }
 
+PositionKey positionKeyOf(const Position& position) {
+    PositionKey key;
+    std::memcpy(key.squares, position.board.squares, 64);
+    key.team = static_cast<int8_t>(position.team == TEAM_1 ? TEAM_1 : TEAM_2);
+    key.castlingLost = packRights(position.castling);
+    key.passedColumn = passedColumnOf(position);
+    return key;
+}
+
 PositionKey positionKeyOf(const Board* board, int team, const CastlingRights& rights,
                           const Move* previousMove) {
-    PositionKey key;
-    std::memcpy(key.squares, board->squares, 64);
-    key.team = static_cast<int8_t>(team == TEAM_1 ? TEAM_1 : TEAM_2);
-    key.castlingLost = packRights(rights);
-    key.passedColumn = passedColumnOf(board, key.team, previousMove);
-    return key;
+    Position position{*board, team == TEAM_1 ? TEAM_1 : TEAM_2, rights, *previousMove};
+    return positionKeyOf(position);
 }
 
 bool resetsFiftyMoveCount(int8_t movedPiece, int8_t capturedPiece) {
@@ -85,6 +92,12 @@ PlayedPosition playedPositionAfter(const PlayedPosition& last, const Board* befo
     int8_t captured = getPieceAt(before, move->toRow, move->toCol);
     int quiet = resetsFiftyMoveCount(moved, captured) ? 0 : last.quietPlies + 1;
     return PlayedPosition{positionKeyOf(after, nextTeam, rights, move), quiet};
+}
+
+PlayedPosition playedPositionAfter(const PlayedPosition& last, const Position& before,
+                                   const Position& after, const Move& move) {
+    return playedPositionAfter(last, &before.board, &after.board, after.team, after.castling,
+                               &move);
 }
 
 bool isThreefoldRepetition(const std::vector<PlayedPosition>& positions) {
@@ -153,14 +166,18 @@ const char* statusName(GameStatus status) {
     return "playing";
 }
 
-GameStatus gameStatus(const Board* board, int team, const Move* previousMove,
-                      const std::vector<PlayedPosition>& positions) {
-    if (!hasLegalMove(board, team, previousMove)) {
-        return kingInCheck(board, static_cast<int8_t>(team)) ? GameStatus::CHECKMATE
-                                                             : GameStatus::STALEMATE;
+GameStatus gameStatus(const Position& position, const std::vector<PlayedPosition>& positions) {
+    if (!hasLegalMove(position)) {
+        return inCheck(position) ? GameStatus::CHECKMATE : GameStatus::STALEMATE;
     }
     if (isThreefoldRepetition(positions)) return GameStatus::REPETITION;
     if (!positions.empty() && isFiftyMoveDraw(positions.back())) return GameStatus::FIFTY_MOVE;
-    if (isInsufficientMaterial(board)) return GameStatus::INSUFFICIENT;
+    if (isInsufficientMaterial(&position.board)) return GameStatus::INSUFFICIENT;
     return GameStatus::PLAYING;
+}
+
+GameStatus gameStatus(const Board* board, int team, const Move* previousMove,
+                      const std::vector<PlayedPosition>& positions) {
+    Position position{*board, team, saveCastlingRights(), *previousMove};
+    return gameStatus(position, positions);
 }

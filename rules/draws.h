@@ -6,6 +6,7 @@
 
 #include "rules/board.h"
 #include "rules/execute.h"
+#include "rules/position.h"
 
 // What makes two positions the same for the repetition rule: the pieces on their squares, the
 // side to move, the castling rights and whether an en-passant capture can be made.
@@ -18,6 +19,7 @@ struct PositionKey {
 
 bool operator==(const PositionKey& a, const PositionKey& b);
 
+PositionKey positionKeyOf(const Position& position);
 // The key of board with team to move; previousMove is the move that led to it.
 PositionKey positionKeyOf(const Board* board, int team, const CastlingRights& rights,
                           const Move* previousMove);
@@ -38,6 +40,10 @@ PlayedPosition playedPositionAfter(const PlayedPosition& last, const Board* befo
                                    const Board* after, int nextTeam, const CastlingRights& rights,
                                    const Move* move);
 
+// The same from the positions before and after move (the one played on before).
+PlayedPosition playedPositionAfter(const PlayedPosition& last, const Position& before,
+                                   const Position& after, const Move& move);
+
 // The newest position (the last one) has stood on the board three times.
 bool isThreefoldRepetition(const std::vector<PlayedPosition>& positions);
 // 100 half-moves in a row without a pawn move or a capture.
@@ -54,7 +60,9 @@ enum class GameStatus { PLAYING, CHECKMATE, STALEMATE, REPETITION, FIFTY_MOVE, I
 // "playing", "checkmate", "stalemate", "repetition", "fifty-move", "insufficient".
 const char* statusName(GameStatus status);
 
-// How the game stands with team to move on board after the positions played (oldest first,
-// the last one the current position). Mate and stalemate come before the draws.
+// How the game stands at position after the positions played (oldest first, the last one the
+// current position). Mate and stalemate come before the draws.
+GameStatus gameStatus(const Position& position, const std::vector<PlayedPosition>& positions);
+// The same with team to move on board, with the process-wide castling-rights flags.
 GameStatus gameStatus(const Board* board, int team, const Move* previousMove,
                       const std::vector<PlayedPosition>& positions);

@@ -9,29 +9,29 @@ bool team2QueenSideCastlingLost = false;
 
 namespace {
 
-void loseBothCastlings(bool team2) {
+void loseBothCastlings(CastlingRights* rights, bool team2) {
     if (team2) {
-        team2KingSideCastlingLost = true;
-        team2QueenSideCastlingLost = true;
+        rights->team2KingSideLost = true;
+        rights->team2QueenSideLost = true;
     } else {
-        team1KingSideCastlingLost = true;
-        team1QueenSideCastlingLost = true;
+        rights->team1KingSideLost = true;
+        rights->team1QueenSideLost = true;
     }
 }
 
 // The flag that belongs to a rook's corner square, or null for any other square.
-bool* cornerFlag(int row, int column) {
+bool* cornerFlag(CastlingRights* rights, int row, int column) {
     using namespace castlingSquares;
     int index = row * 8 + column;
     if (!onBoard(row, column)) return nullptr;
-    if (index == rookFrom(false, false)) return &team1QueenSideCastlingLost;
-    if (index == rookFrom(false, true)) return &team1KingSideCastlingLost;
-    if (index == rookFrom(true, false)) return &team2QueenSideCastlingLost;
-    if (index == rookFrom(true, true)) return &team2KingSideCastlingLost;
+    if (index == rookFrom(false, false)) return &rights->team1QueenSideLost;
+    if (index == rookFrom(false, true)) return &rights->team1KingSideLost;
+    if (index == rookFrom(true, false)) return &rights->team2QueenSideLost;
+    if (index == rookFrom(true, true)) return &rights->team2KingSideLost;
     return nullptr;
 }
 
-void castle(Board* board, const Move* move) {
+void castle(Board* board, CastlingRights* rights, const Move* move) {
     using namespace castlingSquares;
     bool team2 = isTeam_2(move->piece);
     bool kingSide = move->toRow == KING_SIDE_MARK;
@@ -39,7 +39,7 @@ void castle(Board* board, const Move* move) {
     board->squares[rookFrom(team2, kingSide)] = 0;
     board->squares[kingTo(team2, kingSide)] = pieceCodeOf(team2, KING);
     board->squares[rookTo(team2, kingSide)] = team2 ? ROOK + TEAM_2_OFFSET : ROOK;
-    loseBothCastlings(team2);
+    loseBothCastlings(rights, team2);
 }
 
 // The previous move was the enemy pawn's double step beside this pawn, onto this move's column.
@@ -50,36 +50,83 @@ bool passedPawnBeside(const Move* move, const Move* previous, int8_t enemyPawn, 
            move->toCol == previous->toCol;
 }
 
-void keepBooks(Board* board, const Move* move, const Move* previous, int8_t piece) {
+// The square of the pawn this move takes en passant, else -1.
+int passedPawnTaken(const Move* move, const Move* previous, int8_t piece) {
+    if (move->fromCol == move->toCol) return -1;
+    if (piece == PAWN && move->fromRow == 4 && move->toRow == 5 &&
+        passedPawnBeside(move, previous, PAWN + TEAM_2_OFFSET, 4)) {
+        return 4 * 8 + previous->toCol;
+    }
+    if (piece == PAWN + TEAM_2_OFFSET && move->fromRow == 3 && move->toRow == 2 &&
+        passedPawnBeside(move, previous, PAWN, 3)) {
+        return 3 * 8 + previous->toCol;
+    }
+    return -1;
+}
+
+void keepBooks(Board* board, CastlingRights* rights, const Move* move, const Move* previous,
+               int8_t piece) {
     if (piece == KING) {
-        loseBothCastlings(false);
+        loseBothCastlings(rights, false);
     } else if (piece == KING + TEAM_2_OFFSET) {
-        loseBothCastlings(true);
+        loseBothCastlings(rights, true);
     } else if (piece == ROOK || piece == ROOK + TEAM_2_OFFSET) {
-        if (bool* flag = cornerFlag(move->fromRow, move->fromCol)) *flag = true;
-    } else if (piece == PAWN) {
-        if (move->fromRow == 4 && move->toRow == 5 && move->fromCol != move->toCol &&
-            passedPawnBeside(move, previous, PAWN + TEAM_2_OFFSET, 4)) {
-            setPieceAt(board, 4, previous->toCol, 0);
-        }
-    } else if (piece == PAWN + TEAM_2_OFFSET) {
-        if (move->fromRow == 3 && move->toRow == 2 && move->fromCol != move->toCol &&
-            passedPawnBeside(move, previous, PAWN, 3)) {
-            setPieceAt(board, 3, previous->toCol, 0);
-        }
+        if (bool* flag = cornerFlag(rights, move->fromRow, move->fromCol)) *flag = true;
+    } else {
+        int passed = passedPawnTaken(move, previous, piece);
+        if (passed >= 0) board->squares[passed] = 0;
     }
     // Whatever lands on a corner took or replaced its rook: that castling is gone for good.
-    if (bool* flag = cornerFlag(move->toRow, move->toCol)) *flag = true;
+    if (bool* flag = cornerFlag(rights, move->toRow, move->toCol)) *flag = true;
 }
 
 }  // namespace
 
-void resetCastlingRights() {
-    team1KingSideCastlingLost = false;
-    team1QueenSideCastlingLost = false;
-    team2KingSideCastlingLost = false;
-    team2QueenSideCastlingLost = false;
+void executeMove(Board* board, CastlingRights* rights, const Move* move, const Move* previousMove) {
+    int8_t piece = getPieceAt(board, move->fromRow, move->fromCol);
+    if (isCastlingMove(move)) {
+        castle(board, rights, move);
+    } else {
+        // An ordinary move must stay on the board; anything else would write outside it.
+        if (piece < 0 || getPieceAt(board, move->toRow, move->toCol) < 0) return;
+        keepBooks(board, rights, move, previousMove, piece);
+        setPieceAt(board, move->fromRow, move->fromCol, 0);
+        setPieceAt(board, move->toRow, move->toCol, piece);
+    }
+    if (isPromotionMove(piece, move->toRow)) {
+        int8_t teamOffset = piece == PAWN ? 0 : TEAM_2_OFFSET;
+        setPieceAt(board, move->toRow, move->toCol, teamOffset + promotionKind(move));
+    }
 }
+
+MoveOutcome playMove(Position* position, const Move& move) {
+    using namespace castlingSquares;
+    bool team2 = position->team != TEAM_1;
+    bool castling = isCastlingMove(&move);
+    if (!castling && (!onBoard(move.fromRow, move.fromCol) || !onBoard(move.toRow, move.toCol))) {
+        return MoveOutcome{-1, -1, -1, 0, -1, -1, -1, 0};
+    }
+    MoveSquares squares = moveSquaresOf(move, team2);
+    MoveOutcome outcome{
+        position->board.squares[squares.from], squares.from, squares.to, 0, -1, -1, -1, 0};
+    if (castling) {
+        bool kingSide = move.toRow == KING_SIDE_MARK;
+        outcome.rookFrom = rookFrom(team2, kingSide);
+        outcome.rookTo = rookTo(team2, kingSide);
+    } else {
+        int passed = passedPawnTaken(&move, &position->previousMove, outcome.moved);
+        outcome.capturedSquare = passed >= 0 ? passed : squares.to;
+        outcome.captured = position->board.squares[outcome.capturedSquare];
+        if (outcome.captured == 0) outcome.capturedSquare = -1;
+        if (isPromotionMove(outcome.moved, move.toRow)) outcome.promotion = promotionKind(&move);
+    }
+    executeMove(&position->board, &position->castling, &move, &position->previousMove);
+    position->previousMove = move;
+    position->team = opponentOf(position->team);
+    return outcome;
+}
+
+void resetCastlingRights() { restoreCastlingRights(CastlingRights{false, false, false, false}); }
 
 CastlingRights saveCastlingRights() {
     return CastlingRights{team1KingSideCastlingLost, team1QueenSideCastlingLost,
@@ -94,18 +141,7 @@ void restoreCastlingRights(const CastlingRights& rights) {
 }
 
 void executeMove(Board* board, const Move* move, const Move* previousMove) {
-    int8_t piece = getPieceAt(board, move->fromRow, move->fromCol);
-    if (isCastlingMove(move)) {
-        castle(board, move);
-    } else {
-        // An ordinary move must stay on the board; anything else would write outside it.
-        if (piece < 0 || getPieceAt(board, move->toRow, move->toCol) < 0) return;
-        keepBooks(board, move, previousMove, piece);
-        setPieceAt(board, move->fromRow, move->fromCol, 0);
-        setPieceAt(board, move->toRow, move->toCol, piece);
-    }
-    if (isPromotionMove(piece, move->toRow)) {
-        int8_t teamOffset = piece == PAWN ? 0 : TEAM_2_OFFSET;
-        setPieceAt(board, move->toRow, move->toCol, teamOffset + promotionKind(move));
-    }
+    CastlingRights rights = saveCastlingRights();
+    executeMove(board, &rights, move, previousMove);
+    restoreCastlingRights(rights);
 }

@@ -4,15 +4,13 @@
 #include <string>
 
 #include "rules/board.h"
-#include "rules/execute.h"
+#include "rules/position.h"
 
-struct FenPosition {
-    Board board;
-    int team;           // TEAM_1 ("w") or TEAM_2 ("b")
-    Move previousMove;  // the double step behind the en-passant square, else the empty move
-    CastlingRights castling;
-    int halfmoveClock;   // the fifth field, 0 when absent
-    int fullmoveNumber;  // the sixth field, 1 when absent
+// team: TEAM_1 ("w") or TEAM_2 ("b"); previousMove: the double step behind the en-passant
+// square, else the empty move.
+struct FenPosition : Position {
+    int halfmoveClock = 0;   // the fifth field, 0 when absent
+    int fullmoveNumber = 1;  // the sixth field, 1 when absent
 };
 
 // The starting position, Team 1 to move, the empty previous move, every castling allowed.

@@ -26,6 +26,7 @@ struct Generator {
     const Board* board;
     int8_t team;  // 0 or 20
     const Move* previousMove;
+    CastlingRights castling;
     int level;
     bool scored;  // false: every move scores 1 and nothing is evaluated
     Board scratch;
@@ -141,8 +142,8 @@ struct Generator {
         bool team2 = !mine();
         int8_t king = mine() ? KING : KING + TEAM_2_OFFSET;
         int8_t rook = mine() ? ROOK : ROOK + TEAM_2_OFFSET;
-        bool kingSideLost = mine() ? team1KingSideCastlingLost : team2KingSideCastlingLost;
-        bool queenSideLost = mine() ? team1QueenSideCastlingLost : team2QueenSideCastlingLost;
+        bool kingSideLost = mine() ? castling.team1KingSideLost : castling.team2KingSideLost;
+        bool queenSideLost = mine() ? castling.team1QueenSideLost : castling.team2QueenSideLost;
         if (board->squares[kingFrom(team2)] != king) return;
         cloneBoard(board, &scratch);
         // No castling out of check.
@@ -197,33 +198,32 @@ struct Generator {
     }
 };
 
-Generator makeGenerator(const Board* board, int team, const Move* previousMove, int level,
-                        bool scored) {
+Generator makeGenerator(const Board* board, int team, const Move* previousMove,
+                        const CastlingRights& castling, int level, bool scored) {
     return Generator{board,        static_cast<int8_t>(team == 0 ? 0 : TEAM_2_OFFSET),
-                     previousMove, level,
-                     scored,       Board{},
-                     newMoveSet()};
+                     previousMove, castling,
+                     level,        scored,
+                     Board{},      newMoveSet()};
 }
 
-}  // namespace
-
-MoveSet* getLegalMoves(const Board* board, int team, const Move* previousMove, int level) {
-    Generator generator = makeGenerator(board, team, previousMove, level, true);
+MoveSet* allLegalMoves(const Board* board, int team, const Move* previousMove,
+                       const CastlingRights& castling, int level) {
+    Generator generator = makeGenerator(board, team, previousMove, castling, level, true);
     for (int index = 0; index < 64; ++index) generator.pieceMoves(index);
     return generator.moves;
 }
 
-MoveSet* getSimpleLegaMoves(const Board* board, int team, const Move* previousMove,
-                            int squareIndex) {
-    Generator generator = makeGenerator(board, team, previousMove, 0, false);
+MoveSet* squareLegalMoves(const Board* board, int team, const Move* previousMove,
+                          const CastlingRights& castling, int squareIndex) {
+    Generator generator = makeGenerator(board, team, previousMove, castling, 0, false);
     if (squareIndex >= 0 && squareIndex < 64) generator.pieceMoves(squareIndex);
     return generator.moves;
 }
 
-bool legalMoveBetween(const Board* board, int team, const Move* previousMove, int from, int to,
-                      Move* move) {
+bool moveBetween(const Board* board, int team, const Move* previousMove,
+                 const CastlingRights& castling, int from, int to, Move* move) {
     if (from < 0 || from > 63 || to < 0 || to > 63) return false;
-    MoveSet* moves = getSimpleLegaMoves(board, team, previousMove, from);
+    MoveSet* moves = squareLegalMoves(board, team, previousMove, castling, from);
     bool found = false;
     for (int i = 0; i < moves->count && !found; ++i) {
         const Move* m = getMove(moves, i);
@@ -234,4 +234,35 @@ bool legalMoveBetween(const Board* board, int team, const Move* previousMove, in
     }
     destroyMoveSet(moves);
     return found;
+}
+
+}  // namespace
+
+MoveSet* legalMoves(const Position& position, int level) {
+    return allLegalMoves(&position.board, position.team, &position.previousMove, position.castling,
+                         level);
+}
+
+MoveSet* legalMovesOfSquare(const Position& position, int squareIndex) {
+    return squareLegalMoves(&position.board, position.team, &position.previousMove,
+                            position.castling, squareIndex);
+}
+
+bool legalMoveBetween(const Position& position, int from, int to, Move* move) {
+    return moveBetween(&position.board, position.team, &position.previousMove, position.castling,
+                       from, to, move);
+}
+
+MoveSet* getLegalMoves(const Board* board, int team, const Move* previousMove, int level) {
+    return allLegalMoves(board, team, previousMove, saveCastlingRights(), level);
+}
+
+MoveSet* getSimpleLegaMoves(const Board* board, int team, const Move* previousMove,
+                            int squareIndex) {
+    return squareLegalMoves(board, team, previousMove, saveCastlingRights(), squareIndex);
+}
+
+bool legalMoveBetween(const Board* board, int team, const Move* previousMove, int from, int to,
+                      Move* move) {
+    return moveBetween(board, team, previousMove, saveCastlingRights(), from, to, move);
 }

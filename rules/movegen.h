@@ -2,16 +2,21 @@
 #pragma once
 
 #include "rules/board.h"
+#include "rules/position.h"
 
-// Every legal move of the team, scored with evaluateBoard of the position after it at level.
-// The caller owns the set.
+// Every legal move of the side to move, scored with evaluateBoard of the position after it at
+// level. The caller owns the set.
+MoveSet* legalMoves(const Position& position, int level);
+// The legal moves of the side to move's piece on one square (index 0..63), each with score 1;
+// an empty set when that square holds no piece of that side.
+MoveSet* legalMovesOfSquare(const Position& position, int squareIndex);
+// The legal move of the side to move from square `from` to square `to` (indices 0..63), a
+// castling given as the king's two-column step. Fills move and returns true when there is one.
+bool legalMoveBetween(const Position& position, int from, int to, Move* move);
+
+// The same on a board, with the process-wide castling-rights flags (execute.h).
 MoveSet* getLegalMoves(const Board* board, int team, const Move* previousMove, int level);
-// The legal moves of the team's piece on one square (index 0..63), each with score 1;
-// an empty set when that square holds no piece of the team.
 MoveSet* getSimpleLegaMoves(const Board* board, int team, const Move* previousMove,
                             int squareIndex);
-
-// The legal move of team from square `from` to square `to` (indices 0..63), a castling given as
-// the king's two-column step. Fills move and returns true when there is one.
 bool legalMoveBetween(const Board* board, int team, const Move* previousMove, int from, int to,
                       Move* move);

@@ -7,15 +7,11 @@ namespace {
 
 const int8_t kPromotionKinds[] = {QUEEN, ROOK, BISHOP, KNIGHT};
 
-uint64_t countLeaves(const Board* board, int team, const Move* previousMove, int depth,
-                     bool allPromotions) {
+uint64_t countLeaves(const Position& position, int depth, bool allPromotions) {
     if (depth <= 0) return 1;
     // Moves are scored at level 1; the scores play no part in the count.
-    MoveSet* moves = getLegalMoves(board, team, previousMove, 1);
+    MoveSet* moves = legalMoves(position, 1);
     uint64_t leaves = 0;
-    CastlingRights saved = saveCastlingRights();
-    int opponent = opponentOf(team);
-    Board next;
     for (int i = 0; i < moves->count; ++i) {
         Move move = *getMove(moves, i);
         bool promotes = allPromotions && isPromotionMove(move.piece, move.toRow);
@@ -26,23 +22,27 @@ uint64_t countLeaves(const Board* board, int team, const Move* previousMove, int
         }
         for (int k = 0; k < kinds; ++k) {
             if (promotes) move.promotion = kPromotionKinds[k];
-            cloneBoard(board, &next);
-            restoreCastlingRights(saved);
-            executeMove(&next, &move, previousMove);
-            leaves += countLeaves(&next, opponent, &move, depth - 1, allPromotions);
+            Position next = position;
+            playMove(&next, move);
+            leaves += countLeaves(next, depth - 1, allPromotions);
         }
     }
-    restoreCastlingRights(saved);
     destroyMoveSet(moves);
     return leaves;
 }
 
 }  // namespace
 
+uint64_t perft(const Position& position, int depth) { return countLeaves(position, depth, false); }
+
+uint64_t perftAllPromotions(const Position& position, int depth) {
+    return countLeaves(position, depth, true);
+}
+
 uint64_t perft(const Board* board, int team, const Move* previousMove, int depth) {
-    return countLeaves(board, team, previousMove, depth, false);
+    return perft(Position{*board, team, saveCastlingRights(), *previousMove}, depth);
 }
 
 uint64_t perftAllPromotions(const Board* board, int team, const Move* previousMove, int depth) {
-    return countLeaves(board, team, previousMove, depth, true);
+    return perftAllPromotions(Position{*board, team, saveCastlingRights(), *previousMove}, depth);
 }

@@ -7,7 +7,13 @@
 #include <cstdint>
 
 #include "rules/board.h"
+#include "rules/position.h"
+#include "rules/random.h"
 #include "rules/search.h"
+
+// Same contract as searchMoves.
+SearchResult referenceSearchMoves(const Position& position, int depth, const MoveSet* moves,
+                                  int level, Rand48* random);
 
 // Same contract as bestMove.
 Move* referenceBestMove(const Board* board, int team, const Move* previousMove, int depth,

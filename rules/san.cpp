@@ -43,25 +43,16 @@ std::string squareName(int row, int column, RankNames ranks) {
     return std::string(1, static_cast<char>('a' + column)) + rankLetter(row, ranks);
 }
 
-// The castling flags of the module, put back when the scope ends.
-class KeptCastlingRights {
-  public:
-    KeptCastlingRights() : saved_(saveCastlingRights()) {}
-    ~KeptCastlingRights() { restoreCastlingRights(saved_); }
-
-  private:
-    CastlingRights saved_;
-};
-
 // "+", "#" or nothing: what the move does to the other team.
-std::string checkSign(const Board* board, int team, const Move* previousMove, const Move& move) {
-    KeptCastlingRights kept;
-    Board after;
-    cloneBoard(board, &after);
-    executeMove(&after, &move, previousMove);
-    int other = opponentOf(team);
-    if (!kingInCheck(&after, static_cast<int8_t>(other))) return "";
-    return legalMovesOf(&after, other, &move).empty() ? "#" : "+";
+std::string checkSign(const Position& position, const Move& move) {
+    Position after = position;
+    playMove(&after, move);
+    if (!inCheck(after)) return "";
+    return legalMovesOf(after).empty() ? "#" : "+";
+}
+
+Position positionOf(const Board* board, int team, const Move* previousMove) {
+    return Position{*board, team, saveCastlingRights(), *previousMove};
 }
 
 // The parts of a SAN text other than castling.
@@ -142,20 +133,24 @@ int8_t promotionKindOfLetter(char letter) {
     }
 }
 
-std::vector<Move> legalMovesOf(const Board* board, int team, const Move* previousMove) {
+std::vector<Move> legalMovesOf(const Position& position) {
     std::vector<Move> moves;
     for (int index = 0; index < 64; ++index) {
-        int8_t code = getPieceAt(board, index);
-        if (code == 0 || (team == TEAM_1 ? !isTeam_1(code) : !isTeam_2(code))) continue;
-        MoveSet* set = getSimpleLegaMoves(board, team, previousMove, index);
+        int8_t code = getPieceAt(&position.board, index);
+        if (code == 0 || (position.team == TEAM_1 ? !isTeam_1(code) : !isTeam_2(code))) continue;
+        MoveSet* set = legalMovesOfSquare(position, index);
         for (int i = 0; i < set->count; ++i) moves.push_back(*getMove(set, i));
         destroyMoveSet(set);
     }
     return moves;
 }
 
-std::string toSan(const Board* board, int team, const Move* previousMove, const Move& move,
-                  RankNames ranks) {
+std::vector<Move> legalMovesOf(const Board* board, int team, const Move* previousMove) {
+    return legalMovesOf(positionOf(board, team, previousMove));
+}
+
+std::string toSan(const Position& position, const Move& move, RankNames ranks) {
+    const Board* board = &position.board;
     std::string san;
     if (isCastlingMove(&move)) {
         san = move.toRow == KING_SIDE_MARK ? "O-O" : "O-O-O";
@@ -167,7 +162,7 @@ std::string toSan(const Board* board, int team, const Move* previousMove, const 
         } else {
             san = kPieceLetters[kind];
             bool sameColumn = false, sameRow = false, other = false;
-            for (const Move& m : legalMovesOf(board, team, previousMove)) {
+            for (const Move& m : legalMovesOf(position)) {
                 if (isCastlingMove(&m) || m.piece != move.piece || m.toRow != move.toRow ||
                     m.toCol != move.toCol || sameMove(m, move)) {
                     continue;
@@ -185,15 +180,20 @@ std::string toSan(const Board* board, int team, const Move* previousMove, const 
             san += std::string("=") + kPieceLetters[promotionKind(&move)];
         }
     }
-    return san + checkSign(board, team, previousMove, move);
+    return san + checkSign(position, move);
 }
 
-SanMatches matchSan(const Board* board, int team, const Move* previousMove, const std::string& text,
-                    RankNames ranks) {
+std::string toSan(const Board* board, int team, const Move* previousMove, const Move& move,
+                  RankNames ranks) {
+    return toSan(positionOf(board, team, previousMove), move, ranks);
+}
+
+SanMatches matchSan(const Position& position, const std::string& text, RankNames ranks) {
+    const Board* board = &position.board;
     SanMatches out;
     std::string core = text;
     while (!core.empty() && isOneOf(core.back(), "+#!?")) core.pop_back();
-    std::vector<Move> legal = legalMovesOf(board, team, previousMove);
+    std::vector<Move> legal = legalMovesOf(position);
     int8_t castlingMark = 0;
     if (core == "O-O" || core == "0-0") castlingMark = KING_SIDE_MARK;
     if (core == "O-O-O" || core == "0-0-0") castlingMark = QUEEN_SIDE_MARK;
@@ -214,9 +214,13 @@ SanMatches matchSan(const Board* board, int team, const Move* previousMove, cons
     return out;
 }
 
-bool fromSan(const Board* board, int team, const Move* previousMove, const std::string& text,
-             RankNames ranks, Move* move) {
-    SanMatches found = matchSan(board, team, previousMove, text, ranks);
+SanMatches matchSan(const Board* board, int team, const Move* previousMove, const std::string& text,
+                    RankNames ranks) {
+    return matchSan(positionOf(board, team, previousMove), text, ranks);
+}
+
+bool fromSan(const Position& position, const std::string& text, RankNames ranks, Move* move) {
+    SanMatches found = matchSan(position, text, ranks);
     if (found.moves.size() != 1) return false;
     const Move& only = found.moves.front();
     // A promotion names its piece; nothing else may.
@@ -226,8 +230,14 @@ bool fromSan(const Board* board, int team, const Move* previousMove, const std::
     return true;
 }
 
-bool fromCoordinates(const Board* board, int team, const Move* previousMove,
-                     const std::string& text, Move* move) {
+bool fromSan(const Board* board, int team, const Move* previousMove, const std::string& text,
+             RankNames ranks, Move* move) {
+    return fromSan(positionOf(board, team, previousMove), text, ranks, move);
+}
+
+bool fromCoordinates(const Position& position, const std::string& text, Move* move) {
+    const Board* board = &position.board;
+    int team = position.team;
     if (text.size() != 4 && text.size() != 5) return false;
     int fromColumn = columnOfFile(text[0]), fromRow = rowOfRank(text[1], RankNames::Team1OnRank1);
     int toColumn = columnOfFile(text[2]), toRow = rowOfRank(text[3], RankNames::Team1OnRank1);
@@ -239,7 +249,7 @@ bool fromCoordinates(const Board* board, int team, const Move* previousMove,
                               ? 0
                               : castlingSquares::wingOfKingStep(piece, fromRow * 8 + fromColumn,
                                                                 toRow * 8 + toColumn);
-    for (const Move& m : legalMovesOf(board, team, previousMove)) {
+    for (const Move& m : legalMovesOf(position)) {
         bool same = castlingMark != 0
                         ? isCastlingMove(&m) && m.toRow == castlingMark
                         : !isCastlingMove(&m) && m.fromRow == fromRow && m.fromCol == fromColumn &&
@@ -253,47 +263,39 @@ bool fromCoordinates(const Board* board, int team, const Move* previousMove,
     return false;
 }
 
+bool fromCoordinates(const Board* board, int team, const Move* previousMove,
+                     const std::string& text, Move* move) {
+    return fromCoordinates(positionOf(board, team, previousMove), text, move);
+}
+
 bool sanOfMoves(const FenPosition& start, const std::vector<Move>& moves, RankNames ranks,
                 std::vector<std::string>* san) {
-    KeptCastlingRights kept;
-    restoreCastlingRights(start.castling);
-    Board board = start.board;
-    Move previous = start.previousMove;
-    int team = start.team;
+    Position position = start;
     for (const Move& move : moves) {
         bool legal = false;
-        for (const Move& m : legalMovesOf(&board, team, &previous))
-            legal = legal || sameMove(m, move);
+        for (const Move& m : legalMovesOf(position)) legal = legal || sameMove(m, move);
         if (!legal) return false;
-        san->push_back(toSan(&board, team, &previous, move, ranks));
-        executeMove(&board, &move, &previous);
-        previous = move;
-        team = opponentOf(team);
+        san->push_back(toSan(position, move, ranks));
+        playMove(&position, move);
     }
     return true;
 }
 
 bool movesOfSan(const FenPosition& start, const std::vector<std::string>& san, RankNames ranks,
                 std::vector<Move>* played, Board* end, std::string* error) {
-    KeptCastlingRights kept;
-    restoreCastlingRights(start.castling);
-    Board board = start.board;
-    Move previous = start.previousMove;
-    int team = start.team;
+    Position position = start;
     bool ok = true;
     for (std::size_t i = 0; i < san.size(); ++i) {
         Move move{};
-        if (!fromSan(&board, team, &previous, san[i], ranks, &move)) {
+        if (!fromSan(position, san[i], ranks, &move)) {
             *error =
                 "\"" + san[i] + "\" (half-move " + std::to_string(i + 1) + ") is not a legal move";
             ok = false;
             break;
         }
         played->push_back(move);
-        executeMove(&board, &move, &previous);
-        previous = move;
-        team = opponentOf(team);
+        playMove(&position, move);
     }
-    if (end != nullptr) *end = board;
+    if (end != nullptr) *end = position.board;
     return ok;
 }

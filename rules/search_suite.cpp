@@ -20,19 +20,18 @@ double millisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-using Helper = SearchResult* (*)(const Board*, int, int, const MoveSet*, const Move*, int);
+using Helper = SearchResult (*)(const Position&, int, const MoveSet*, int, Rand48*);
 
-// One search as bestMove makes it: the root list, then the helper over it.
+// One search as searchBestMove makes it: the root list, then the helper over it.
 SearchRun runOnce(const FenPosition& p, int depth, int level, Helper helper) {
-    restoreCastlingRights(p.castling);
     Clock::time_point start = Clock::now();
-    MoveSet* moves = getLegalMoves(&p.board, p.team, &p.previousMove, level);
+    MoveSet* moves = legalMoves(p, level);
     SearchRun run{-1, 0, 0, 0.0, 0.0};
     if (moves->count > 0) {
-        SearchResult* result = helper(&p.board, p.team, depth, moves, &p.previousMove, level);
-        run.index = result->index;
-        run.score = result->score;
-        delete result;
+        Rand48 random = rand48Seeded(1);
+        SearchResult result = helper(p, depth, moves, level, &random);
+        run.index = result.index;
+        run.score = result.score;
     }
     run.medianMs = run.maxMs = millisecondsSince(start);
     destroyMoveSet(moves);
@@ -105,7 +104,7 @@ SearchRun runFastSearch(const FenPosition& position, int depth, int level, int r
     SearchRun run{};
     for (int i = 0; i < std::max(runs, 1); ++i) {
         uint64_t before = fastNodesSearched();
-        run = runOnce(position, depth, level, bestMoveHelper);
+        run = runOnce(position, depth, level, searchMoves);
         run.nodes = fastNodesSearched() - before;
         times.push_back(run.maxMs);
     }
@@ -117,9 +116,9 @@ SearchRun runFastSearch(const FenPosition& position, int depth, int level, int r
 
 SearchRun runReferenceSearch(const FenPosition& position, int depth, int level) {
     uint64_t before = referenceNodesSearched();
-    SearchRun run = runOnce(position, depth, level, referenceBestMoveHelper);
+    SearchRun run = runOnce(position, depth, level, referenceSearchMoves);
     // The root moves count as reached, as in the fast search's count.
-    MoveSet* moves = getLegalMoves(&position.board, position.team, &position.previousMove, level);
+    MoveSet* moves = legalMoves(position, level);
     run.nodes = referenceNodesSearched() - before + static_cast<uint64_t>(moves->count);
     destroyMoveSet(moves);
     return run;

@@ -35,7 +35,7 @@ struct SearchRun {
     double maxMs;
 };
 
-// The game's search (bestMoveHelper, fast) run `runs` times.
+// The game's search (searchMoves, fast) run `runs` times.
 SearchRun runFastSearch(const FenPosition& position, int depth, int level, int runs);
 // The literal minimax, run once.
 SearchRun runReferenceSearch(const FenPosition& position, int depth, int level);

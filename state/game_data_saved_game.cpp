@@ -4,6 +4,7 @@
 #include "engine/log.h"
 #include "engine/persistent_store.h"
 #include "rules/execute.h"
+#include "rules/fen.h"
 #include "rules/movegen.h"
 #include "state/game_data.h"
 #include "state/game_history.h"
@@ -185,24 +186,15 @@ void GameData::loadGame() {
 }
 
 void GameData::rebuildPlayedPositions() {
-    CastlingRights saved = saveCastlingRights();
-    resetCastlingRights();
-    Board* board = buildNewBoard();
-    Move previous = lastMoveOf({});
-    playedPositions_ = {
-        PlayedPosition{positionKeyOf(board, TEAM_1, saveCastlingRights(), &previous), 0}};
+    Position position = startingPosition();
+    playedPositions_ = {PlayedPosition{positionKeyOf(position), 0}};
     for (std::size_t ply = 0; ply < vectorMoveUndo_.size(); ++ply) {
-        int team = teamOfPly(static_cast<int>(ply));
-        Move move = moveOfRecord(*vectorMoveUndo_[ply], team);
-        Board before = *board;
-        executeMove(board, &move, &previous);
-        playedPositions_.push_back(playedPositionAfter(playedPositions_.back(), &before, board,
-                                                       teamOfPly(static_cast<int>(ply) + 1),
-                                                       saveCastlingRights(), &move));
-        previous = move;
+        Move move = moveOfRecord(*vectorMoveUndo_[ply], position.team);
+        Position before = position;
+        playMove(&position, move);
+        playedPositions_.push_back(
+            playedPositionAfter(playedPositions_.back(), before, position, move));
     }
-    destroyBoard(board);
-    restoreCastlingRights(saved);
 }
 
 std::string GameData::savedGameFault() const {
@@ -244,13 +236,11 @@ std::string GameData::replayedGameFault(const std::vector<MoveUndo*>& records,
         return "the side to move does not follow the moves";
     }
     // A game that ended in mate or stalemate is not resumed as running.
-    CastlingRights before = saveCastlingRights();
-    restoreCastlingRights(castlingRightsAfter(records));
-    Move last = lastMoveOf(records);
-    MoveSet* moves = getLegalMoves(&replayed, teamSelector(team2ToMove), &last, 1);
+    Position end{replayed, teamSelector(team2ToMove), castlingRightsAfter(records),
+                 lastMoveOf(records)};
+    MoveSet* moves = legalMoves(end, 1);
     bool over = moves->count == 0;
     destroyMoveSet(moves);
-    restoreCastlingRights(before);
     if (over) return "the game is over: the side to move has no legal move";
     return "";
 }

@@ -3,6 +3,8 @@
 #include <cstddef>
 
 #include "rules/castling.h"
+#include "rules/execute.h"
+#include "rules/fen.h"
 #include "rules/movegen.h"
 #include "rules/san.h"
 
@@ -15,9 +17,11 @@ bool sameMove(const Move* a, const Move& b) {
 
 bool belongsTo(int team, int8_t code) { return team == TEAM_1 ? isTeam_1(code) : isTeam_2(code); }
 
-// The record agrees with the board before its move, and the move is legal there.
-bool recordFits(const Board* board, const MoveUndo& record, int team, const Move* previous) {
+// The record agrees with the position before its move, and the move is legal there.
+bool recordFits(const Position& position, const MoveUndo& record) {
     if (!isWellFormedRecord(record)) return false;
+    const Board* board = &position.board;
+    int team = position.team;
     int originIndex;
     if (isCastlingRecord(record)) {
         originIndex = castlingSquares::kingFrom(team != TEAM_1);
@@ -28,7 +32,7 @@ bool recordFits(const Board* board, const MoveUndo& record, int team, const Move
         originIndex = record.fromRow * 8 + record.fromCol;
     }
     Move move = moveOfRecord(record, team);
-    MoveSet* legal = getSimpleLegaMoves(board, team, previous, originIndex);
+    MoveSet* legal = legalMovesOfSquare(position, originIndex);
     bool found = false;
     for (int i = 0; i < legal->count && !found; ++i) found = sameMove(getMove(legal, i), move);
     destroyMoveSet(legal);
@@ -59,24 +63,15 @@ std::size_t replayed = 0;
 }  // namespace
 
 bool replayUndoRecords(const std::vector<MoveUndo*>& records, Board* board) {
-    CastlingRights saved = saveCastlingRights();
-    resetCastlingRights();
-    Board* start = buildNewBoard();
-    cloneBoard(start, board);
-    destroyBoard(start);
-
-    Move previous = lastMoveOf({});
+    Position position = startingPosition();
     bool fits = true;
     for (std::size_t ply = 0; ply < records.size() && fits; ++ply) {
-        int team = teamOfPly(static_cast<int>(ply));
-        fits = recordFits(board, *records[ply], team, &previous);
+        fits = recordFits(position, *records[ply]);
         if (!fits) break;
-        Move move = moveOfRecord(*records[ply], team);
-        executeMove(board, &move, &previous);
+        playMove(&position, moveOfRecord(*records[ply], position.team));
         ++replayed;
-        previous = move;
     }
-    restoreCastlingRights(saved);
+    *board = position.board;
     return fits;
 }
 
@@ -105,52 +100,41 @@ Move lastMoveOf(const std::vector<MoveUndo*>& records) {
 namespace {
 
 // Plays the first `plies` records (all there are, at most) from the starting position into
-// board, handing each move to each(board before it, previous move, move) first; stops at a record
-// that is not well formed. The castling flags follow the moves: callers save and restore them.
+// position, handing each move to each(position before it, move) first; stops at a record that
+// is not well formed.
 template <typename Each>
-void playRecords(const std::vector<MoveUndo*>& records, std::size_t plies, Board* board,
+void playRecords(const std::vector<MoveUndo*>& records, std::size_t plies, Position* position,
                  Each each) {
-    resetCastlingRights();
-    Board* start = buildNewBoard();
-    cloneBoard(start, board);
-    destroyBoard(start);
-    Move previous = lastMoveOf({});
+    *position = startingPosition();
     for (std::size_t ply = 0; ply < plies && ply < records.size(); ++ply) {
         if (!isWellFormedRecord(*records[ply])) return;
         Move move = moveOfRecord(*records[ply], teamOfPly(static_cast<int>(ply)));
-        each(*board, previous, move);
-        executeMove(board, &move, &previous);
+        each(*position, move);
+        playMove(position, move);
         ++replayed;
-        previous = move;
     }
 }
 
 }  // namespace
 
 std::vector<Board> boardsOfRecords(const std::vector<MoveUndo*>& records) {
-    CastlingRights saved = saveCastlingRights();
-    Board board;
+    Position position;
     std::vector<Board> boards;
-    playRecords(records, records.size(), &board,
-                [&](const Board& before, const Move&, const Move&) { boards.push_back(before); });
+    playRecords(records, records.size(), &position,
+                [&](const Position& before, const Move&) { boards.push_back(before.board); });
     // The board after the last move that could be played.
-    boards.push_back(board);
-    restoreCastlingRights(saved);
+    boards.push_back(position.board);
     return boards;
 }
 
 std::vector<std::string> sansOfRecords(const std::vector<MoveUndo*>& records) {
-    CastlingRights saved = saveCastlingRights();
-    Board board;
+    Position position;
     std::vector<std::string> sans;
     sans.reserve(records.size());
-    playRecords(records, records.size(), &board,
-                [&](const Board& before, const Move& previous, const Move& move) {
-                    sans.push_back(toSan(&before, teamOfPly(static_cast<int>(sans.size())),
-                                         &previous, move, RankNames::Team1OnRank1));
-                });
+    playRecords(records, records.size(), &position, [&](const Position& before, const Move& move) {
+        sans.push_back(toSan(before, move, RankNames::Team1OnRank1));
+    });
     sans.resize(records.size());
-    restoreCastlingRights(saved);
     return sans;
 }
 
@@ -158,17 +142,11 @@ std::size_t recordsReplayed() { return replayed; }
 
 std::string sanOfRecordAt(const std::vector<MoveUndo*>& records, std::size_t ply) {
     if (ply >= records.size()) return "";
-    CastlingRights saved = saveCastlingRights();
-    Board board;
+    Position position;
     std::string san;
     std::size_t played = 0;
-    playRecords(records, ply + 1, &board,
-                [&](const Board& before, const Move& previous, const Move& move) {
-                    if (played++ == ply) {
-                        san = toSan(&before, teamOfPly(static_cast<int>(ply)), &previous, move,
-                                    RankNames::Team1OnRank1);
-                    }
-                });
-    restoreCastlingRights(saved);
+    playRecords(records, ply + 1, &position, [&](const Position& before, const Move& move) {
+        if (played++ == ply) san = toSan(before, move, RankNames::Team1OnRank1);
+    });
     return san;
 }

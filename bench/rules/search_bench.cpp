@@ -41,14 +41,12 @@ void searchBenchmark(benchmark::State& state, FenPosition position, int depth, i
                                                  benchmark::Counter::kAvgIterations);
 }
 
-void perftBenchmark(benchmark::State& state,
-                    uint64_t (*count)(const Board*, int, const Move*, int)) {
+using LeafCount = uint64_t (*)(const Position&, int);
+
+void perftBenchmark(benchmark::State& state, LeafCount count) {
     FenPosition position = suiteFenPosition({"kiwipete", "middlegame", KIWIPETE});
     uint64_t leaves = 0;
-    for (auto _ : state) {
-        restoreCastlingRights(position.castling);
-        leaves += count(&position.board, position.team, &position.previousMove, 4);
-    }
+    for (auto _ : state) leaves += count(position, 4);
     state.counters["leaves"] =
         benchmark::Counter(static_cast<double>(leaves), benchmark::Counter::kIsRate);
 }
@@ -75,9 +73,11 @@ int main(int argc, char** argv) {
                 ->Iterations(1);
         }
     }
-    benchmark::RegisterBenchmark("perft/fast/kiwipete/4", perftBenchmark, fastPerft)
+    benchmark::RegisterBenchmark("perft/fast/kiwipete/4", perftBenchmark,
+                                 static_cast<LeafCount>(fastPerft))
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("perft/reference/kiwipete/4", perftBenchmark, perft)
+    benchmark::RegisterBenchmark("perft/reference/kiwipete/4", perftBenchmark,
+                                 static_cast<LeafCount>(perft))
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1);
     benchmark::Initialize(&argc, argv);

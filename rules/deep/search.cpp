@@ -1,6 +1,7 @@
 #include "rules/deep/search.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -130,7 +131,58 @@ struct Killers {
 
 bool sameSquares(const FastMove& m, int from, int to) { return m.from == from && m.to == to; }
 
+// --- the search as frames on a stack of its own, so that a slice can end anywhere and the next
+// one go on from there
+
+enum class Outcome { Running, Returned, Paused, Aborted };
+
+// Where a frame goes on when the frame above it gives back its score (or when it starts).
+enum class Stage : uint8_t {
+    Enter,
+    AfterNullMove,
+    AfterReduced,     // a later move's reduced zero-window search
+    AfterZeroWindow,  // its zero-window search at full depth
+    AfterFullWindow,
+    QuiescenceEnter,
+    QuiescenceAfterMove,
+    RootNext,
+    RootAfterZeroWindow,
+    RootAfterFullWindow,
+};
+
+// What one call of a recursive alpha-beta search would keep in its arguments and locals.
+struct Frame {
+    Stage stage;
+    FastPosition pos;
+    uint64_t key;
+    int quiet;  // half-moves since a capture or pawn move
+    int depth;
+    int alpha;
+    int beta;
+    int ply;
+    int checks;  // quiescence: checks answered on its path
+    bool nullAllowed;
+    bool pvNode;
+    bool inCheck;
+    bool quietMove;  // the move being searched
+    int staticEval;  // quiescence: the stand-pat score
+    int hashFrom;
+    int hashTo;
+    int best;
+    int originalAlpha;
+    int legal;
+    int bestIndex;
+    int index;  // of the move being searched
+    int childQuiet;
+    int reduction;
+    FastMoveList list;
+};
+
 }  // namespace
+
+uint64_t deepPositionKey(const Position& position) {
+    return deepPositionKey(position.board, position.team, position.castling, position.previousMove);
+}
 
 uint64_t deepPositionKey(const Board& board, int team, const CastlingRights& castling,
                          const Move& previousMove) {
@@ -183,11 +235,15 @@ class DeepSearch::Searcher {
         if (rootMoves_.count <= 1) return finish();
         if (!table_) allocateTable();
         int deepest = limits_.depth > 0 ? std::min(limits_.depth, DEEP_MAX_DEPTH) : DEEP_MAX_DEPTH;
-        while (depth_ <= deepest) {
-            aborted_ = sliceOver_ = false;
-            int score = searchRoot(depth_);
-            if (aborted_) {
-                if (sliceOver_ && !limitReached()) return false;
+        while (iterating_ || depth_ <= deepest) {
+            if (!iterating_) startIteration();
+            int score = 0;
+            Outcome outcome = runIteration(&score);
+            // A slice that ends leaves the search where it stands: the next one goes on from
+            // there, so a search in slices is the very same as one at once.
+            if (outcome == Outcome::Paused) return false;
+            iterating_ = false;
+            if (outcome == Outcome::Aborted) {
                 // Out of time or nodes: a move that was searched in full at this depth and
                 // beat the previous choice is kept.
                 if (iterationBest_ >= 0) {
@@ -225,6 +281,7 @@ class DeepSearch::Searcher {
         finished_ = true;
         table_.reset();
         cleared_.clear();
+        frames_ = std::vector<Frame>();
         return true;
     }
 
@@ -243,6 +300,7 @@ class DeepSearch::Searcher {
             table_.reset(&spareEntry_);
         }
         cleared_.assign((tableMask_ >> TABLE_BLOCK_LOG2) + 1, 0);
+        frames_.resize(MAX_PLY + 2);
     }
 
     double elapsed() const {
@@ -255,17 +313,25 @@ class DeepSearch::Searcher {
         return stop_.load(std::memory_order_relaxed);
     }
 
-    // Polled every so many nodes: the move's limits, a stop from outside, the end of the slice.
-    bool shouldAbort() {
-        if (aborted_) return true;
-        if ((nodes_ & 255) != 0) return false;
-        if (limitReached()) {
-            aborted_ = true;
-        } else if ((sliceNodeEnd_ && nodes_ >= sliceNodeEnd_) ||
-                   (sliceTimed_ && std::chrono::steady_clock::now() >= sliceEnd_)) {
-            aborted_ = sliceOver_ = true;
+    // Polled every so many nodes: the move's limits and a stop from outside end the search, the
+    // end of the slice pauses it.
+    Outcome poll() {
+        if ((nodes_ & 255) != 0) return Outcome::Running;
+        if (limitReached()) return Outcome::Aborted;
+        if ((sliceNodeEnd_ && nodes_ >= sliceNodeEnd_) ||
+            (sliceTimed_ && std::chrono::steady_clock::now() >= sliceEnd_)) {
+            return Outcome::Paused;
         }
-        return aborted_;
+        return Outcome::Running;
+    }
+
+    // Counts a node unless the move's node bound is reached: checked at every count, so that a
+    // search bounded by the count another search of the same root reached stops where that one
+    // stopped.
+    bool countNode() {
+        if (limits_.nodes && nodes_ >= limits_.nodes) return false;
+        ++nodes_;
+        return true;
     }
 
     void listRootMoves() {
@@ -289,37 +355,59 @@ class DeepSearch::Searcher {
         if (rootMoves_.count > 0) best_ = rootMoves_.moves[0];
     }
 
-    int searchRoot(int depth) {
-        int alpha = -INFINITE_SCORE, beta = INFINITE_SCORE;
+    void startIteration() {
+        iterating_ = true;
         iterationBest_ = -1;
-        int best = -INFINITE_SCORE;
-        for (int i = 0; i < rootMoves_.count; ++i) {
-            const FastMove m = rootMoves_.moves[i];
-            FastPosition child;
-            applyMove(root_, m, &child);
-            uint64_t childKey = keyAfter(root_, m, child, rootKey_);
-            int quiet = (m.kind == PAWN || m.captured) ? 0 : rootQuiet_ + 1;
-            line_[gameLength_ + 1] = childKey;
-            int score;
-            if (i == 0) {
-                score = -search(child, childKey, quiet, depth - 1, -beta, -alpha, 1, true);
-            } else {
-                score = -search(child, childKey, quiet, depth - 1, -alpha - 1, -alpha, 1, true);
-                if (!aborted_ && score > alpha)
-                    score = -search(child, childKey, quiet, depth - 1, -beta, -alpha, 1, true);
+        rootIndex_ = 0;
+        rootAlpha_ = -INFINITE_SCORE;
+        rootBest_ = -INFINITE_SCORE;
+        rootStage_ = Stage::RootNext;
+        top_ = -1;
+    }
+
+    // Principal-variation search over the root moves at depth_, from where it stands: Returned
+    // with the iteration's score, Paused at the end of a slice, or Aborted.
+    Outcome runIteration(int* score) {
+        const int depth = depth_;
+        for (;;) {
+            if (top_ >= 0) {
+                Outcome outcome = advance();
+                if (outcome != Outcome::Returned) return outcome;
+                int moveScore = -returned_;
+                if (rootStage_ == Stage::RootAfterZeroWindow && moveScore > rootAlpha_) {
+                    pushSearch(frames_[0].quiet, depth - 1, -INFINITE_SCORE, -rootAlpha_, 1, true);
+                    rootStage_ = Stage::RootAfterFullWindow;
+                    continue;
+                }
+                if (moveScore > rootBest_) {
+                    rootBest_ = moveScore;
+                    rootAlpha_ = std::max(rootAlpha_, moveScore);
+                    iterationScore_ = moveScore;
+                    // The best move so far goes first for the next iteration.
+                    std::rotate(rootMoves_.moves, rootMoves_.moves + rootIndex_,
+                                rootMoves_.moves + rootIndex_ + 1);
+                    iterationBest_ = 0;
+                }
+                ++rootIndex_;
             }
-            if (aborted_) return 0;
-            if (score > best) {
-                best = score;
-                alpha = std::max(alpha, score);
-                iterationBest_ = i;
-                iterationScore_ = score;
-                // The best move so far goes first for the next iteration.
-                std::rotate(rootMoves_.moves, rootMoves_.moves + i, rootMoves_.moves + i + 1);
-                iterationBest_ = 0;
+            if (rootIndex_ >= rootMoves_.count) {
+                *score = rootBest_;
+                return Outcome::Returned;
+            }
+            const FastMove& m = rootMoves_.moves[rootIndex_];
+            Frame& child = frames_[0];
+            applyMove(root_, m, &child.pos);
+            child.key = keyAfter(root_, m, child.pos, rootKey_);
+            int quiet = (m.kind == PAWN || m.captured) ? 0 : rootQuiet_ + 1;
+            line_[gameLength_ + 1] = child.key;
+            if (rootIndex_ == 0) {
+                pushSearch(quiet, depth - 1, -INFINITE_SCORE, -rootAlpha_, 1, true);
+                rootStage_ = Stage::RootAfterFullWindow;
+            } else {
+                pushSearch(quiet, depth - 1, -rootAlpha_ - 1, -rootAlpha_, 1, true);
+                rootStage_ = Stage::RootAfterZeroWindow;
             }
         }
-        return best;
     }
 
     bool repeated(int ply, uint64_t key, int quiet) const {
@@ -401,158 +489,318 @@ class DeepSearch::Searcher {
         return (p[ROOK] | p[KNIGHT] | p[BISHOP] | p[QUEEN]) != 0;
     }
 
-    int search(const FastPosition& pos, uint64_t key, int quiet, int depth, int alpha, int beta,
-               int ply, bool nullAllowed) {
-        if (shouldAbort()) return 0;
-        bool pvNode = beta - alpha > 1;
-        if (quiet >= 100 || repeated(ply, key, quiet) || deepInsufficientMaterial(pos.sets))
-            return 0;
-        alpha = std::max(alpha, -DEEP_MATE_SCORE + ply);
-        beta = std::min(beta, DEEP_MATE_SCORE - ply - 1);
-        if (alpha >= beta) return alpha;
-        bool inCheck = sideInCheck(pos.sets, pos.side);
-        if (inCheck) ++depth;
-        if (depth <= 0) return quiesce(pos, alpha, beta, ply, 0);
-        if (ply >= MAX_PLY - 1) return deepEvaluate(pos);
-        ++nodes_;
-
-        Entry* e = probe(key);
-        int hashFrom = 64, hashTo = 64;
-        if (e->key == key) {
-            hashFrom = e->from;
-            hashTo = e->to;
-            if (!pvNode && e->depth >= depth) {
-                int score = fromStored(e->score, ply);
-                if (e->bound == EXACT_BOUND || (e->bound == LOWER_BOUND && score >= beta) ||
-                    (e->bound == UPPER_BOUND && score <= alpha))
-                    return score;
-            }
-        }
-
-        int staticEval = inCheck ? -INFINITE_SCORE : deepEvaluate(pos);
-        if (!pvNode && !inCheck && depth <= 4 && std::abs(beta) < DEEP_MATE_BOUND &&
-            staticEval - 90 * depth >= beta)
-            return staticEval;
-
-        if (!pvNode && !inCheck && nullAllowed && depth >= 3 && staticEval >= beta &&
-            hasPieces(pos.sets, pos.side)) {
-            FastPosition child = pos;
-            child.side = static_cast<uint8_t>(1 - pos.side);
-            child.passedColumn = -1;
-            uint64_t childKey = key ^ keys().side ^ keys().passed[pos.passedColumn + 1];
-            line_[gameLength_ + ply + 1] = childKey;
-            int reduction = 3 + depth / 6;
-            int score = -search(child, childKey, 0, depth - 1 - reduction, -beta, -beta + 1,
-                                ply + 1, false);
-            if (aborted_) return 0;
-            if (score >= beta) return score >= DEEP_MATE_BOUND ? beta : score;
-        }
-
-        FastMoveList list;
-        generateCandidates(pos, &list);
-        order(&list, ply, hashFrom, hashTo);
-        int side = pos.side;
-        int best = -INFINITE_SCORE;
-        int originalAlpha = alpha;
-        int legal = 0;
-        const FastMove* bestMove = nullptr;
-        for (int i = 0; i < list.count; ++i) {
-            pickNext(&list, i);
-            const FastMove& m = list.moves[i];
-            FastPosition child;
-            applyMove(pos, m, &child);
-            if (!isLegalAfter(child.sets, side, m)) continue;
-            ++legal;
-            bool quietMove = isQuiet(m);
-            bool givesCheck = sideInCheck(child.sets, child.side);
-            if (!pvNode && !inCheck && quietMove && !givesCheck && best > -DEEP_MATE_BOUND) {
-                if (depth <= 3 && legal > 3 + depth * depth * 2) continue;
-                if (depth <= 2 && staticEval + 80 + 90 * depth <= alpha) continue;
-            }
-            uint64_t childKey = keyAfter(pos, m, child, key);
-            int childQuiet = (m.kind == PAWN || m.captured) ? 0 : quiet + 1;
-            line_[gameLength_ + ply + 1] = childKey;
-            int score;
-            if (legal == 1) {
-                score =
-                    -search(child, childKey, childQuiet, depth - 1, -beta, -alpha, ply + 1, true);
-            } else {
-                int reduction = 0;
-                if (depth >= 3 && quietMove && !inCheck && !givesCheck && legal > 3) {
-                    reduction = static_cast<int>(0.75 + std::log(depth) * std::log(legal) / 2.25);
-                    if (pvNode) --reduction;
-                    if (list.moves[i].order >= KILLER_ORDER) --reduction;
-                    reduction = std::max(0, std::min(reduction, depth - 2));
-                }
-                score = -search(child, childKey, childQuiet, depth - 1 - reduction, -alpha - 1,
-                                -alpha, ply + 1, true);
-                if (!aborted_ && score > alpha && reduction > 0)
-                    score = -search(child, childKey, childQuiet, depth - 1, -alpha - 1, -alpha,
-                                    ply + 1, true);
-                if (!aborted_ && score > alpha && score < beta)
-                    score = -search(child, childKey, childQuiet, depth - 1, -beta, -alpha, ply + 1,
-                                    true);
-            }
-            if (aborted_) return 0;
-            if (score > best) {
-                best = score;
-                bestMove = &list.moves[i];
-                if (score > alpha) {
-                    alpha = score;
-                    if (alpha >= beta) {
-                        if (quietMove) rememberQuietCutoff(m, ply, depth);
-                        break;
-                    }
-                }
-            }
-        }
-        if (legal == 0) return inCheck ? -DEEP_MATE_SCORE + ply : 0;
-        Bound bound = best >= beta ? LOWER_BOUND : best > originalAlpha ? EXACT_BOUND : UPPER_BOUND;
-        store(key, depth, best, bound, bestMove, ply);
-        return best;
+    // Pushes the search of the position already in the next frame (its pos and key set).
+    void pushSearch(int quiet, int depth, int alpha, int beta, int ply, bool nullAllowed) {
+        Frame& f = frames_[++top_];
+        f.stage = Stage::Enter;
+        f.quiet = quiet;
+        f.depth = depth;
+        f.alpha = alpha;
+        f.beta = beta;
+        f.ply = ply;
+        f.nullAllowed = nullAllowed;
     }
 
-    int quiesce(const FastPosition& pos, int alpha, int beta, int ply, int checks) {
-        if (shouldAbort()) return 0;
-        ++nodes_;
-        if (deepInsufficientMaterial(pos.sets)) return 0;
-        bool inCheck = checks < MAX_QUIESCENCE_CHECKS && sideInCheck(pos.sets, pos.side);
-        int standPat = inCheck ? -INFINITE_SCORE : deepEvaluate(pos);
-        if (ply >= MAX_PLY - 1) return inCheck ? deepEvaluate(pos) : standPat;
-        int best = standPat;
-        if (!inCheck) {
-            if (standPat >= beta) return standPat;
-            if (standPat > alpha) alpha = standPat;
-        }
-        FastMoveList list;
-        generateCandidates(pos, &list);
-        order(&list, ply, 64, 64);
-        int side = pos.side;
-        int legal = 0;
-        for (int i = 0; i < list.count; ++i) {
-            pickNext(&list, i);
-            const FastMove& m = list.moves[i];
-            if (!inCheck) {
-                if (isQuiet(m)) break;  // captures and promotions come first
-                if (!isPromotion(m) && standPat + deepPieceValue(m.captured) + 180 <= alpha)
-                    continue;
+    void pushQuiescence(int alpha, int beta, int ply, int checks) {
+        Frame& f = frames_[++top_];
+        f.stage = Stage::QuiescenceEnter;
+        f.alpha = alpha;
+        f.beta = beta;
+        f.ply = ply;
+        f.checks = checks;
+    }
+
+    // The search of a frame gives its score to the frame below.
+    void giveBack(int score) {
+        returned_ = score;
+        --top_;
+    }
+
+    // Runs the frames above the root until the root move's search returns (Returned, its score
+    // in returned_), the slice ends (Paused, every frame kept) or a bound ends the search
+    // (Aborted, the frames dropped). Each frame does what a recursive alpha-beta call would.
+    Outcome advance() {
+        while (top_ >= 0) {
+            Frame& f = frames_[top_];
+            switch (f.stage) {
+                case Stage::Enter: {
+                    Outcome polled = poll();
+                    if (polled != Outcome::Running) return dropFramesIf(polled);
+                    if (!enterSearch(f)) return dropFramesIf(Outcome::Aborted);
+                    break;
+                }
+                case Stage::AfterNullMove: {
+                    int score = -returned_;
+                    if (score >= f.beta) {
+                        giveBack(score >= DEEP_MATE_BOUND ? f.beta : score);
+                        break;
+                    }
+                    listMoves(f);
+                    nextMove(f);
+                    break;
+                }
+                case Stage::AfterReduced: {
+                    int score = -returned_;
+                    if (score > f.alpha && f.reduction > 0) {
+                        pushSearch(f.childQuiet, f.depth - 1, -f.alpha - 1, -f.alpha, f.ply + 1,
+                                   true);
+                        f.stage = Stage::AfterZeroWindow;
+                        break;
+                    }
+                    afterZeroWindow(f, score);
+                    break;
+                }
+                case Stage::AfterZeroWindow:
+                    afterZeroWindow(f, -returned_);
+                    break;
+                case Stage::AfterFullWindow:
+                    afterMove(f, -returned_);
+                    break;
+                case Stage::QuiescenceEnter: {
+                    Outcome polled = poll();
+                    if (polled != Outcome::Running) return dropFramesIf(polled);
+                    if (!countNode()) return dropFramesIf(Outcome::Aborted);
+                    enterQuiescence(f);
+                    break;
+                }
+                case Stage::QuiescenceAfterMove: {
+                    int score = -returned_;
+                    if (score > f.best) {
+                        f.best = score;
+                        if (score > f.alpha) {
+                            f.alpha = score;
+                            if (f.alpha >= f.beta) {
+                                giveBack(f.best);
+                                break;
+                            }
+                        }
+                    }
+                    nextCapture(f);
+                    break;
+                }
+                default:
+                    assert(false && "a root stage on the frame stack");
+                    return Outcome::Aborted;
             }
-            FastPosition child;
-            applyMove(pos, m, &child);
-            if (!isLegalAfter(child.sets, side, m)) continue;
-            ++legal;
-            int score = -quiesce(child, -beta, -alpha, ply + 1, inCheck ? checks + 1 : checks);
-            if (aborted_) return 0;
-            if (score > best) {
-                best = score;
-                if (score > alpha) {
-                    alpha = score;
-                    if (alpha >= beta) break;
+        }
+        return Outcome::Returned;
+    }
+
+    // A pause keeps the frames for the next slice; an abort drops them.
+    Outcome dropFramesIf(Outcome outcome) {
+        if (outcome == Outcome::Aborted) top_ = -1;
+        return outcome;
+    }
+
+    // The search's work before its moves: draws, mate distance, check extension, the table,
+    // the static cut and the null move. False when the node bound ends the search.
+    bool enterSearch(Frame& f) {
+        const FastPosition& pos = f.pos;
+        f.pvNode = f.beta - f.alpha > 1;
+        if (f.quiet >= 100 || repeated(f.ply, f.key, f.quiet) ||
+            deepInsufficientMaterial(pos.sets)) {
+            giveBack(0);
+            return true;
+        }
+        f.alpha = std::max(f.alpha, -DEEP_MATE_SCORE + f.ply);
+        f.beta = std::min(f.beta, DEEP_MATE_SCORE - f.ply - 1);
+        if (f.alpha >= f.beta) {
+            giveBack(f.alpha);
+            return true;
+        }
+        f.inCheck = sideInCheck(pos.sets, pos.side);
+        if (f.inCheck) ++f.depth;
+        if (f.depth <= 0) {
+            // The same frame goes on as the quiescence search of its position.
+            f.stage = Stage::QuiescenceEnter;
+            f.checks = 0;
+            return true;
+        }
+        if (f.ply >= MAX_PLY - 1) {
+            giveBack(deepEvaluate(pos));
+            return true;
+        }
+        if (!countNode()) return false;
+
+        Entry* e = probe(f.key);
+        f.hashFrom = 64;
+        f.hashTo = 64;
+        if (e->key == f.key) {
+            f.hashFrom = e->from;
+            f.hashTo = e->to;
+            if (!f.pvNode && e->depth >= f.depth) {
+                int score = fromStored(e->score, f.ply);
+                if (e->bound == EXACT_BOUND || (e->bound == LOWER_BOUND && score >= f.beta) ||
+                    (e->bound == UPPER_BOUND && score <= f.alpha)) {
+                    giveBack(score);
+                    return true;
                 }
             }
         }
-        if (inCheck && legal == 0) return -DEEP_MATE_SCORE + ply;
-        return best;
+
+        f.staticEval = f.inCheck ? -INFINITE_SCORE : deepEvaluate(pos);
+        if (!f.pvNode && !f.inCheck && f.depth <= 4 && std::abs(f.beta) < DEEP_MATE_BOUND &&
+            f.staticEval - 90 * f.depth >= f.beta) {
+            giveBack(f.staticEval);
+            return true;
+        }
+
+        if (!f.pvNode && !f.inCheck && f.nullAllowed && f.depth >= 3 && f.staticEval >= f.beta &&
+            hasPieces(pos.sets, pos.side)) {
+            Frame& child = frames_[top_ + 1];
+            child.pos = pos;
+            child.pos.side = static_cast<uint8_t>(1 - pos.side);
+            child.pos.passedColumn = -1;
+            child.key = f.key ^ keys().side ^ keys().passed[pos.passedColumn + 1];
+            line_[gameLength_ + f.ply + 1] = child.key;
+            int reduction = 3 + f.depth / 6;
+            f.stage = Stage::AfterNullMove;
+            pushSearch(0, f.depth - 1 - reduction, -f.beta, -f.beta + 1, f.ply + 1, false);
+            return true;
+        }
+        listMoves(f);
+        nextMove(f);
+        return true;
+    }
+
+    void listMoves(Frame& f) {
+        generateCandidates(f.pos, &f.list);
+        order(&f.list, f.ply, f.hashFrom, f.hashTo);
+        f.best = -INFINITE_SCORE;
+        f.originalAlpha = f.alpha;
+        f.legal = 0;
+        f.bestIndex = -1;
+        f.index = -1;
+    }
+
+    // Searches the next move worth searching, or ends the frame when there is none.
+    void nextMove(Frame& f) {
+        const FastPosition& pos = f.pos;
+        int side = pos.side;
+        while (++f.index < f.list.count) {
+            pickNext(&f.list, f.index);
+            const FastMove& m = f.list.moves[f.index];
+            Frame& child = frames_[top_ + 1];
+            applyMove(pos, m, &child.pos);
+            if (!isLegalAfter(child.pos.sets, side, m)) continue;
+            ++f.legal;
+            f.quietMove = isQuiet(m);
+            bool givesCheck = sideInCheck(child.pos.sets, child.pos.side);
+            if (!f.pvNode && !f.inCheck && f.quietMove && !givesCheck &&
+                f.best > -DEEP_MATE_BOUND) {
+                if (f.depth <= 3 && f.legal > 3 + f.depth * f.depth * 2) continue;
+                if (f.depth <= 2 && f.staticEval + 80 + 90 * f.depth <= f.alpha) continue;
+            }
+            child.key = keyAfter(pos, m, child.pos, f.key);
+            f.childQuiet = (m.kind == PAWN || m.captured) ? 0 : f.quiet + 1;
+            line_[gameLength_ + f.ply + 1] = child.key;
+            if (f.legal == 1) {
+                f.stage = Stage::AfterFullWindow;
+                pushSearch(f.childQuiet, f.depth - 1, -f.beta, -f.alpha, f.ply + 1, true);
+                return;
+            }
+            int reduction = 0;
+            if (f.depth >= 3 && f.quietMove && !f.inCheck && !givesCheck && f.legal > 3) {
+                reduction = static_cast<int>(0.75 + std::log(f.depth) * std::log(f.legal) / 2.25);
+                if (f.pvNode) --reduction;
+                if (m.order >= KILLER_ORDER) --reduction;
+                reduction = std::max(0, std::min(reduction, f.depth - 2));
+            }
+            f.reduction = reduction;
+            f.stage = Stage::AfterReduced;
+            pushSearch(f.childQuiet, f.depth - 1 - reduction, -f.alpha - 1, -f.alpha, f.ply + 1,
+                       true);
+            return;
+        }
+        endSearch(f);
+    }
+
+    void afterZeroWindow(Frame& f, int score) {
+        if (score > f.alpha && score < f.beta) {
+            f.stage = Stage::AfterFullWindow;
+            pushSearch(f.childQuiet, f.depth - 1, -f.beta, -f.alpha, f.ply + 1, true);
+            return;
+        }
+        afterMove(f, score);
+    }
+
+    void afterMove(Frame& f, int score) {
+        if (score > f.best) {
+            f.best = score;
+            f.bestIndex = f.index;
+            if (score > f.alpha) {
+                f.alpha = score;
+                if (f.alpha >= f.beta) {
+                    if (f.quietMove) rememberQuietCutoff(f.list.moves[f.index], f.ply, f.depth);
+                    endSearch(f);
+                    return;
+                }
+            }
+        }
+        nextMove(f);
+    }
+
+    void endSearch(Frame& f) {
+        if (f.legal == 0) {
+            giveBack(f.inCheck ? -DEEP_MATE_SCORE + f.ply : 0);
+            return;
+        }
+        Bound bound = f.best >= f.beta           ? LOWER_BOUND
+                      : f.best > f.originalAlpha ? EXACT_BOUND
+                                                 : UPPER_BOUND;
+        store(f.key, f.depth, f.best, bound,
+              f.bestIndex >= 0 ? &f.list.moves[f.bestIndex] : nullptr, f.ply);
+        giveBack(f.best);
+    }
+
+    // The quiescence search's stand-pat, after its node is counted.
+    void enterQuiescence(Frame& f) {
+        const FastPosition& pos = f.pos;
+        if (deepInsufficientMaterial(pos.sets)) {
+            giveBack(0);
+            return;
+        }
+        f.inCheck = f.checks < MAX_QUIESCENCE_CHECKS && sideInCheck(pos.sets, pos.side);
+        f.staticEval = f.inCheck ? -INFINITE_SCORE : deepEvaluate(pos);
+        if (f.ply >= MAX_PLY - 1) {
+            giveBack(f.inCheck ? deepEvaluate(pos) : f.staticEval);
+            return;
+        }
+        f.best = f.staticEval;
+        if (!f.inCheck) {
+            if (f.staticEval >= f.beta) {
+                giveBack(f.staticEval);
+                return;
+            }
+            if (f.staticEval > f.alpha) f.alpha = f.staticEval;
+        }
+        generateCandidates(pos, &f.list);
+        order(&f.list, f.ply, 64, 64);
+        f.legal = 0;
+        f.index = -1;
+        nextCapture(f);
+    }
+
+    void nextCapture(Frame& f) {
+        const FastPosition& pos = f.pos;
+        int side = pos.side;
+        while (++f.index < f.list.count) {
+            pickNext(&f.list, f.index);
+            const FastMove& m = f.list.moves[f.index];
+            if (!f.inCheck) {
+                if (isQuiet(m)) break;  // captures and promotions come first
+                if (!isPromotion(m) && f.staticEval + deepPieceValue(m.captured) + 180 <= f.alpha)
+                    continue;
+            }
+            Frame& child = frames_[top_ + 1];
+            applyMove(pos, m, &child.pos);
+            if (!isLegalAfter(child.pos.sets, side, m)) continue;
+            ++f.legal;
+            f.stage = Stage::QuiescenceAfterMove;
+            pushQuiescence(-f.beta, -f.alpha, f.ply + 1, f.inCheck ? f.checks + 1 : f.checks);
+            return;
+        }
+        giveBack(f.inCheck && f.legal == 0 ? -DEEP_MATE_SCORE + f.ply : f.best);
     }
 
     DeepLimits limits_;
@@ -585,8 +833,14 @@ class DeepSearch::Searcher {
     bool sliceTimed_ = false;
     uint64_t sliceNodeEnd_ = 0;
     uint64_t nodes_ = 0;
-    bool aborted_ = false;
-    bool sliceOver_ = false;
+    bool iterating_ = false;
+    int rootIndex_ = 0;
+    int rootAlpha_ = 0;
+    int rootBest_ = 0;
+    Stage rootStage_ = Stage::RootNext;
+    std::vector<Frame> frames_;  // frames_[0] is a root move's position, at ply 1
+    int top_ = -1;
+    int returned_ = 0;
     int depth_ = 1;
     int completed_ = 0;
     FastMove best_{};

@@ -34,25 +34,35 @@ uint64_t countLeaves(const FastPosition& position, int depth, bool allPromotions
     return leaves;
 }
 
-uint64_t countFrom(const Board* board, int team, const Move* previousMove, int depth,
-                   bool allPromotions) {
+uint64_t countFrom(const Position& position, int depth, bool allPromotions) {
     if (depth <= 0) return 1;
-    if (!fastSearchSupports(board)) {
-        return allPromotions ? perftAllPromotions(board, team, previousMove, depth)
-                             : perft(board, team, previousMove, depth);
+    if (!fastSearchSupports(&position.board)) {
+        return allPromotions ? perftAllPromotions(position, depth) : perft(position, depth);
     }
     FastPosition root;
-    loadFastPosition(&root, board, fastSideOf(team), packCastlingRights(saveCastlingRights()),
-                     previousMove);
+    loadFastPosition(&root, &position.board, fastSideOf(position.team),
+                     packCastlingRights(position.castling), &position.previousMove);
     return countLeaves(root, depth, allPromotions);
+}
+
+Position positionOf(const Board* board, int team, const Move* previousMove) {
+    return Position{*board, team, saveCastlingRights(), *previousMove};
 }
 
 }  // namespace
 
+uint64_t fastPerft(const Position& position, int depth) {
+    return countFrom(position, depth, false);
+}
+
+uint64_t fastPerftAllPromotions(const Position& position, int depth) {
+    return countFrom(position, depth, true);
+}
+
 uint64_t fastPerft(const Board* board, int team, const Move* previousMove, int depth) {
-    return countFrom(board, team, previousMove, depth, false);
+    return fastPerft(positionOf(board, team, previousMove), depth);
 }
 
 uint64_t fastPerftAllPromotions(const Board* board, int team, const Move* previousMove, int depth) {
-    return countFrom(board, team, previousMove, depth, true);
+    return fastPerftAllPromotions(positionOf(board, team, previousMove), depth);
 }

@@ -4,9 +4,13 @@
 #include <cstdint>
 
 #include "rules/board.h"
+#include "rules/position.h"
 
-// Same arguments and result as perft; reads the castling-rights flags and changes nothing.
-// Boards that fastSearchSupports rejects are counted by perft itself.
+// Same result as perft; changes nothing. Boards that fastSearchSupports rejects are counted by
+// perft itself.
+uint64_t fastPerft(const Position& position, int depth);
+uint64_t fastPerftAllPromotions(const Position& position, int depth);
+// The same with the process-wide castling-rights flags.
 uint64_t fastPerft(const Board* board, int team, const Move* previousMove, int depth);
 // perftAllPromotions on square sets.
 uint64_t fastPerftAllPromotions(const Board* board, int team, const Move* previousMove, int depth);

@@ -89,7 +89,7 @@ class Searcher {
     // Backed-up score of `position` searched to `depth` (0: the best score of its replies).
     int32_t search(const FastPosition& position, int depth, int32_t alpha, int32_t beta) {
         assert(depth >= 0 && depth < FAST_SEARCH_MAX_DEPTH);
-        PositionKey key = keyOf(position);
+        FastTableKey key = tableKeyOf(position);
         uint64_t hash = TranspositionTable::hashOf(key);
         uint8_t tableFrom = NO_SQUARE, tableTo = NO_SQUARE;
         if (const TableEntry* e = table_.find(key, hash, depth)) {
@@ -269,8 +269,11 @@ TranspositionTable& threadTable() {
 
 }  // namespace
 
-FastSearchResult fastSearchMoves(const Board* board, int team, int depth, const MoveSet* moves,
-                                 const Move* previousMove, int level) {
+FastSearchResult fastSearchMoves(const Position& position, int depth, const MoveSet* moves,
+                                 int level) {
+    const Board* board = &position.board;
+    int team = position.team;
+    const Move* previousMove = &position.previousMove;
     assert(moves != nullptr && moves->count > 0);
     assert(depth >= 1 && depth <= FAST_SEARCH_MAX_DEPTH);
     assert(fastSearchSupports(board));
@@ -287,7 +290,6 @@ FastSearchResult fastSearchMoves(const Board* board, int team, int depth, const 
     auto searcher = std::make_unique<Searcher>(table, weights, unbeatable);
     int childDepth = depth - 1;
 
-    CastlingRights saved = saveCastlingRights();
     FastSearchResult result{0, maximise ? WORST_FOR_TEAM_1 : WORST_FOR_TEAM_2, 0};
     for (int i = 0; i < moves->count; ++i) {
         // A later move can only replace the choice by a strictly better score.
@@ -295,9 +297,9 @@ FastSearchResult fastSearchMoves(const Board* board, int team, int depth, const 
         const Move* m = moves->items[i];
         Board trial;
         cloneBoard(board, &trial);
-        restoreCastlingRights(saved);
-        executeMove(&trial, m, previousMove);
-        uint8_t lost = packCastlingRights(saveCastlingRights());
+        CastlingRights rights = position.castling;
+        executeMove(&trial, &rights, m, previousMove);
+        uint8_t lost = packCastlingRights(rights);
         FastPosition child;
         loadFastPosition(&child, &trial, opponent, lost, m);
         int32_t score;
@@ -315,10 +317,15 @@ FastSearchResult fastSearchMoves(const Board* board, int team, int depth, const 
             }
         }
     }
-    restoreCastlingRights(saved);
     result.nodes = searcher->nodes() + static_cast<uint64_t>(moves->count);
     nodesSearched += result.nodes;
     return result;
+}
+
+FastSearchResult fastSearchMoves(const Board* board, int team, int depth, const MoveSet* moves,
+                                 const Move* previousMove, int level) {
+    Position position{*board, team, saveCastlingRights(), *previousMove};
+    return fastSearchMoves(position, depth, moves, level);
 }
 
 uint64_t fastNodesSearched() { return nodesSearched; }

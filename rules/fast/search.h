@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "rules/board.h"
+#include "rules/position.h"
 
 // Deepest search the fast path takes; deeper ones (never asked for) fall back to the literal
 // search.
@@ -17,9 +18,12 @@ struct FastSearchResult {
     uint64_t nodes;  // positions reached by a legal move during the search
 };
 
-// moves: a non-empty list of team's legal moves on board, as getLegalMoves gives them;
-// 1 <= depth <= FAST_SEARCH_MAX_DEPTH; board must pass fastSearchSupports. Reads the
-// castling-rights flags and leaves them, the board and the moves as they were.
+// moves: a non-empty list of the side to move's legal moves, as legalMoves gives them;
+// 1 <= depth <= FAST_SEARCH_MAX_DEPTH; the board must pass fastSearchSupports. Changes nothing
+// but this thread's table and node count.
+FastSearchResult fastSearchMoves(const Position& position, int depth, const MoveSet* moves,
+                                 int level);
+// The same with team to move on board, with the process-wide castling-rights flags.
 FastSearchResult fastSearchMoves(const Board* board, int team, int depth, const MoveSet* moves,
                                  const Move* previousMove, int level);
 

@@ -14,20 +14,20 @@ uint64_t mix(uint64_t x) {
     return x;
 }
 
-bool sameKey(const PositionKey& a, const PositionKey& b) {
+bool sameKey(const FastTableKey& a, const FastTableKey& b) {
     return a.team2 == b.team2 && a.kindBits[0] == b.kindBits[0] && a.kindBits[1] == b.kindBits[1] &&
            a.kindBits[2] == b.kindBits[2] && a.meta == b.meta;
 }
 
 }  // namespace
 
-PositionKey keyOf(const FastPosition& p) {
+FastTableKey tableKeyOf(const FastPosition& p) {
     const Bitboard* one = p.sets.byKind[FAST_TEAM_1];
     const Bitboard* two = p.sets.byKind[FAST_TEAM_2];
     Bitboard pawns = one[PAWN] | two[PAWN], rooks = one[ROOK] | two[ROOK];
     Bitboard knights = one[KNIGHT] | two[KNIGHT], bishops = one[BISHOP] | two[BISHOP];
     Bitboard queens = one[QUEEN] | two[QUEEN], kings = one[KING] | two[KING];
-    PositionKey key;
+    FastTableKey key;
     key.team2 = two[0];
     key.kindBits[0] = pawns | knights | queens;  // kinds 1, 3, 5
     key.kindBits[1] = rooks | knights | kings;   // kinds 2, 3, 6
@@ -52,7 +52,7 @@ void TranspositionTable::startSearch() {
     }
 }
 
-uint64_t TranspositionTable::hashOf(const PositionKey& key) {
+uint64_t TranspositionTable::hashOf(const FastTableKey& key) {
     uint64_t h = mix(key.team2 ^ 0x9e3779b97f4a7c15ULL);
     h = mix(h ^ key.kindBits[0]);
     h = mix(h ^ key.kindBits[1]);
@@ -60,19 +60,20 @@ uint64_t TranspositionTable::hashOf(const PositionKey& key) {
     return mix(h ^ key.meta);
 }
 
-const TableEntry* TranspositionTable::find(const PositionKey& key, uint64_t hash, int depth) const {
+const TableEntry* TranspositionTable::find(const FastTableKey& key, uint64_t hash,
+                                           int depth) const {
     const TableEntry& e = entries_[hash & mask_];
     if (e.stamp != stamp_ || e.depth != depth || !sameKey(e.key, key)) return nullptr;
     return &e;
 }
 
-const TableEntry* TranspositionTable::findAnyDepth(const PositionKey& key, uint64_t hash) const {
+const TableEntry* TranspositionTable::findAnyDepth(const FastTableKey& key, uint64_t hash) const {
     const TableEntry& e = entries_[hash & mask_];
     if (e.stamp != stamp_ || !sameKey(e.key, key)) return nullptr;
     return &e;
 }
 
-void TranspositionTable::store(const PositionKey& key, uint64_t hash, int depth, int32_t lower,
+void TranspositionTable::store(const FastTableKey& key, uint64_t hash, int depth, int32_t lower,
                                int32_t upper, int bestFrom, int bestTo) {
     TableEntry& e = entries_[hash & mask_];
     e.key = key;

@@ -9,16 +9,17 @@
 
 #include "rules/fast/position.h"
 
-struct PositionKey {
+// The whole position as the fast search's table matches it (not the repetition key of draws.h).
+struct FastTableKey {
     Bitboard team2;
     Bitboard kindBits[3];  // bit k of the piece kind, for every occupied square
     uint16_t meta;         // side, castling bits, en-passant column
 };
 
-PositionKey keyOf(const FastPosition& position);
+FastTableKey tableKeyOf(const FastPosition& position);
 
 struct TableEntry {
-    PositionKey key;
+    FastTableKey key;
     int32_t lower;
     int32_t upper;
     uint32_t stamp;
@@ -39,13 +40,13 @@ class TranspositionTable {
     // Forgets every entry (in constant time).
     void startSearch();
     // The entry for this key and depth, or null.
-    const TableEntry* find(const PositionKey& key, uint64_t hash, int depth) const;
+    const TableEntry* find(const FastTableKey& key, uint64_t hash, int depth) const;
     // Any entry for this key (for its best move), or null.
-    const TableEntry* findAnyDepth(const PositionKey& key, uint64_t hash) const;
-    void store(const PositionKey& key, uint64_t hash, int depth, int32_t lower, int32_t upper,
+    const TableEntry* findAnyDepth(const FastTableKey& key, uint64_t hash) const;
+    void store(const FastTableKey& key, uint64_t hash, int depth, int32_t lower, int32_t upper,
                int bestFrom, int bestTo);
 
-    static uint64_t hashOf(const PositionKey& key);
+    static uint64_t hashOf(const FastTableKey& key);
 
   private:
     TableEntry* entries_;  // zeroed memory: stamp 0 is never a search's stamp

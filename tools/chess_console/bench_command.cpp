@@ -26,8 +26,7 @@ constexpr int PERFT_DEPTH = 4;
 
 std::string moveText(const FenPosition& p, int index, int level) {
     if (index < 0) return "none";
-    restoreCastlingRights(p.castling);
-    MoveSet* moves = getLegalMoves(&p.board, p.team, &p.previousMove, level);
+    MoveSet* moves = legalMoves(p, level);
     const Move* m = getMove(moves, index);
     std::string text;
     if (isCastlingMove(m)) {
@@ -51,11 +50,9 @@ double medianOf(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-double secondsOf(uint64_t (*count)(const Board*, int, const Move*, int), const FenPosition& p,
-                 uint64_t* leaves) {
-    restoreCastlingRights(p.castling);
+double secondsOf(uint64_t (*count)(const Position&, int), const FenPosition& p, uint64_t* leaves) {
     auto start = std::chrono::steady_clock::now();
-    *leaves = count(&p.board, p.team, &p.previousMove, PERFT_DEPTH);
+    *leaves = count(p, PERFT_DEPTH);
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 

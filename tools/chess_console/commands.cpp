@@ -97,9 +97,8 @@ int runBest(const ConsoleOptions& options) {
 
 int runPerft(const ConsoleOptions& options) {
     const FenPosition& p = options.position;
-    uint64_t leaves = options.allPromotions
-                          ? perftAllPromotions(&p.board, p.team, &p.previousMove, options.depth)
-                          : perft(&p.board, p.team, &p.previousMove, options.depth);
+    uint64_t leaves =
+        options.allPromotions ? perftAllPromotions(p, options.depth) : perft(p, options.depth);
     std::printf("%" PRIu64 "\n", leaves);
     return 0;
 }

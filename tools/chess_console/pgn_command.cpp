@@ -68,25 +68,18 @@ int runPgn(const ConsoleOptions& options) {
     }
     const FenPosition& start = p;
     std::vector<Move> moves;
-    CastlingRights kept = saveCastlingRights();
-    restoreCastlingRights(p.castling);
-    Board board = p.board;
-    Move previous = p.previousMove;
-    int team = p.team;
+    Position position = p;
     std::string problem;
     for (std::size_t i = 0; i < options.moves.size() && problem.empty(); ++i) {
         Move played{};
-        if (!fromCoordinates(&board, team, &previous, options.moves[i], &played)) {
+        if (!fromCoordinates(position, options.moves[i], &played)) {
             problem = "move " + std::to_string(i + 1) + " \"" + options.moves[i] +
                       "\" is not a legal move in the records' from-to form";
             break;
         }
         moves.push_back(played);
-        executeMove(&board, &played, &previous);
-        previous = played;
-        team = opponentOf(team);
+        playMove(&position, played);
     }
-    restoreCastlingRights(kept);
     if (!problem.empty()) return fail(problem);
     GameRecordInfo info;
     info.humanColor = options.team1White;

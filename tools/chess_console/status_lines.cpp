@@ -9,15 +9,13 @@
 // with a message when a move is not legal there or comes after the end of the game.
 bool statusesOf(const FenPosition& start, const std::vector<std::string>& moves,
                 std::vector<GameStatus>* statuses, std::string* error) {
-    FenPosition p = start;
-    restoreCastlingRights(p.castling);
-    std::vector<PlayedPosition> positions = {
-        {positionKeyOf(&p.board, p.team, p.castling, &p.previousMove), p.halfmoveClock}};
+    Position p = start;
+    std::vector<PlayedPosition> positions = {{positionKeyOf(p), start.halfmoveClock}};
     statuses->clear();
     for (size_t i = 0; i < moves.size(); ++i) {
         const std::string& name = moves[i];
         std::string number = "move " + std::to_string(i + 1) + ", " + name;
-        GameStatus before = gameStatus(&p.board, p.team, &p.previousMove, positions);
+        GameStatus before = gameStatus(p, positions);
         statuses->push_back(before);
         if (before != GameStatus::PLAYING) {
             *error = std::string("the game ended (") + statusName(before) + ") before " + number;
@@ -26,7 +24,7 @@ bool statusesOf(const FenPosition& start, const std::vector<std::string>& moves,
         int from = (name[1] - '1') * 8 + (name[0] - 'A');
         int to = (name[3] - '1') * 8 + (name[2] - 'A');
         Move move{};
-        if (!legalMoveBetween(&p.board, p.team, &p.previousMove, from, to, &move)) {
+        if (!legalMoveBetween(p, from, to, &move)) {
             *error = number + ", is not legal";
             return false;
         }
@@ -37,14 +35,11 @@ bool statusesOf(const FenPosition& start, const std::vector<std::string>& moves,
             }
             move.promotion = promotionKindOfLetter(name[4]);
         }
-        Board boardBefore = p.board;
-        executeMove(&p.board, &move, &p.previousMove);
-        p.team = opponentOf(p.team);
-        positions.push_back(playedPositionAfter(positions.back(), &boardBefore, &p.board, p.team,
-                                                saveCastlingRights(), &move));
-        p.previousMove = move;
+        Position beforeMove = p;
+        playMove(&p, move);
+        positions.push_back(playedPositionAfter(positions.back(), beforeMove, p, move));
     }
-    statuses->push_back(gameStatus(&p.board, p.team, &p.previousMove, positions));
+    statuses->push_back(gameStatus(p, positions));
     return true;
 }
 
