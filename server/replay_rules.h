@@ -1,6 +1,6 @@
-// A game replayed from the start position with the game's own rules and computer players. Every
-// call into rules/ lives in replay_rules.cpp: the fixed-depth search and the castling flags are
-// process-wide there, so those calls take one lock and each game keeps its own copy of the flags.
+// A game replayed from the start position with the game's own rules and computer players, on a
+// position value of its own: replays on several threads never share anything. Every call into
+// rules/ lives in replay_rules.cpp.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +10,7 @@
 
 #include "rules/board.h"
 #include "rules/draws.h"
-#include "rules/execute.h"
+#include "rules/position.h"
 
 namespace server {
 
@@ -20,20 +20,20 @@ class ReplayedGame {
     ReplayedGame();
 
     int ply() const { return ply_; }
-    int teamToMove() const { return ply_ % 2 == 0 ? TEAM_1 : TEAM_2; }
+    int teamToMove() const { return position_.team; }
 
     // The legal move of the side to move that from-to text names ("e2e4", "e7e8q", a castling as
     // the king's two-column step). Ranks count from White's side: when the person plays black,
     // Team 1 stands on ranks 7 and 8.
     std::optional<Move> legalMove(const std::string& text, bool humanWhite) const;
     // The piece code on a square (row 0: Team 1's back rank), 0 when empty.
-    int8_t pieceAt(int row, int column) const { return board_.squares[row * 8 + column]; }
+    int8_t pieceAt(int row, int column) const { return position_.board.squares[row * 8 + column]; }
     // Every legal move of the side to move, in the rules' fixed order.
     std::vector<Move> legalMoves() const;
     // The same move as text, the way legalMove reads it.
     std::string moveText(const Move& move, bool humanWhite) const;
 
-    // The move the computer plays at level 1-3 with the generator in that 48-bit state.
+    // The move the computer plays at level 1-3 with its generator in that 48-bit state.
     std::optional<Move> fixedDepthMove(int level, uint64_t generatorState) const;
     // The move the computer plays at level 4-5 searching that many nodes, and the nodes searched.
     struct DeepMove {
@@ -48,9 +48,7 @@ class ReplayedGame {
     bool canMate(int team) const;
 
   private:
-    Board board_{};
-    Move previous_{};
-    CastlingRights castling_{};
+    Position position_;
     std::vector<PlayedPosition> positions_;
     int ply_ = 0;
 };

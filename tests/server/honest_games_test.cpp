@@ -59,26 +59,32 @@ const HonestCase kHonestGames[] = {
      "time", "won"},
     {"level 3 won as black", asBlack(plan(3, Person::Deep, 1)), "checkmate", "won"},
     {"level 3 lost", plan(3, Person::Random, 1), "checkmate", "lost"},
-    {"level 3 stalemate", searching(plan(3, Person::Deep, 57), 100), "stalemate", "drawn"},
+    {"level 3 stalemate", searching(plan(3, Person::Deep, 6), 100), "stalemate", "drawn"},
     {"level 3 repetition", plan(3, Person::Deep, 2), "threefold repetition", "drawn"},
-    {"level 3 fifty-move rule", searching(plan(3, Person::Deep, 11), 100), "fifty-move rule",
+    {"level 3 fifty-move rule", searching(plan(3, Person::Deep, 175), 100), "fifty-move rule",
      "drawn"},
-    {"level 3 insufficient material", searching(plan(3, Person::Deep, 1310), 400),
+    {"level 3 insufficient material", searching(plan(3, Person::Deep, 19), 100),
      "insufficient material", "drawn"},
     {"level 3 the person's flag falls", timed(plan(3, Person::Random, 4), 14), "time", "lost"},
     {"level 4 won", plan(4, Person::Deep, 1), "checkmate", "won"},
     {"level 4 lost", plan(4, Person::Random, 1), "checkmate", "lost"},
-    {"level 4 stalemate", searching(plan(4, Person::Deep, 96), 400), "stalemate", "drawn"},
-    {"level 4 repetition", plan(4, Person::Deep, 4), "threefold repetition", "drawn"},
-    {"level 4 fifty-move rule", plan(4, Person::Deep, 18), "fifty-move rule", "drawn"},
-    {"level 4 insufficient material", plan(4, Person::Deep, 88), "insufficient material", "drawn"},
+    {"level 4 stalemate", searching(plan(4, Person::Deep, 127), 400), "stalemate", "drawn"},
+    {"level 4 repetition", searching(plan(4, Person::Deep, 3), 400), "threefold repetition",
+     "drawn"},
+    {"level 4 fifty-move rule", searching(plan(4, Person::Deep, 128), 400), "fifty-move rule",
+     "drawn"},
+    {"level 4 insufficient material", searching(plan(4, Person::Deep, 1), 400),
+     "insufficient material", "drawn"},
     {"level 4 the computer's flag falls", timed(plan(4, Person::Random, 5), 15), "time", "won"},
     {"level 5 won as black", asBlack(plan(5, Person::Deep, 1)), "checkmate", "won"},
-    {"level 5 lost", plan(5, Person::Deep, 3), "checkmate", "lost"},
-    {"level 5 stalemate", searching(plan(5, Person::Deep, 568), 1000), "stalemate", "drawn"},
-    {"level 5 repetition", plan(5, Person::Deep, 4), "threefold repetition", "drawn"},
-    {"level 5 fifty-move rule", plan(5, Person::Deep, 18), "fifty-move rule", "drawn"},
-    {"level 5 insufficient material", plan(5, Person::Deep, 88), "insufficient material", "drawn"},
+    {"level 5 lost", searching(plan(5, Person::Deep, 7), 1000), "checkmate", "lost"},
+    {"level 5 stalemate", searching(plan(5, Person::Deep, 770), 1000), "stalemate", "drawn"},
+    {"level 5 repetition", searching(plan(5, Person::Deep, 23), 1000), "threefold repetition",
+     "drawn"},
+    {"level 5 fifty-move rule", searching(plan(5, Person::Deep, 33), 1000), "fifty-move rule",
+     "drawn"},
+    {"level 5 insufficient material", searching(plan(5, Person::Deep, 196), 1000),
+     "insufficient material", "drawn"},
     {"level 5 the person's flag falls", timed(plan(5, Person::Random, 6), 12), "time", "lost"},
 };
 
@@ -86,7 +92,8 @@ TEST_P(ServiceTest, HonestGamesCountAsTheGameCountsThem) {
     for (const HonestCase& c : kHonestGames) {
         SCOPED_TRACE(c.name);
         PlayedGame game = playGame(c.plan);
-        ASSERT_EQ(game.ending, c.ending);
+        EXPECT_EQ(game.ending, c.ending);
+        if (game.ending != c.ending) continue;
         std::string token = newPlayer();
         std::string session =
             startGame(token, c.plan.level, c.plan.humanWhite, c.plan.timeLimitMinutes);
