@@ -47,14 +47,20 @@ AtlasCache& AtlasCache::shared() {
     return cache;
 }
 
-bool AtlasCache::addAtlas(const std::string& plistFile) {
-    if (atlases_.count(plistFile)) return true;
+struct AtlasCache::AtlasFile {
+    FrameList list;
+    float scale = 1;
+    std::string texturePath;
+    std::shared_ptr<Texture> texture;
+};
+
+bool AtlasCache::readAtlasFile(const std::string& plistFile, AtlasFile& atlas) {
     std::string path = Resources::shared().fullPathFor(plistFile);
     if (path.empty()) {
         log("engine: atlas frame list %s not found", plistFile.c_str());
         return false;
     }
-    FrameList list;
+    FrameList& list = atlas.list;
     std::string error;
     if (!readFrameList(path, list, error)) {
         log("engine: atlas frame list %s is damaged (%s)", path.c_str(), error.c_str());
@@ -65,10 +71,9 @@ bool AtlasCache::addAtlas(const std::string& plistFile) {
         return false;
     }
     std::string textureName = list.textureName;
-    float scale = 1;
     if (!list.scale.empty()) {
         double v = std::strtod(list.scale.c_str(), nullptr);
-        if (std::isfinite(v) && v > 0 && v <= 16) scale = static_cast<float>(v);
+        if (std::isfinite(v) && v > 0 && v <= 16) atlas.scale = static_cast<float>(v);
     }
     if (textureName.empty()) {
         // Without metadata, the texture has the list's name with .png.
@@ -79,12 +84,34 @@ bool AtlasCache::addAtlas(const std::string& plistFile) {
         log("engine: atlas frame list %s names an unsafe texture path", path.c_str());
         return false;
     }
-    std::string texturePath = folderOf(path) + textureName;
-    auto texture = TextureCache::shared().get(texturePath);
-    if (!texture) {
+    atlas.texturePath = folderOf(path) + textureName;
+    atlas.texture = TextureCache::shared().get(atlas.texturePath);
+    if (!atlas.texture) {
         log("engine: texture %s of atlas %s not found", textureName.c_str(), plistFile.c_str());
         return false;
     }
+    return true;
+}
+
+std::shared_ptr<Texture> AtlasCache::loadTexture(const std::string& plistFile) {
+    AtlasFile atlas;
+    return readAtlasFile(plistFile, atlas) ? atlas.texture : nullptr;
+}
+
+bool AtlasCache::usesTexture(const std::string& texturePath) const {
+    for (const auto& file : texturePaths_)
+        if (file.second == texturePath) return true;
+    return false;
+}
+
+bool AtlasCache::addAtlas(const std::string& plistFile) {
+    if (atlases_.count(plistFile)) return true;
+    AtlasFile atlas;
+    if (!readAtlasFile(plistFile, atlas)) return false;
+    const FrameList& list = atlas.list;
+    const float scale = atlas.scale;
+    const std::string& texturePath = atlas.texturePath;
+    const std::shared_ptr<Texture>& texture = atlas.texture;
     std::set<std::string>& added = atlases_[plistFile];
     texturePaths_[plistFile] = texturePath;
     for (const FrameListEntry& entry : list.frames) {

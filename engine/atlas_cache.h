@@ -35,6 +35,12 @@ class AtlasCache {
     // name from an earlier atlas is replaced. Adding an atlas twice does nothing. False, after one
     // log line, when the list or its texture is missing or damaged.
     bool addAtlas(const std::string& plistFile);
+    // The texture of the atlas, loaded through the texture cache without adding a frame, for a
+    // caller that waits for its pixels before it adds the atlas; nullptr after one log line when
+    // the list or its texture is missing or damaged.
+    std::shared_ptr<Texture> loadTexture(const std::string& plistFile);
+    // Whether an atlas in the cache draws from the texture of that full path.
+    bool usesTexture(const std::string& texturePath) const;
     // Adds one frame made in memory (pictures that a program draws itself); `owner` names it for
     // removeAtlas.
     void addFrame(const Frame& frame, const std::string& owner = "");
@@ -47,6 +53,9 @@ class AtlasCache {
     void clear();
 
   private:
+    struct AtlasFile;
+    static bool readAtlasFile(const std::string& plistFile, AtlasFile& atlas);
+
     std::map<std::string, std::shared_ptr<const Frame>> frames_;
     std::map<std::string, std::set<std::string>> atlases_;  // file -> frame names it added
     std::map<std::string, std::string> owner_;              // frame name -> file

@@ -52,6 +52,7 @@ void Node::addChild(Node* child, int z) {
             return a->z_ != b->z_ ? a->z_ < b->z_ : a->arrival_ < b->arrival_;
         });
     children_.insert(at, child);
+    addActiveInTree(child->activeInTree_);
     if (running_) child->onEnter();
     childrenChanged();
 }
@@ -72,9 +73,20 @@ void Node::detachChild(Node* child, bool cleanup) {
     if (child->running_) child->onExit();
     if (cleanup) child->cleanup();
     children_.erase(it);
+    addActiveInTree(-child->activeInTree_);
     child->parent_ = nullptr;
     childrenChanged();
     child->release();
+}
+
+void Node::noteActivity(bool wasActive) {
+    bool active = hasActionsOrTimers();
+    if (active != wasActive) addActiveInTree(active ? 1 : -1);
+}
+
+void Node::addActiveInTree(int count) {
+    if (count == 0) return;
+    for (Node* n = this; n; n = n->parent_) n->activeInTree_ += count;
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
@@ -171,7 +183,9 @@ Action* Node::runAction(Action* action) {
     }
     action->retain();
     action->stopped = false;
+    bool wasActive = hasActionsOrTimers();
     actions_.push_back(action);
+    noteActivity(wasActive);
     action->start(this);
     return action;
 }
@@ -180,6 +194,7 @@ void Node::stopAction(Action* action) {
     auto it = std::find(actions_.begin(), actions_.end(), action);
     if (it == actions_.end()) return;
     actions_.erase(it);
+    noteActivity(true);
     action->stopped = true;
     action->stop();
     action->release();
@@ -218,7 +233,9 @@ void Node::schedule(std::function<void(float)> callback, float interval, const s
     timer->key = key;
     timer->interval = std::max(0.0f, interval);
     timer->callback = std::move(callback);
+    bool wasActive = hasActionsOrTimers();
     timers_.push_back(timer);
+    noteActivity(wasActive);
 }
 
 void Node::unschedule(const std::string& key) {
@@ -226,14 +243,17 @@ void Node::unschedule(const std::string& key) {
         if ((*it)->key == key) {
             (*it)->cancelled = true;
             timers_.erase(it);
+            noteActivity(true);
             return;
         }
     }
 }
 
 void Node::unscheduleAllCallbacks() {
+    bool wasActive = hasActionsOrTimers();
     for (auto& t : timers_) t->cancelled = true;
     timers_.clear();
+    noteActivity(wasActive);
 }
 
 bool Node::isScheduled(const std::string& key) const {

@@ -53,6 +53,10 @@ class Node : public Counted {
     int getOpacity() const { return opacity_; }
     void setVisible(bool v) { visible_ = v; }
     bool isVisible() const { return visible_; }
+    // Set by a clipping container on a child that stands wholly outside its view: the painter and
+    // the walks for touches, keys and the wheel pass over it (it stays visible to everything else).
+    void setOutOfView(bool out) { outOfView_ = out; }
+    bool isOutOfView() const { return outOfView_; }
     // Tint for pictures and texts (white keeps their own colours).
     void setColor(Color c) { color_ = Color(c.r, c.g, c.b); }
     Color getColor() const { return color_; }
@@ -152,6 +156,9 @@ class Node : public Counted {
     // Called once per frame by the runtime.
     void stepActionsAndTimers(float dt);
     bool hasActionsOrTimers() const { return !actions_.empty() || !timers_.empty(); }
+    // Whether the node or any node below it has actions or timers: the frame walk passes over
+    // subtrees where nothing runs.
+    bool hasActionsOrTimersInTree() const { return activeInTree_ > 0; }
     // Seconds until this node needs a frame: 0 with a running action or an every-frame timer, the
     // time to its next timer otherwise, a negative number when nothing is pending.
     double secondsUntilDue() const;
@@ -180,6 +187,10 @@ class Node : public Counted {
         bool cancelled = false;
     };
     void detachChild(Node* child, bool cleanup);
+    // Counts the node in its ancestors' activeInTree_ once it gains or loses its first action or
+    // timer (wasActive: hasActionsOrTimers() before the change).
+    void noteActivity(bool wasActive);
+    void addActiveInTree(int count);
 
     Vec2 position_;
     Vec2 anchor_;
@@ -187,6 +198,7 @@ class Node : public Counted {
     float rotation_ = 0;
     int opacity_ = 255;
     bool visible_ = true;
+    bool outOfView_ = false;
     Color color_;
     Size contentSize_;
     int tag_ = kNoTag;
@@ -200,6 +212,8 @@ class Node : public Counted {
     std::unique_ptr<TouchListener> listener_;
     std::unique_ptr<KeyListener> keys_;
     bool running_ = false;
+    // Nodes with actions or timers in this subtree, this one included.
+    int activeInTree_ = 0;
 };
 
 // The create-and-initialise pattern: a new T, initialised; nothing if init() fails, else

@@ -223,6 +223,14 @@ bool Painter::covers(const DrawCommand& c) const {
 }
 
 void Painter::push(DrawCommand c) {
+    // What falls wholly outside the clip (or the canvas) shows nothing and is not recorded.
+    const PixelRect& bounds = clips_.empty() ? canvas_ : clips_.back();
+    if (bounds.w <= 0 || bounds.h <= 0) return;
+    Rect screen = c.toScreen.applyToRect(c.local);
+    // A pixel of slack for the backends' rounding of edges.
+    if (screen.maxX() < bounds.x - 1.0f || screen.minX() > bounds.x + bounds.w + 1.0f ||
+        screen.maxY() < bounds.y - 1.0f || screen.minY() > bounds.y + bounds.h + 1.0f)
+        return;
     if (!clips_.empty()) {
         c.clipped = true;
         c.clip = clips_.back();
@@ -232,7 +240,7 @@ void Painter::push(DrawCommand c) {
 }
 
 void Painter::visit(Node* node, const Affine& parentWorld, float parentAlpha) {
-    if (!node->isVisible()) return;
+    if (!node->isVisible() || node->isOutOfView()) return;
     Affine world = parentWorld * node->nodeToParentTransform();
     float alpha = parentAlpha * static_cast<float>(node->getOpacity()) / 255.0f;
     const auto& kids = node->getChildren();
@@ -257,6 +265,8 @@ void Painter::visit(Node* node, const Affine& parentWorld, float parentAlpha) {
         r = PixelRect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
     }
     node->draw(*this, world, alpha);
+    // Children clipped away entirely need no walk.
+    if (r.w <= 0 || r.h <= 0) return;
     clips_.push_back(r);
     for (Node* kid : kids) visit(kid, world, alpha);
     clips_.pop_back();

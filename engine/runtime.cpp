@@ -34,13 +34,15 @@ bool makeFolders(const std::string& path) {
 }
 
 void collectActive(Node* node, std::vector<Node*>& out) {
+    if (!node->hasActionsOrTimersInTree()) return;
     if (node->hasActionsOrTimers()) out.push_back(node);
     for (Node* c : node->getChildren()) collectActive(c, out);
 }
 
-// Drawing order: children below (z < 0), the node, children above; invisible subtrees are skipped.
+// Drawing order: children below (z < 0), the node, children above; invisible subtrees and those
+// out of their container's view are skipped.
 void collectDrawOrder(Node* node, std::vector<Node*>& out) {
-    if (!node->isVisible()) return;
+    if (!node->isVisible() || node->isOutOfView()) return;
     const auto& kids = node->getChildren();
     std::size_t i = 0;
     for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i) collectDrawOrder(kids[i], out);

@@ -18,6 +18,10 @@ namespace engine {
 
 enum class Coverage : std::uint8_t { Clear, Opaque, Mixed };
 
+// Whether a picture's pixels are there to draw: a platform that fetches pictures (the browser)
+// has them some time after the texture is made, or never when they cannot be fetched.
+enum class PictureState : std::uint8_t { Ready, Pending, Failed };
+
 // What a platform keeps of a picture.
 class TexturePixels {
   public:
@@ -29,6 +33,8 @@ class TexturePixels {
     virtual Coverage coverageIn(int x, int y, int w, int h) const {
         return opaqueIn(x, y, w, h) ? Coverage::Opaque : Coverage::Mixed;
     }
+    // Pixels loaded from a file are there at once, unless the platform says otherwise.
+    virtual PictureState state() const { return PictureState::Ready; }
 };
 
 // A rectangle of a picture cut into parts (relative to the rectangle): parts that are opaque and
@@ -59,6 +65,7 @@ class Texture {
     int getHeight() const { return height_; }
     const std::string& getSource() const { return source_; }
     TexturePixels* getPixels() const { return pixels_.get(); }
+    PictureState state() const { return pixels_ ? pixels_->state() : PictureState::Ready; }
     // A number no other texture of this run has.
     std::uint64_t getSerial() const { return serial_; }
     // Whether the pixels of `source` (clamped to the texture) are all opaque; remembered.

@@ -340,7 +340,56 @@ class ScrollContent : public Node {
     ScrollView* owner_;
 };
 
+// A scroll of the content that tells its view of every step.
+class WatchedScroll : public TimedAction {
+  public:
+    explicit WatchedScroll(TimedAction* slide) : TimedAction(slide->getDuration()), slide_(slide) {
+        slide_->retain();
+    }
+    ~WatchedScroll() override { slide_->release(); }
+    void start(Node* target) override {
+        TimedAction::start(target);
+        slide_->start(target);
+    }
+    void update(float t) override {
+        slide_->update(t);
+        auto* content = dynamic_cast<ScrollContent*>(getTarget());
+        if (content && content->owner_) content->owner_->innerMoved();
+    }
+    void stop() override {
+        slide_->stop();
+        TimedAction::stop();
+    }
+    TimedAction* clone() const override {
+        auto* copy = new WatchedScroll(slide_->clone());
+        copy->autorelease();
+        return copy;
+    }
+
+  private:
+    TimedAction* slide_;
+};
+
 ScrollView* ScrollView::create() { return createNode<ScrollView>(); }
+
+ScrollView::~ScrollView() {
+    // The content may outlive its view for the rest of a frame.
+    if (auto* content = dynamic_cast<ScrollContent*>(inner_)) content->owner_ = nullptr;
+}
+
+void ScrollView::placeInner(Vec2 position) {
+    inner_->setPosition(position);
+    innerMoved();
+}
+
+void ScrollView::innerMoved() {
+    contentMoved();
+    if (scrolled_) {
+        // A copy: the listener may replace itself.
+        auto listener = scrolled_;
+        listener();
+    }
+}
 
 ScrollView::ScrollView() {
     setTouchEnabled(true);
@@ -391,17 +440,18 @@ Vec2 ScrollView::clampInner(Vec2 p) const {
     return Vec2(std::max(minX, std::min(0.0f, p.x)), std::max(minY, std::min(0.0f, p.y)));
 }
 
-void ScrollView::keepInnerInLimits() { inner_->setPosition(clampInner(inner_->getPosition())); }
+void ScrollView::keepInnerInLimits() { placeInner(clampInner(inner_->getPosition())); }
 
 void ScrollView::scrollInnerTo(Vec2 position, float seconds, bool slowDown) {
     inner_->stopActionByTag(kScrollActionTag);
     Vec2 target = clampInner(position);
     if (seconds <= 0) {
-        inner_->setPosition(target);
+        placeInner(target);
         return;
     }
     TimedAction* move = act::moveTo(seconds, target);
-    Action* a = slowDown ? act::ease(move, Easing::CubicOut) : move;
+    auto* a = new WatchedScroll(slowDown ? act::ease(move, Easing::CubicOut) : move);
+    a->autorelease();
     a->setTag(kScrollActionTag);
     inner_->runAction(a);
 }
@@ -419,7 +469,7 @@ bool ScrollView::wheel(Vec2 world, float across, float up) {
         p.x += (up - across) * kStep;
     else
         p.y -= up * kStep;
-    inner_->setPosition(clampInner(p));
+    placeInner(clampInner(p));
     return true;
 }
 
@@ -470,7 +520,7 @@ void ScrollView::dragTo(Touch* touch) {
         inner_->stopActionByTag(kScrollActionTag);
         dragStartInner_ = inner_->getPosition();
     }
-    inner_->setPosition(clampInner(dragStartInner_ + delta));
+    placeInner(clampInner(dragStartInner_ + delta));
 }
 
 void ScrollView::touchMoved(Touch* touch) {
@@ -616,6 +666,53 @@ void ListView::refreshView() {
             cursor -= margin_;
         }
     }
+    markItemsInView(true);
+}
+
+void ListView::contentMoved() { markItemsInView(false); }
+
+void ListView::markItemsInView(bool all) {
+    Size view = getContentSize();
+    float length = getDirection() == ScrollDirection::Horizontal ? view.width : view.height;
+    std::pair<int, int> shown = itemsInView(length);
+    auto inRange = [](int i, std::pair<int, int> r) { return i >= r.first && i <= r.second; };
+    if (held_) return;  // laid out, and marked, when the layout is released
+    int count = getItemCount();
+    all = all || static_cast<std::size_t>(count) != markedCount_;
+    markedCount_ = items_.size();
+    if (all) {
+        for (int i = 0; i < count; ++i)
+            items_[static_cast<std::size_t>(i)]->setOutOfView(!inRange(i, shown));
+    } else {
+        // Only the two ranges' ends change: what left and what came.
+        for (int i = std::max(0, marked_.first); i <= std::min(marked_.second, count - 1); ++i)
+            if (!inRange(i, shown)) items_[static_cast<std::size_t>(i)]->setOutOfView(true);
+        for (int i = shown.first; i <= shown.second; ++i)
+            if (!inRange(i, marked_)) items_[static_cast<std::size_t>(i)]->setOutOfView(false);
+    }
+    marked_ = shown;
+}
+
+std::pair<int, int> ListView::itemsInView(float margin) const {
+    Size view = getContentSize();
+    Vec2 inner = getInnerContainerPosition();
+    bool horizontal = getDirection() == ScrollDirection::Horizontal;
+    // The view's span in the content's units: items run left to right, or top to bottom.
+    float low = (horizontal ? -inner.x : -inner.y) - margin;
+    float high = low + (horizontal ? view.width : view.height) + 2 * margin;
+    auto before = [&](const Widget* item) {  // wholly before the span in the items' order
+        Rect b = item->getBoundingBox();
+        return horizontal ? b.maxX() <= low : b.minY() >= high;
+    };
+    auto after = [&](const Widget* item) {
+        Rect b = item->getBoundingBox();
+        return horizontal ? b.minX() >= high : b.maxY() <= low;
+    };
+    auto first = std::partition_point(items_.begin(), items_.end(), before);
+    auto end =
+        std::partition_point(first, items_.end(), [&](const Widget* w) { return !after(w); });
+    if (first == end) return {0, -1};
+    return {static_cast<int>(first - items_.begin()), static_cast<int>(end - items_.begin()) - 1};
 }
 
 void ListView::scrollToItem(int index, Vec2 viewPoint, Vec2 itemAnchor, float seconds,

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/atlas_cache.h"
@@ -156,6 +157,7 @@ class ScrollView : public Widget {
   public:
     static ScrollView* create();
     ScrollView();
+    ~ScrollView() override;
 
     void setContentSize(Size size) override;
     void setDirection(ScrollDirection d) { direction_ = d; }
@@ -189,6 +191,9 @@ class ScrollView : public Widget {
     // Moves the inner container to `position` (clamped), over a time with easing.
     void scrollInnerTo(Vec2 position, float seconds, bool slowDown);
     bool isScrolling() const;
+    // Called whenever the content moves within the view: a scroll's every step, a drag, the
+    // wheel, a change of the content's size.
+    void setScrolledListener(std::function<void()> listener) { scrolled_ = std::move(listener); }
     // The wheel over the view scrolls it (on by default).
     void setWheelEnabled(bool on) { wheelEnabled_ = on; }
     bool wheel(Vec2 world, float across, float up) override;
@@ -203,18 +208,24 @@ class ScrollView : public Widget {
     void touchCancelled(Touch* touch) override;
     // The inner container's children changed (list views lay out again).
     virtual void contentChanged() {}
+    // The inner container moved within the view.
+    virtual void contentMoved() {}
     Vec2 clampInner(Vec2 p) const;
     void keepInnerInLimits();
 
   private:
     friend class Widget;
     friend class ScrollContent;
+    friend class WatchedScroll;
     // Touches that began on a widget inside: true when the scroll view takes the touch over.
     void childTouchBegan(Touch* touch);
     bool childTouchMoved(Widget* child, Touch* touch);
     void childTouchEnded(Touch* touch);
     void dragTo(Touch* touch);
+    void placeInner(Vec2 position);
+    void innerMoved();
     Node* inner_ = nullptr;
+    std::function<void()> scrolled_;
     ScrollDirection direction_ = ScrollDirection::Vertical;
     bool clipping_ = true;
     bool scrollBar_ = true;
@@ -245,6 +256,9 @@ class ListView : public ScrollView {
     // (0..1 of the view), clamped by the scroll limits.
     void scrollToItem(int index, Vec2 viewPoint, Vec2 itemAnchor, float seconds,
                       bool slowDown = true);
+    // The first and last index of the items that stand within the view or less than `margin`
+    // outside it, {0, -1} for none; found by halving, for lists of items in a line.
+    std::pair<int, int> itemsInView(float margin) const;
     // Lays the items out again (done by every change; call after resizing an item).
     void refreshView();
     // While held, adding and removing items leaves the layout for releaseLayout, which lays the
@@ -256,9 +270,15 @@ class ListView : public ScrollView {
 
   protected:
     void contentChanged() override;
+    void contentMoved() override;
 
   private:
+    // Marks the items far outside the view (more than a view's length away) out of view; the
+    // others in view. All of them after a layout, else only those whose mark changes.
+    void markItemsInView(bool all);
     std::vector<Widget*> items_;
+    std::pair<int, int> marked_{0, -1};
+    std::size_t markedCount_ = 0;
     float margin_ = 0;
     bool laying_ = false;
     bool held_ = false;

@@ -4,11 +4,13 @@
 #include <vector>
 
 #include "assets/settings_layout.h"
+#include "engine/log.h"
 #include "engine/runtime.h"
 #include "menus/menu_layout.h"
 #include "menus/selector.h"
 #include "services/audio.h"
 #include "shell/resource_loading.h"
+#include "shell/theme_loading.h"
 #include "shell/theme_table.h"
 #include "state/game_data.h"
 
@@ -258,7 +260,13 @@ void SettingsPopup::buttonTouchEventListener(engine::Node* sender, engine::Widge
     }
 }
 
-void SettingsPopup::onBackCallback(engine::Node*) { menuLayout::closePopup(this); }
+void SettingsPopup::onBackCallback(engine::Node*) {
+    if (loadingTheme_) {
+        closeWhenLoaded_ = true;
+        return;
+    }
+    menuLayout::closePopup(this);
+}
 
 namespace {
 
@@ -331,15 +339,41 @@ void SettingsPopup::onSoundCallback(engine::Node* button) {
 }
 
 void SettingsPopup::onThemeCallback(engine::Node* button) {
+    loadingTheme_ = std::make_unique<ThemeLoading>(button->getTag() - kThemeTagOffset);
+    if (!settleLoadingTheme()) schedule(this, &SettingsPopup::takeLoadedTheme, 0.1f);
+}
+
+void SettingsPopup::takeLoadedTheme(float) {
+    if (settleLoadingTheme()) unschedule(this, &SettingsPopup::takeLoadedTheme);
+}
+
+bool SettingsPopup::settleLoadingTheme() {
+    if (!loadingTheme_) return true;
+    ThemeLoading::Progress progress = loadingTheme_->progress();
+    if (progress == ThemeLoading::Progress::Waiting) return false;
+    const int theme = loadingTheme_->theme();
+    if (progress == ThemeLoading::Progress::Ready)
+        takeTheme(theme);
+    else
+        engine::log("menus: the pictures of theme %d cannot be had now; the theme stays as it was",
+                    theme);
+    loadingTheme_.reset();
+    if (closeWhenLoaded_) menuLayout::closePopup(this);
+    return true;
+}
+
+void SettingsPopup::takeTheme(int theme) {
     GameData* gameData = GameData::getInstance();
     unLoadTheme(gameData->getThemeIndex());
-    const int theme = button->getTag() - kThemeTagOffset;
     preLoadTheme(theme);
     runHook(themesHook_);
 
+    engine::Node* button = findByTag(theme + kThemeTagOffset);
     engine::Sprite* marker = selectedMarker_.get();
-    marker->removeFromParent(false);
-    button->addChild(marker, -1);
+    if (button != nullptr) {
+        marker->removeFromParent(false);
+        button->addChild(marker, -1);
+    }
     markChosenTheme(this, theme);
 
     const double p = themeStripPercent(theme);

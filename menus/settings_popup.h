@@ -1,10 +1,14 @@
 // The settings popup: a row for each on/off toggle of state/settings_toggles.h (legal-move
 // highlight, last-move highlight, coordinates, sounds, choosing the promotion piece, standard
 // notation), a scrolling strip of the eleven themes with previous and next buttons, and a back
-// button. Changes apply at once; the game settings are stored when it closes. A screen that must
-// follow a toggle hands it a hook with setToggleHook (setCallback gives the menus' four at once);
-// the play screen adds its notation hook and a "Copy game" button with setGameCallback.
+// button. Changes apply at once, a theme once its pictures are there (the current one stays
+// meanwhile; one whose pictures cannot be had is not taken, and the back button waits for the
+// theme chosen last); the game settings are stored when it closes. A screen that must follow a
+// toggle hands it a hook with setToggleHook (setCallback gives the menus' four at once); the play
+// screen adds its notation hook and a "Copy game" button with setGameCallback.
 #pragma once
+
+#include <memory>
 
 #include "engine/counted.h"
 #include "engine/scene.h"
@@ -13,6 +17,7 @@
 #include "state/settings_toggles.h"
 
 class Selector;
+class ThemeLoading;
 
 // Where the theme strip scrolls for theme index n, in percent (above 100 for the last themes).
 double themeStripPercent(int themeIndex);
@@ -96,6 +101,11 @@ class SettingsPopup : public engine::Layer {
     void drawCaption(const char* caption, float height);
     void listenTo(engine::Widget* widget);
     void scrollStrip(double percent, float seconds);
+    // The theme being loaded is taken once its pictures are there, dropped when they cannot be
+    // had; false while they are on their way.
+    bool settleLoadingTheme();
+    void takeLoadedTheme(float);
+    void takeTheme(int theme);
 
     float verticalScale_ = 1;
     int stripPercentage_ = 0;
@@ -104,4 +114,6 @@ class SettingsPopup : public engine::Layer {
     Selector* toggleHooks_[settingsToggles::kCount] = {};
     Selector* themesHook_ = nullptr;
     Selector* copyGameHook_ = nullptr;
+    std::unique_ptr<ThemeLoading> loadingTheme_;
+    bool closeWhenLoaded_ = false;
 };

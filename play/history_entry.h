@@ -4,10 +4,26 @@
 #include <string>
 
 #include "engine/node.h"
+#include "state/move_undo.h"
 
 namespace engine {
 class Label;
 }
+
+// A half-move as the history keeps it; its entry is built only while its line is near the view.
+struct HistoryMove {
+    bool side = false;  // Team 2's move
+    int movedPiece = 0;
+    int capturedPiece = 0;
+    int from = 0;
+    int to = 0;
+    int promotion = 0;
+    // The game's record of the move, for its notation, written once its entry is first built.
+    MoveUndo record{};
+    bool hasRecord = false;
+    bool sanKnown = false;
+    std::string san;
+};
 
 class HistoryEntry : public engine::Node {
   public:

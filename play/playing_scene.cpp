@@ -64,9 +64,8 @@ void PlayingScene::prepareData() {
 }
 
 bool PlayingScene::checkGameSaved() {
-    if (!gameData_->checkGameResumable()) return false;
-    gameData_->loadGame();
-    return true;
+    // Checked once, as it is loaded.
+    return gameData_->checkGameSaved() && gameData_->loadGame();
 }
 
 void PlayingScene::drawAll() {

@@ -10,8 +10,10 @@
 #include "engine/scene.h"
 #include "engine/widgets.h"
 #include "play/chess_man.h"
+#include "play/history_entry.h"
 #include "rules/board.h"
 #include "rules/draws.h"
+#include "state/game_history.h"
 
 class GameData;
 struct MoveUndo;
@@ -213,8 +215,13 @@ class PlayingScene : public engine::Layer {
     void addHistory(const bool& side, const int& movedPiece, const int& capturedPiece,
                     const int& from, const int& to, const int& promotion = 0);
     void createNewLineHistory();
-    void createInfoHistory(const bool& side, const int& movedPiece, const int& capturedPiece,
-                           const int& from, const int& to, const int& promotion = 0);
+    // The entry of the half-move ply on its line.
+    void createInfoHistory(engine::Widget* line, std::size_t ply);
+    // Lines hold their number and entries only while they are near the view; the others are
+    // empty, their moves kept in historyMoves_.
+    void showHistoryInView();
+    void fillHistoryLine(int line);
+    void emptyHistoryLine(int line);
     void onLeftCallback();
     void onRightCallback();
     void drawGameContinue();
@@ -265,6 +272,8 @@ class PlayingScene : public engine::Layer {
     void drawReviewBoard();
     // Marks the history entry of ply (none for -1) and scrolls it into view.
     void markHistoryEntry(int ply);
+    // The mark on the entry of ply, on a line that holds its entries.
+    void putReviewMark(int ply);
     bool canReview() const;
     // The half-moves played before the position under review, -1 at the live board.
     int getReviewPly() const { return reviewPly_; }
@@ -333,9 +342,14 @@ class PlayingScene : public engine::Layer {
     engine::ListView* capturedTeam1Row_ = nullptr;
     engine::ListView* capturedTeam2Row_ = nullptr;
     engine::ListView* historyList_ = nullptr;
-    // While a restored game's history is written: the notation of every record.
-    std::vector<std::string> restoredSans_;
+    // While a restored game's history is written: its records.
+    std::vector<MoveUndo*> restoredRecords_;
     engine::Widget* currentHistoryLine_ = nullptr;
+    std::vector<HistoryMove> historyMoves_;
+    // The position before each half-move of the history, and one after the last.
+    std::vector<RecordPosition> historyPositions_;
+    // The lines that hold their entries now, in no order.
+    std::vector<int> filledHistoryLines_;
     int32_t nextMoveNumber_ = 1;
     int32_t pageIndex_ = 0;
     bool playerMayAct_ = true;

@@ -121,6 +121,8 @@ void PlayingScene::drawHistory(engine::ListView* pageList) {
     historyList_ = makeListView(engine::ScrollDirection::Vertical, kPageWidth, kPageHeight);
     historyList_->setAnchorPoint(engine::Vec2(0, 0));
     historyList_->setPosition(0, 0);
+    historyList_->setScrolledListener([this] { showHistoryInView(); });
+    historyPositions_ = {startingRecordPosition()};
     page->addChild(historyList_, 4);
 
     historyPageBackground_ = engine::Sprite::createWithFrameName(assets::frames::kHistoryPage);
@@ -176,36 +178,105 @@ void PlayingScene::fitCapturedRow(engine::ListView* row) {
 void PlayingScene::addHistory(const bool& side, const int& movedPiece, const int& capturedPiece,
                               const int& from, const int& to, const int& promotion) {
     if (currentHistoryLine_ == nullptr || !side) createNewLineHistory();
-    createInfoHistory(side, movedPiece, capturedPiece, from, to, promotion);
+    // Team 1 moves first: the line's two entries are the plies 2n and 2n + 1.
+    int line = historyList_->getIndex(currentHistoryLine_);
+    std::size_t ply = static_cast<std::size_t>(2 * std::max(line, 0) + (side ? 1 : 0));
+    HistoryMove move;
+    move.side = side;
+    move.movedPiece = movedPiece;
+    move.capturedPiece = capturedPiece;
+    move.from = from;
+    move.to = to;
+    move.promotion = promotion;
+    std::vector<MoveUndo*> played;
+    if (ply >= restoredRecords_.size()) played = gameData_->getVectorMoveUndo();
+    const std::vector<MoveUndo*>& records =
+        ply < restoredRecords_.size() ? restoredRecords_ : played;
+    if (ply < records.size()) {
+        move.record = *records[ply];
+        move.hasRecord = true;
+    }
+    // The position after the move, for the notation of the next one: one move played, not the
+    // whole game again.
+    if (historyPositions_.size() > ply + 1) historyPositions_.resize(ply + 1);
+    while (historyPositions_.size() < ply + 1) {  // a record left out: no notation after it
+        RecordPosition gap = historyPositions_.back();
+        gap.playable = false;
+        historyPositions_.push_back(gap);
+    }
+    RecordPosition after = historyPositions_[ply];
+    if (move.hasRecord)
+        after = recordPositionAfter(historyPositions_[ply], move.record, ply);
+    else
+        after.playable = false;
+    historyPositions_.push_back(after);
+    historyMoves_.resize(ply);
+    historyMoves_.push_back(move);
+    if (!currentHistoryLine_->getChildren().empty()) createInfoHistory(currentHistoryLine_, ply);
+    historyList_->scrollToBottom(kHistoryScrollSeconds, true);
 }
 
 void PlayingScene::createNewLineHistory() {
     engine::Widget* line = engine::Widget::create();
     line->setContentSize(engine::Size(kPageWidth, kLineHeight));
-    historyList_->pushBackItem(line);
     currentHistoryLine_ = line;
+    ++nextMoveNumber_;
+    historyList_->pushBackItem(line);
+}
 
-    int number = nextMoveNumber_++;
-    engine::Label* label = engine::Label::createWithBMFont(kFont, std::to_string(number) + ".");
+void PlayingScene::showHistoryInView() {
+    // Four lines show at once; as many again on either side are ready for a scroll.
+    std::pair<int, int> shown = historyList_->itemsInView(4 * kLineHeight);
+    // The line of the move under review keeps its mark.
+    int marked = reviewPly_ > 0 ? (reviewPly_ - 1) / 2 : -1;
+    std::vector<int> filled = filledHistoryLines_;
+    for (int line : filled)
+        if ((line < shown.first || line > shown.second) && line != marked) emptyHistoryLine(line);
+    for (int line = shown.first; line <= shown.second; ++line) fillHistoryLine(line);
+}
+
+void PlayingScene::fillHistoryLine(int index) {
+    engine::Widget* line = historyList_->getItem(index);
+    if (line == nullptr || !line->getChildren().empty()) return;
+    engine::Label* label = engine::Label::createWithBMFont(kFont, std::to_string(index + 1) + ".");
     label->setAnchorPoint(engine::Vec2(0, 0));
     label->setScale(0.55f);
     label->setPosition(50, 4 * verticalScale_);
     line->addChild(label);
+    for (std::size_t ply = 2 * static_cast<std::size_t>(index);
+         ply < historyMoves_.size() && ply < 2 * static_cast<std::size_t>(index) + 2; ++ply)
+        createInfoHistory(line, ply);
+    filledHistoryLines_.push_back(index);
+    if (reviewPly_ > 0 && reviewMark_ == nullptr && (reviewPly_ - 1) / 2 == index)
+        putReviewMark(reviewPly_ - 1);
 }
 
-void PlayingScene::createInfoHistory(const bool& side, const int& movedPiece,
-                                     const int& capturedPiece, const int& from, const int& to,
-                                     const int& promotion) {
+void PlayingScene::emptyHistoryLine(int index) {
+    filledHistoryLines_.erase(
+        std::remove(filledHistoryLines_.begin(), filledHistoryLines_.end(), index),
+        filledHistoryLines_.end());
+    engine::Widget* line = historyList_->getItem(index);
+    if (line == nullptr) return;
+    for (engine::Node* entry : line->getChildren()) {
+        for (engine::Node* icon : entry->getChildren()) {
+            if (auto* man = dynamic_cast<ChessMan*>(icon)) historyIcons_.erase(man);
+            if (icon == reviewMark_) reviewMark_ = nullptr;
+        }
+    }
+    line->removeAllChildren(true);
+}
+
+void PlayingScene::createInfoHistory(engine::Widget* line, std::size_t ply) {
+    HistoryMove& move = historyMoves_[ply];
+    if (!move.sanKnown) {
+        move.san = move.hasRecord ? sanOfRecordFrom(historyPositions_[ply], move.record, ply) : "";
+        move.sanKnown = true;
+    }
+    const bool side = move.side;
     float x = side ? 370 : 92.5f;
     char text[48];
-    std::snprintf(text, sizeof(text), "%sx%s", positionString(from), positionString(to));
-    // Team 1 moves first: the line's two entries are the plies 2n and 2n + 1.
-    int line = historyList_->getIndex(currentHistoryLine_);
-    std::size_t ply = static_cast<std::size_t>(2 * std::max(line, 0) + (side ? 1 : 0));
-    // A restored game's notation comes from one replay, not one replay per entry.
-    HistoryEntry* entry = HistoryEntry::create(
-        text, ply < restoredSans_.size() ? restoredSans_[ply]
-                                         : sanOfRecordAt(gameData_->getVectorMoveUndo(), ply));
+    std::snprintf(text, sizeof(text), "%sx%s", positionString(move.from), positionString(move.to));
+    HistoryEntry* entry = HistoryEntry::create(text, move.san);
     entry->setAnchorPoint(engine::Vec2(0, 0));
     entry->setPosition(0, 0);
     entry->setTag(side ? kTagTeam2Entry : kTagTeam1Entry);
@@ -217,13 +288,14 @@ void PlayingScene::createInfoHistory(const bool& side, const int& movedPiece,
     };
     // A promotion shows the piece the pawn became beside the pawn.
     int promoted = 0;
-    if (isPromotionMove(static_cast<int8_t>(movedPiece), to / 8)) {
-        bool chosen = promotion == ROOK || promotion == KNIGHT || promotion == BISHOP;
-        promoted = movedPiece - PAWN + (chosen ? promotion : QUEEN);
+    if (isPromotionMove(static_cast<int8_t>(move.movedPiece), move.to / 8)) {
+        bool chosen =
+            move.promotion == ROOK || move.promotion == KNIGHT || move.promotion == BISHOP;
+        promoted = move.movedPiece - PAWN + (chosen ? move.promotion : QUEEN);
     }
-    for (const Picture& picture : {Picture{movedPiece, x, kTagMovedPicture},
+    for (const Picture& picture : {Picture{move.movedPiece, x, kTagMovedPicture},
                                    Picture{promoted, x + kPromotedIconOffset, kTagPromotedPicture},
-                                   Picture{capturedPiece, x + 200, kTagCapturedPicture}}) {
+                                   Picture{move.capturedPiece, x + 200, kTagCapturedPicture}}) {
         if (picture.code == 0) continue;
         ChessMan* icon = createChessManWithValue(static_cast<int8_t>(picture.code));
         icon->setAnchorPoint(engine::Vec2(0, 0));
@@ -254,8 +326,7 @@ void PlayingScene::createInfoHistory(const bool& side, const int& movedPiece,
     });
     entry->addChild(hit, -2);
 
-    currentHistoryLine_->addChild(entry);
-    historyList_->scrollToBottom(kHistoryScrollSeconds, true);
+    line->addChild(entry);
 }
 
 void PlayingScene::onLeftCallback() {
@@ -283,7 +354,7 @@ void PlayingScene::drawGameContinue() {
 
     // The list is laid out once at the end, not once per line.
     historyList_->holdLayout();
-    restoredSans_ = sansOfRecords(records);
+    restoredRecords_ = records;
     bool side = false;
     for (const MoveUndo* record : records) {
         if (isCastlingRecord(*record)) {
@@ -300,8 +371,9 @@ void PlayingScene::drawGameContinue() {
         side = !side;
     }
     historyList_->releaseLayout();
-    restoredSans_.clear();
+    restoredRecords_.clear();
     if (!records.empty()) historyList_->scrollToBottom(kHistoryScrollSeconds, true);
+    showHistoryInView();
 }
 
 void PlayingScene::settingsNotation(engine::Counted* /*sender*/) {

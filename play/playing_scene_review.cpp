@@ -199,6 +199,14 @@ void PlayingScene::markHistoryEntry(int ply) {
         if (reviewPly_ == 0) historyList_->scrollToTop(kHistoryScrollSeconds, true);
         return;
     }
+    if (historyList_->getItem(ply / 2) == nullptr) return;
+    fillHistoryLine(ply / 2);  // which marks a line it fills
+    if (reviewMark_ == nullptr) putReviewMark(ply);
+    historyList_->scrollToItem(ply / 2, engine::Vec2(0, 0.5f), engine::Vec2(0, 0.5f),
+                               kHistoryScrollSeconds);
+}
+
+void PlayingScene::putReviewMark(int ply) {
     engine::Widget* line = historyList_->getItem(ply / 2);
     if (line == nullptr) return;
     engine::Node* entry = line->getChildByTag(ply % 2 == 0 ? kTagTeam1Entry : kTagTeam2Entry);
@@ -211,8 +219,6 @@ void PlayingScene::markHistoryEntry(int ply) {
     mark->setName(kReviewMarkName);
     entry->addChild(mark, -1);
     reviewMark_ = mark;
-    historyList_->scrollToItem(ply / 2, engine::Vec2(0, 0.5f), engine::Vec2(0, 0.5f),
-                               kHistoryScrollSeconds);
 }
 
 std::string PlayingScene::gamePgn() const {

@@ -97,19 +97,25 @@ void PlayingScene::doUndoDeadChessMan(const MoveUndo* record) {
 }
 
 void PlayingScene::doUndoHistory() {
-    engine::Widget* line = historyList_->getItem(nextMoveNumber_ - 2);
+    if (historyMoves_.empty()) return;
+    std::size_t ply = historyMoves_.size() - 1;
+    int index = static_cast<int>(ply / 2);
+    historyMoves_.pop_back();
+    historyPositions_.resize(ply + 1);
+    engine::Widget* line = historyList_->getItem(index);
     if (line == nullptr) return;
-    engine::Node* team2Entry = line->getChildByTag(kTagTeam2Entry);
-    if (team2Entry == nullptr) {
-        engine::Node* team1Entry = line->getChildByTag(kTagTeam1Entry);
-        if (team1Entry != nullptr) dropIcons(team1Entry, historyIcons_);
+    if (ply % 2 == 0) {
+        emptyHistoryLine(index);
         historyList_->removeLastItem();
         --nextMoveNumber_;
         // The line is gone; the one before it (if any) is the last line now.
-        currentHistoryLine_ = historyList_->getItem(nextMoveNumber_ - 2);
+        currentHistoryLine_ = historyList_->getItem(index - 1);
         return;
     }
+    engine::Node* team2Entry = line->getChildByTag(kTagTeam2Entry);
+    if (team2Entry == nullptr) return;
     dropIcons(team2Entry, historyIcons_);
+    if (reviewMark_ != nullptr && reviewMark_->getParent() == team2Entry) reviewMark_ = nullptr;
     team2Entry->removeFromParent(true);
 }
 

@@ -31,6 +31,9 @@ struct Generator {
     bool scored;  // false: every move scores 1 and nothing is evaluated
     Board scratch;
     MoveSet* moves;
+    int onlyTo = -1;  // a square index: only moves onto it are tried (castlings always)
+
+    bool wanted(int toRow, int toCol) const { return onlyTo < 0 || toRow * 8 + toCol == onlyTo; }
 
     bool mine() const { return team == 0; }
 
@@ -48,6 +51,7 @@ struct Generator {
     }
 
     void tryOrdinary(int8_t piece, int fromRow, int fromCol, int toRow, int toCol) {
+        if (!wanted(toRow, toCol)) return;
         cloneBoard(board, &scratch);
         setPieceAt(&scratch, fromRow, fromCol, 0);
         setPieceAt(&scratch, toRow, toCol, piece);
@@ -87,6 +91,7 @@ struct Generator {
         } else {
             return;
         }
+        if (!wanted(r + f, passedCol)) return;
         cloneBoard(board, &scratch);
         setPieceAt(&scratch, r, c, 0);
         setPieceAt(&scratch, r, passedCol, 0);
@@ -112,8 +117,10 @@ struct Generator {
             while (onBoard(tr, tc)) {
                 int8_t target = at(tr, tc);
                 if (target != 0 && !isEnemy(target)) break;
-                setPieceAt(&scratch, tr, tc, piece);
-                keepIf(!kingInCheck(&scratch, team), piece, r, c, tr, tc);
+                if (wanted(tr, tc)) {
+                    setPieceAt(&scratch, tr, tc, piece);
+                    keepIf(!kingInCheck(&scratch, team), piece, r, c, tr, tc);
+                }
                 if (target != 0) break;
                 setPieceAt(&scratch, tr, tc, 0);
                 tr += rays[i].row;
@@ -128,6 +135,7 @@ struct Generator {
             if (!onBoard(tr, tc)) continue;
             int8_t target = at(tr, tc);
             if (target != 0 && !isEnemy(target)) continue;
+            if (!wanted(tr, tc)) continue;
             cloneBoard(board, &scratch);
             setPieceAt(&scratch, r, c, 0);
             setPieceAt(&scratch, tr, tc, piece);
@@ -220,10 +228,18 @@ MoveSet* squareLegalMoves(const Board* board, int team, const Move* previousMove
     return generator.moves;
 }
 
+MoveSet* squareLegalMovesTo(const Board* board, int team, const Move* previousMove,
+                            const CastlingRights& castling, int from, int to) {
+    Generator generator = makeGenerator(board, team, previousMove, castling, 0, false);
+    generator.onlyTo = to >= 0 && to < 64 ? to : 64;
+    if (from >= 0 && from < 64) generator.pieceMoves(from);
+    return generator.moves;
+}
+
 bool moveBetween(const Board* board, int team, const Move* previousMove,
                  const CastlingRights& castling, int from, int to, Move* move) {
     if (from < 0 || from > 63 || to < 0 || to > 63) return false;
-    MoveSet* moves = squareLegalMoves(board, team, previousMove, castling, from);
+    MoveSet* moves = squareLegalMovesTo(board, team, previousMove, castling, from, to);
     bool found = false;
     for (int i = 0; i < moves->count && !found; ++i) {
         const Move* m = getMove(moves, i);
@@ -246,6 +262,11 @@ MoveSet* legalMoves(const Position& position, int level) {
 MoveSet* legalMovesOfSquare(const Position& position, int squareIndex) {
     return squareLegalMoves(&position.board, position.team, &position.previousMove,
                             position.castling, squareIndex);
+}
+
+MoveSet* legalMovesOfSquareTo(const Position& position, int from, int to) {
+    return squareLegalMovesTo(&position.board, position.team, &position.previousMove,
+                              position.castling, from, to);
 }
 
 bool legalMoveBetween(const Position& position, int from, int to, Move* move) {

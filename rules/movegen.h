@@ -13,6 +13,9 @@ MoveSet* legalMovesOfSquare(const Position& position, int squareIndex);
 // The legal move of the side to move from square `from` to square `to` (indices 0..63), a
 // castling given as the king's two-column step. Fills move and returns true when there is one.
 bool legalMoveBetween(const Position& position, int from, int to, Move* move);
+// legalMovesOfSquare, only the moves onto square `to` (0..63; any other value: none) and the
+// castlings: the other candidates need no test of the king's safety.
+MoveSet* legalMovesOfSquareTo(const Position& position, int from, int to);
 
 // The same on a board, with the process-wide castling-rights flags (execute.h).
 MoveSet* getLegalMoves(const Board* board, int team, const Move* previousMove, int level);

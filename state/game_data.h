@@ -131,7 +131,9 @@ class GameData : public SingletonWithReferenceCounting<GameData> {
     // Why the saved game of the current mode cannot be resumed, or empty when it can.
     std::string savedGameFault() const;
     void unsaveGame();
-    void loadGame();
+    // Resumes the saved game of the current mode, checked first; false (and nothing loaded) when
+    // there is none or it cannot be resumed.
+    bool loadGame();
     void loadChessBroad();
     void loadMoveUndo();
     void loadTime();

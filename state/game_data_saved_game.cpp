@@ -171,10 +171,10 @@ bool GameData::checkGameResumable() {
     return false;
 }
 
-void GameData::loadGame() {
+bool GameData::loadGame() {
     // Checked and restored from one version of the store.
     engine::HeldReads held(savedGameStore());
-    if (!checkGameResumable()) return;
+    if (!checkGameResumable()) return false;
     loadChessBroad();
     loadMoveUndo();
     loadTime();
@@ -182,6 +182,7 @@ void GameData::loadGame() {
     rebuildGameHistoryState();
     rebuildPlayedPositions();
     unsaveGame();
+    return true;
 }
 
 void GameData::rebuildPlayedPositions() {

@@ -32,7 +32,9 @@ bool recordFits(const Position& position, const MoveUndo& record) {
         originIndex = record.fromRow * 8 + record.fromCol;
     }
     Move move = moveOfRecord(record, team);
-    MoveSet* legal = legalMovesOfSquare(position, originIndex);
+    // Only the candidates onto the recorded square (a castling's are always among them).
+    int target = isCastlingRecord(record) ? -1 : record.toRow * 8 + record.toCol;
+    MoveSet* legal = legalMovesOfSquareTo(position, originIndex, target);
     bool found = false;
     for (int i = 0; i < legal->count && !found; ++i) found = sameMove(getMove(legal, i), move);
     destroyMoveSet(legal);
@@ -139,6 +141,41 @@ std::vector<std::string> sansOfRecords(const std::vector<MoveUndo*>& records) {
 }
 
 std::size_t recordsReplayed() { return replayed; }
+
+RecordPosition startingRecordPosition() {
+    RecordPosition start;
+    Board* board = buildNewBoard();
+    cloneBoard(board, &start.board);
+    destroyBoard(board);
+    start.previous = lastMoveOf({});
+    start.rights = CastlingRights{false, false, false, false};
+    return start;
+}
+
+RecordPosition recordPositionAfter(const RecordPosition& before, const MoveUndo& record,
+                                   std::size_t ply) {
+    RecordPosition after = before;
+    if (!before.playable || !isWellFormedRecord(record)) {
+        after.playable = false;
+        return after;
+    }
+    Move move = moveOfRecord(record, teamOfPly(static_cast<int>(ply)));
+    executeMove(&after.board, &after.rights, &move, &before.previous);
+    ++replayed;
+    after.previous = move;
+    return after;
+}
+
+std::string sanOfRecordFrom(const RecordPosition& before, const MoveUndo& record, std::size_t ply) {
+    if (!before.playable || !isWellFormedRecord(record)) return "";
+    Position position;
+    position.board = before.board;
+    position.team = teamOfPly(static_cast<int>(ply));
+    position.castling = before.rights;
+    position.previousMove = before.previous;
+    std::string san = toSan(position, moveOfRecord(record, position.team), RankNames::Team1OnRank1);
+    return san;
+}
 
 std::string sanOfRecordAt(const std::vector<MoveUndo*>& records, std::size_t ply) {
     if (ply >= records.size()) return "";

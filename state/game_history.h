@@ -36,6 +36,24 @@ std::string sanOfRecordAt(const std::vector<MoveUndo*>& records, std::size_t ply
 // the game up to its record); empty from the first record that is not well formed.
 std::vector<std::string> sansOfRecords(const std::vector<MoveUndo*>& records);
 
+// The position before a record, for a game followed one record at a time: the board, the move
+// before it and the castling-rights flags. Not `playable` after a record that is not well formed.
+struct RecordPosition {
+    Board board;
+    Move previous;
+    CastlingRights rights;
+    bool playable = true;
+};
+
+// The starting position, before the first record.
+RecordPosition startingRecordPosition();
+// The position after the record at ply, played from the position before it.
+RecordPosition recordPositionAfter(const RecordPosition& before, const MoveUndo& record,
+                                   std::size_t ply);
+// The record at ply in standard algebraic notation from the position before it, as sanOfRecordAt
+// writes it; empty when the position is not playable or the record not well formed.
+std::string sanOfRecordFrom(const RecordPosition& before, const MoveUndo& record, std::size_t ply);
+
 // How many records the replays above (all but castlingRightsAfter and lastMoveOf) have played
 // since the program started: the measure of what restoring a long game costs.
 std::size_t recordsReplayed();

@@ -11,7 +11,7 @@ set -e
 cd "$(dirname "$0")/.."
 SECONDS_EACH=${FUZZ_SECONDS:-25}
 JOBS=${FUZZ_JOBS:-$(nproc 2>/dev/null || echo 2)}
-AREAS=${FUZZ_AREAS:-"rules;engine;state;services;shell;play;menus;access;tools;tests"}
+AREAS=${FUZZ_AREAS:-"rules;engine;state;services;shell;play;menus;access;tools;server;tests"}
 OUT=$PWD/build-fuzz
 SEEDS=$PWD/tests/fuzz/corpus
 

@@ -13,6 +13,9 @@ PACKAGES="
   xvfb xauth xdotool xdg-utils
   clang clang-format libclang-rt-14-dev
 "
+# The leaderboard service (server/): its libraries, and PostgreSQL for its tests.
+PACKAGES="$PACKAGES libcpp-httplib-dev nlohmann-json3-dev libsqlite3-dev libpqxx-dev libssl-dev
+  postgresql"
 # The web page (tools/setup-debian.sh web): its compiler, the browser of its tests, node and npm.
 if [ "$1" = "web" ]; then
   PACKAGES="$PACKAGES emscripten chromium nodejs"

@@ -1,11 +1,13 @@
 // What the page's tests read of the running game: the board, the turn and the mode, the visible
-// nodes with their centres on the design canvas, and where a square lies.
+// nodes with their centres on the design canvas, and where a square lies; and a count added to
+// the store apart from its write, so that two pages can count before either writes.
 #include <emscripten.h>
 
 #include <cstdio>
 #include <string>
 
 #include "engine/node.h"
+#include "engine/persistent_store.h"
 #include "engine/preferences.h"
 #include "engine/runtime.h"
 #include "engine/scene.h"
@@ -112,4 +114,11 @@ EMSCRIPTEN_KEEPALIVE const char* passant_debug_visible_size() {
     reply() = number(s.width) + " " + number(s.height);
     return reply().c_str();
 }
+
+// Adds to a stored count as the statistics do, without writing the store yet.
+EMSCRIPTEN_KEEPALIVE void passant_debug_count(const char* key, int delta) {
+    engine::PersistentStore::shared().addInt(key, delta);
+}
+
+EMSCRIPTEN_KEEPALIVE void passant_debug_flush() { engine::PersistentStore::shared().flush(); }
 }

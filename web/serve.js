@@ -3,6 +3,9 @@
 // also not through a symbolic link. A request that fails gets an error status; the server goes on.
 // A file with a .br or .gz copy beside it is sent compressed to a browser that takes that
 // encoding; a file whose name carries its contents' hash may be kept by the browser for ever.
+// Slow and silent clients cannot hold it: the request head and the request have deadlines, a
+// connection with nothing sent either way is closed, and past a cap of open connections a new
+// one takes the place of the oldest idle one.
 'use strict';
 
 const http = require('http');
@@ -191,15 +194,76 @@ function handle(base, request, response) {
   });
 }
 
-function startServer(root, port) {
+// What one client may hold of the server. A phone on a slow network still gets the largest
+// picture (1.4 MB) within the idle deadline, which counts from the last byte that moved.
+const LIMITS = {
+  connections: 1000,   // open at once; a new one beyond closes the oldest idle one
+  headSeconds: 10,     // from the connection (or the last answer) to the end of the request head
+  requestSeconds: 30,  // to the end of the whole request
+  idleSeconds: 20,     // nothing sent either way, also a reader that stopped reading
+  keepAliveSeconds: 5, // between two requests of one connection
+};
+
+// Keeps the open connections within the cap. A connection is idle while it has no answer under
+// way (not yet a whole request head, or between requests); past the cap the oldest idle one is
+// closed, or the one whose answer has run longest when none is idle, so a new visitor gets in.
+function capConnections(server, most, headMs) {
+  const open = new Map();  // socket -> { since, answers }
+  const oldest = () => {
+    let idle = null, busy = null;
+    for (const [socket, c] of open) {
+      if (c.answers === 0 && (!idle || c.since < open.get(idle).since)) idle = socket;
+      if (c.answers > 0 && (!busy || c.since < open.get(busy).since)) busy = socket;
+    }
+    return idle || busy;
+  };
+  server.on('connection', (socket) => {
+    while (open.size >= most) {
+      const victim = oldest();
+      open.delete(victim);
+      victim.destroy();
+    }
+    // The server's own deadline of the head starts with its first byte; this one with the connection.
+    const silent = setTimeout(() => socket.destroy(), headMs);
+    open.set(socket, { since: Date.now(), answers: 0, silent });
+    socket.on('close', () => {
+      clearTimeout(silent);
+      open.delete(socket);
+    });
+  });
+  server.on('request', (request, response) => {
+    const c = open.get(request.socket);
+    if (!c) return;
+    clearTimeout(c.silent);
+    c.answers++;
+    c.since = Date.now();
+    response.on('close', () => {
+      c.answers--;
+      c.since = Date.now();
+    });
+  });
+  return open;
+}
+
+function startServer(root, port, limits = {}) {
   const base = fs.realpathSync(path.resolve(root));
-  const server = http.createServer((request, response) => {
+  const l = { ...LIMITS, ...limits };
+  const server = http.createServer({
+    headersTimeout: l.headSeconds * 1000,
+    requestTimeout: Math.max(l.requestSeconds, l.headSeconds) * 1000,
+    keepAliveTimeout: l.keepAliveSeconds * 1000,
+    // How often the deadlines of the head and the request are looked at.
+    connectionsCheckingInterval: Math.max(100, Math.min(1000, l.headSeconds * 250)),
+  }, (request, response) => {
     try {
       handle(base, request, response);
     } catch (err) {
       sendStatus(response, 500);
     }
   });
+  // A connection with nothing sent either way for that long is closed.
+  server.setTimeout(l.idleSeconds * 1000);
+  server.openConnections = capConnections(server, l.connections, l.headSeconds * 1000);
   // A request the parser cannot read gets 400 and its connection is closed.
   server.on('clientError', (err, socket) => {
     if (socket.writable) socket.end('HTTP/1.1 400 Bad Request\r\nConnection: close\r\n\r\n');
@@ -211,7 +275,26 @@ function startServer(root, port) {
   });
 }
 
-module.exports = { startServer, CONTENT_SECURITY_POLICY };
+// Limits given as JSON in PASSANT_SERVE_LIMITS ({"connections": 200, ...}); null, after a message,
+// when they are not a JSON object of positive numbers of the known names.
+function limitsFrom(text) {
+  if (!text) return {};
+  let limits;
+  try {
+    limits = JSON.parse(text);
+  } catch (err) {
+    limits = null;
+  }
+  const ok = limits && typeof limits === 'object' && !Array.isArray(limits) &&
+    Object.keys(limits).every((k) => k in LIMITS && Number.isFinite(limits[k]) && limits[k] > 0);
+  if (!ok) {
+    console.error(`serve.js: PASSANT_SERVE_LIMITS is not a JSON object of positive numbers of ${Object.keys(LIMITS).join(', ')}`);
+    return null;
+  }
+  return limits;
+}
+
+module.exports = { startServer, CONTENT_SECURITY_POLICY, LIMITS };
 
 if (require.main === module) {
   const root = process.argv[2] || path.join(__dirname, '..', 'build-web', 'site');
@@ -220,7 +303,9 @@ if (require.main === module) {
     process.exit(2);
   }
   const port = Number(process.env.PORT || 0);
-  startServer(root, port).then((server) => {
+  const limits = limitsFrom(process.env.PASSANT_SERVE_LIMITS);
+  if (!limits) process.exit(2);
+  startServer(root, port, limits).then((server) => {
     console.log(`Passant is served at http://127.0.0.1:${server.address().port}/ (Ctrl+C stops)`);
     console.log(`Static files to copy to any web server: ${path.resolve(root)}`);
   }, (err) => {

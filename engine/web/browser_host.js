@@ -30,6 +30,8 @@ var PassantBrowserHost = {
     storeKey: 'passant-store',
     store: null,
     storeChanged: false,
+    // The item read last was damaged and could not be copied aside: it must not be written over.
+    storeDamagedInPlace: false,
     // Entries of the stored item that this version cannot read, written back as they were.
     storeUnknown: {},
     frameList: null,
@@ -294,27 +296,34 @@ var PassantBrowserHost = {
       }
     },
 
+    // Every picture opened counts as pending until it is decoded, cannot be decoded or is closed.
+    settle: function(image) {
+      if (!image.pending) return;
+      image.pending = false;
+      PB.pendingImages--;
+    },
+
     decodePicture: function(image, blob) {
+      image.decoding = true;
       createImageBitmap(blob).then(function(bitmap) {
+        image.decoding = false;
         if (image.closed && bitmap.close) bitmap.close();
         else image.bitmap = bitmap;
-        PB.pendingImages--;
+        PB.settle(image);
         PB.wake();
       }, function() {
-        PB.pendingImages--;
+        image.decoding = false;
+        PB.settle(image);
         image.failed = true;
         console.warn('engine: the browser cannot decode the picture ' + image.path);
+        PB.wake();
       });
     },
 
     // A fetch that fails is tried again after a pause that grows, when the browser is back
     // online, or when the page asks (its retry button).
     fetchPicture: function(image) {
-      if (image.fetching || image.bitmap) return;
-      if (image.closed) {
-        PB.pendingImages--;
-        return;
-      }
+      if (image.fetching || image.bitmap || image.closed) return;
       image.fetching = true;
       var prefetched = Module['passantPrefetched'] && Module['passantPrefetched'](image.url);
       var got = prefetched || fetch(image.url).then(function(r) {
@@ -324,12 +333,23 @@ var PassantBrowserHost = {
       got.then(function(blob) {
         image.fetching = false;
         image.retries = 0;
-        PB.decodePicture(image, blob);
+        image.unfetched = false;
+        if (Module['onPictureFetched']) Module['onPictureFetched'](image.url);
+        if (image.closed) PB.settle(image);
+        else PB.decodePicture(image, blob);
       }, function(err) {
         image.fetching = false;
+        if (image.closed) {
+          PB.settle(image);
+          return;
+        }
         image.retries = (image.retries || 0) + 1;
+        image.unfetched = true;
         console.warn('engine: cannot fetch the picture ' + image.url + ' (' + err.message + ')');
-        if (Module['onPictureFailed']) Module['onPictureFailed'](image.url);
+        // A hashed file the server no longer has: the site was deployed again since this page
+        // was loaded.
+        if (Module['onPictureFailed']) Module['onPictureFailed'](image.url, /^HTTP 404$/.test(err.message));
+        PB.wake();
         clearTimeout(image.timer);
         image.timer = setTimeout(function() { PB.fetchPicture(image); },
                                  Math.min(30000, 1000 * Math.pow(2, image.retries)));
@@ -712,7 +732,7 @@ var PassantBrowserHost = {
       return -1;
     }
     var id = PB.nextImage++;
-    var image = { path: path, url: url, width: size[0], height: size[1], bitmap: null };
+    var image = { path: path, url: url, width: size[0], height: size[1], bitmap: null, pending: true };
     PB.images[id] = image;
     PB.pendingImages++;
     if (url) PB.fetchPicture(image);
@@ -729,7 +749,16 @@ var PassantBrowserHost = {
     if (image.bitmap && image.bitmap.close) image.bitmap.close();
     clearTimeout(image.timer);
     image.closed = true;
+    // A fetch or a decoding under way settles it when it ends.
+    if (!image.fetching && !image.decoding) PB.settle(image);
     delete PB.images[id];
+  },
+
+  passant_image_state__deps: ['$PB'],
+  passant_image_state: function(id) {
+    var image = PB.images[id];
+    if (!image || image.failed || image.unfetched) return 2;
+    return image.bitmap ? 0 : 1;
   },
 
   passant_frame_list_read__deps: ['$PB'],
@@ -759,6 +788,7 @@ var PassantBrowserHost = {
     PB.store = [];
     PB.storeUnknown = {};
     PB.storeChanged = false;
+    PB.storeDamagedInPlace = false;
     var raw = null;
     try {
       raw = window.localStorage.getItem(PB.storeKey);
@@ -784,10 +814,17 @@ var PassantBrowserHost = {
       });
       return PB.store.length;
     }
+    // The damaged bytes are removed only once their copy is stored; until then no write replaces
+    // them (the copy is tried again at every read).
+    var setAside = false;
     try {
       window.localStorage.setItem(PB.storeKey + '.damaged-' + Date.now(), raw);
+      setAside = true;
       window.localStorage.removeItem(PB.storeKey);
-    } catch (err) {}
+    } catch (err) {
+      if (!setAside) console.warn('engine: the damaged store cannot be set aside (' + err.name + '); it is left in place');
+    }
+    PB.storeDamagedInPlace = !setAside;
     return -1;
   },
 
@@ -816,9 +853,9 @@ var PassantBrowserHost = {
     Object.keys(PB.storeUnknown).forEach(function(key) { out[key] = PB.storeUnknown[key]; });
     Object.keys(PB.pendingStore).forEach(function(key) { out[key] = PB.pendingStore[key]; });
     PB.pendingStore = null;
-    var saved = true;
+    var saved = !PB.storeDamagedInPlace;
     try {
-      window.localStorage.setItem(PB.storeKey, JSON.stringify(out));
+      if (saved) window.localStorage.setItem(PB.storeKey, JSON.stringify(out));
     } catch (err) {
       saved = false;
     }

@@ -20,6 +20,8 @@ int passant_canvas_save(const char* path);
 
 int passant_image_open(const char* path, int* width, int* height);
 void passant_image_close(int image);
+// 0: decoded, 1: on its way, 2: it cannot be fetched now or cannot be decoded.
+int passant_image_state(int image);
 
 int passant_frame_list_read(const char* text);
 char* passant_frame_list_text(int index, int field);

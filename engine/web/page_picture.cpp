@@ -10,6 +10,17 @@ namespace engine {
 
 PagePicture::~PagePicture() { passant_image_close(id_); }
 
+PictureState PagePicture::state() const {
+    switch (passant_image_state(id_)) {
+        case 0:
+            return PictureState::Ready;
+        case 1:
+            return PictureState::Pending;
+        default:
+            return PictureState::Failed;
+    }
+}
+
 std::shared_ptr<Texture> Texture::load(const std::string& fullPath) {
     int width = 0, height = 0;
     int id = passant_image_open(fullPath.c_str(), &width, &height);

@@ -12,6 +12,7 @@ class PagePicture : public TexturePixels {
     PagePicture(const PagePicture&) = delete;
     PagePicture& operator=(const PagePicture&) = delete;
     int id() const { return id_; }
+    PictureState state() const override;
 
   private:
     int id_;

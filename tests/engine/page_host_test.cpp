@@ -60,6 +60,7 @@ int passant_image_open(const char*, int* width, int* height) {
     return 7;
 }
 void passant_image_close(int) {}
+int passant_image_state(int) { return 0; }
 
 int passant_store_read() {
     StandInPage& p = page();

@@ -330,3 +330,136 @@ TEST_F(WidgetsTest, TheWheelScrollsTheViewUnderThePointer) {
     strip->setWheelEnabled(false);
     EXPECT_FALSE(runtime().wheel(Vec2(100, 450), 0, -2));
 }
+
+namespace {
+
+// Ten lines of 40 in a view of 100: which lines stand within the view or `margin` outside it,
+// wherever the list is scrolled; a horizontal list of pages the same way across.
+TEST_F(WidgetsTest, AListFindsTheItemsInViewWhereverItIsScrolled) {
+    ListView* list = ListView::create();
+    list->setContentSize(Size(300, 100));
+    layer_->addChild(list);
+    for (int i = 0; i < 10; ++i) {
+        Widget* line = Widget::create();
+        line->setContentSize(Size(300, 40));
+        list->pushBackItem(line);
+    }
+    struct Case {
+        float percent, margin;
+        int first, last;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 2},      // the top: 0..100 of 400 shows lines 0, 1 and half of 2
+        {0, 20, 0, 2},     // 120 down reaches line 2's end exactly: line 3 begins there
+        {0, 21, 0, 3},     // a unit further: line 3 too
+        {100, 0, 7, 9},    // the bottom
+        {100, 40, 6, 9},   // a line of margin above
+        {50, 0, 3, 6},     // 150..250 down: lines 3 (120..160) to 6 (240..280)
+        {50, 1000, 0, 9},  // a margin wider than the list
+    };
+    for (const Case& c : cases) {
+        list->scrollToPercentVertical(c.percent, 0, false);
+        std::pair<int, int> shown = list->itemsInView(c.margin);
+        EXPECT_EQ(shown.first, c.first) << c.percent << "% margin " << c.margin;
+        EXPECT_EQ(shown.second, c.last) << c.percent << "% margin " << c.margin;
+    }
+    ListView* pages = pager(layer_);
+    pages->scrollToItem(1, Vec2(0, 0), Vec2(0, 0), 0);
+    EXPECT_EQ(pages->itemsInView(0), (std::pair<int, int>(1, 1)));
+    EXPECT_EQ(pages->itemsInView(1), (std::pair<int, int>(0, 2)));
+    ListView* empty = ListView::create();
+    empty->setContentSize(Size(100, 100));
+    layer_->addChild(empty);
+    EXPECT_EQ(empty->itemsInView(50), (std::pair<int, int>(0, -1)));
+}
+
+// The listener hears of every move of the content: each step of a scroll over time, a jump, a
+// drag, the wheel and the content growing; and the positions it reads are the ones in force.
+TEST_F(WidgetsTest, AScrollViewTellsOfEveryMoveOfItsContent) {
+    ListView* list = ListView::create();
+    list->setContentSize(Size(300, 100));
+    layer_->addChild(list);
+    std::vector<float> heard;
+    list->setScrolledListener(
+        [&heard, list] { heard.push_back(list->getInnerContainerPosition().y); });
+    auto line = [] {
+        Widget* w = Widget::create();
+        w->setContentSize(Size(300, 40));
+        return w;
+    };
+    for (int i = 0; i < 10; ++i) list->pushBackItem(line());
+    EXPECT_FALSE(heard.empty());
+    EXPECT_FLOAT_EQ(heard.back(), -300);  // the top in view
+
+    heard.clear();
+    list->scrollToBottom(0.5f, true);
+    host().advanceFrames(30);
+    EXPECT_GE(heard.size(), 29u);
+    EXPECT_FLOAT_EQ(heard.back(), 0);
+    for (std::size_t i = 1; i < heard.size(); ++i) EXPECT_GE(heard[i], heard[i - 1]);
+
+    heard.clear();
+    list->scrollToTop(0, false);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_FLOAT_EQ(heard.back(), -300);
+
+    heard.clear();
+    host().down(150, 50);
+    host().move(150, 80);
+    host().move(150, 110);
+    host().up(150, 110);
+    ASSERT_FALSE(heard.empty());
+    EXPECT_FLOAT_EQ(heard.back(), -240);
+
+    heard.clear();
+    runtime().wheel(Vec2(150, 50), 0, -1);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_FLOAT_EQ(heard.back(), -180);
+
+    heard.clear();
+    list->pushBackItem(line());
+    ASSERT_FALSE(heard.empty());
+    EXPECT_FLOAT_EQ(heard.back(), list->getInnerContainerPosition().y);
+}
+
+}  // namespace
+
+namespace {
+
+// Rows more than a view's length outside a list are marked out of view (the painter and the
+// touch walk pass over them); scrolled back, they are in view and take taps again. The marks
+// follow every scroll and layout, and a list filled while held marks its rows once released.
+TEST_F(WidgetsTest, RowsFarOutsideAListAreMarkedOutOfViewAsItScrolls) {
+    ListView* list = ListView::create();
+    list->setContentSize(Size(300, 100));
+    layer_->addChild(list, 2);
+    list->holdLayout();
+    for (int i = 0; i < 40; ++i) {
+        Button* b = Button::create("b_normal.png");  // 100 x 50
+        b->setTag(100 + i);
+        b->addTouchEventListener(recorder());
+        list->pushBackItem(b);
+    }
+    list->releaseLayout();
+    auto outOfView = [list] {
+        std::string marks;
+        for (Widget* item : list->getItems()) marks += item->isOutOfView() ? "-" : "+";
+        return marks;
+    };
+    // The top: rows 0 and 1 show, 2 to 3 are within a view's length below.
+    EXPECT_EQ(outOfView(), std::string(4, '+') + std::string(36, '-'));
+    list->scrollToBottom(0.5f, true);
+    host().advanceFrames(30);
+    EXPECT_EQ(outOfView(), std::string(36, '-') + std::string(4, '+'));
+    host().tap(150, 25);  // the rows stand centred in the list
+    EXPECT_EQ(events_, "139:began 139:ended ");
+    list->scrollToPercentVertical(50, 0, false);  // rows 19 and 20 in view
+    EXPECT_EQ(outOfView(), std::string(17, '-') + std::string(6, '+') + std::string(17, '-'));
+    list->removeItem(0);  // laid out again: every row one up
+    EXPECT_EQ(list->itemsInView(100), (std::pair<int, int>(17, 22)));
+    EXPECT_EQ(outOfView(), std::string(17, '-') + std::string(6, '+') + std::string(16, '-'));
+    list->scrollToTop(0, false);
+    EXPECT_EQ(outOfView(), std::string(4, '+') + std::string(35, '-'));
+}
+
+}  // namespace

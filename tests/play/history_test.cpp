@@ -226,7 +226,118 @@ TEST_F(HistoryTest, ALongRestoredGameIsReplayedAFewTimesAndLaidOutOnce) {
     EXPECT_LT(recordsReplayed() - replayedBefore, 10 * plies);
     EXPECT_EQ(screen()->getHistoryList()->getItemCount(), static_cast<int>(plies / 2));
     EXPECT_LE(screen()->getHistoryList()->getLayoutCount(), freshLayouts + 1);
+    // Only the lines near the view are built; the others are empty until they scroll in.
+    host_->advance(1.0);
+    int built = 0;
+    for (engine::Widget* line : screen()->getHistoryList()->getItems())
+        if (!line->getChildren().empty()) ++built;
+    EXPECT_GT(built, 0);
+    EXPECT_LE(built, 16);
+    EXPECT_FALSE(screen()->getHistoryList()->getItems().back()->getChildren().empty());
     EXPECT_EQ(historyLines().back(), (Strings{"5000.", "F3xG1", "F6xG8"}));
+}
+
+// A restored game of knights out and back: four hundred half-moves, the history at its end.
+class LongHistoryTest : public HistoryTest {
+  protected:
+    void SetUp() override {
+        HistoryTest::SetUp();
+        openScreen();
+        game()->saveGame();  // the starting position, to take its board text
+        const MoveUndo cycle[] = {{KNIGHT, 0, 6, 0, 2, 5, 0},
+                                  {KNIGHT + TEAM_2_OFFSET, 7, 6, 0, 5, 5, 0},
+                                  {KNIGHT, 2, 5, 0, 0, 6, 0},
+                                  {KNIGHT + TEAM_2_OFFSET, 5, 5, 0, 7, 6, 0}};
+        std::string records;
+        for (std::size_t ply = 0; ply < 400; ++ply)
+            records += GameData::convertMoveUndoToString(&cycle[ply % 4]);
+        engine::PersistentStore::shared().setString("SAVE_MOVE_UNDO", records);
+        engine::PersistentStore::shared().flush();
+        openScreen();
+        host_->advance(1.2);  // the history has scrolled to its end
+    }
+    // The lines that hold their entries now; each entry's picture is among the history icons.
+    int builtLines() const {
+        int built = 0, entries = 0;
+        for (engine::Widget* line : screen()->getHistoryList()->getItems()) {
+            if (line->getChildren().empty()) continue;
+            ++built;
+            for (int tag : {PlayingScene::kTagTeam1Entry, PlayingScene::kTagTeam2Entry})
+                if (line->getChildByTag(tag) != nullptr) ++entries;
+        }
+        EXPECT_EQ(screen()->getHistoryIcons().size(), static_cast<std::size_t>(entries));
+        return built;
+    }
+    void tapUndo() {
+        engine::Button* undo = screen()->getUndoButton();
+        engine::Size size = undo->getContentSize();
+        engine::Vec2 centre =
+            undo->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+        host_->tap(centre.x, centre.y);
+        settle();
+    }
+    Strings builtLine(int index) const {
+        return textsOf(screen()->getHistoryList()->getItem(index));
+    }
+};
+
+TEST_F(LongHistoryTest, TheLinesNearTheViewAreBuiltAsItScrolls) {
+    engine::ListView* list = screen()->getHistoryList();
+    ASSERT_EQ(list->getItemCount(), 200);
+    int atEnd = builtLines();
+    EXPECT_GT(atEnd, 3);
+    EXPECT_LE(atEnd, 16);
+    EXPECT_EQ(builtLine(199), (Strings{"200.", "F3xG1", "F6xG8"}));
+    EXPECT_EQ(builtLine(0), Strings{});
+
+    // Scrolled to the top at once, and back down over time: the lines come as they show.
+    list->scrollToTop(0, false);
+    EXPECT_EQ(builtLine(0), (Strings{"1.", "G1xF3", "G8xF6"}));
+    EXPECT_EQ(builtLine(1), (Strings{"2.", "F3xG1", "F6xG8"}));
+    EXPECT_EQ(builtLine(199), Strings{});
+    EXPECT_LE(builtLines(), 16);
+    list->scrollToBottom(1.0f, true);
+    for (int frame = 0; frame < 60; ++frame) {
+        host_->advanceFrames(1);
+        std::pair<int, int> shown = list->itemsInView(0);
+        for (int line = shown.first; line <= shown.second; ++line)
+            ASSERT_FALSE(list->getItem(line)->getChildren().empty()) << "frame " << frame;
+        ASSERT_LE(builtLines(), 16) << "frame " << frame;
+    }
+    EXPECT_EQ(builtLine(199), (Strings{"200.", "F3xG1", "F6xG8"}));
+
+    // In standard notation, lines built later are written so too.
+    game()->setStandardNotation(true);
+    screen()->settingsNotation(nullptr);
+    EXPECT_EQ(builtLine(199), (Strings{"200.", "Ng1", "Ng8"}));
+    list->scrollToTop(0, false);
+    EXPECT_EQ(builtLine(0), (Strings{"1.", "Nf3", "Nf6"}));
+}
+
+TEST_F(LongHistoryTest, UndoTakesOutTheLastMoveWhereverTheHistoryIsScrolled) {
+    ASSERT_TRUE(screen()->getGameRunning());
+    engine::ListView* list = screen()->getHistoryList();
+    list->scrollToTop(0, false);
+    ASSERT_EQ(builtLine(199), Strings{});
+    tapUndo();
+    ASSERT_EQ(game()->getVectorMoveUndo().size(), 399u);
+    EXPECT_EQ(list->getItemCount(), 200);
+    EXPECT_EQ(historyLines().back(), (Strings{"200.", "F3xG1"}));
+
+    list->scrollToTop(0, false);
+    tapUndo();
+    ASSERT_EQ(game()->getVectorMoveUndo().size(), 398u);
+    EXPECT_EQ(list->getItemCount(), 199);
+    EXPECT_EQ(screen()->getNextMoveNumber(), 200);
+    list->scrollToBottom(0, false);
+    EXPECT_EQ(builtLine(198), (Strings{"199.", "G1xF3", "G8xF6"}));
+    builtLines();
+
+    // The next move goes on a new line of its own (it repeats a position for the third time,
+    // which ends this game).
+    play("F3", "G1");
+    EXPECT_EQ(historyLines().back(), (Strings{"200.", "F3xG1"}));
+    builtLines();
 }
 
 }  // namespace

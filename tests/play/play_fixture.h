@@ -139,8 +139,11 @@ class PlayScreenTest : public ::testing::Test {
         EXPECT_EQ(sprites, onBoard);
     }
 
-    // The move texts of the history, line by line ("1.", "E2xE4", "E7xE5").
+    // The move texts of the history, line by line ("1.", "E2xE4", "E7xE5"), each line as it
+    // shows once scrolled into view.
     std::vector<std::vector<std::string>> historyLines() const {
+        for (int i = 0; i < screen()->getHistoryList()->getItemCount(); ++i)
+            screen()->fillHistoryLine(i);
         std::vector<std::vector<std::string>> lines;
         for (engine::Widget* line : screen()->getHistoryList()->getItems())
             lines.push_back(textsOf(line));

@@ -1,10 +1,13 @@
 #include "rules/movegen.h"
 
+#include <optional>
+#include <random>
 #include <sstream>
 
 #include "rules/evaluate.h"
 #include "rules/execute.h"
 #include "rules_helpers.h"
+#include "tests/support/random_moves.h"
 
 namespace {
 
@@ -206,4 +209,58 @@ TEST_F(MoveGeneration, SquareMovesOfOnePiece) {
     }
     EXPECT_EQ(takeMoveNames(getSimpleLegaMoves(&start.board, TEAM_2, &emptyMove(), 57)),
               "B8C6 B8A6");
+}
+
+// Asked for the moves onto one square, the generator gives exactly the piece's legal moves onto
+// it and its castlings, in random positions with pins, checks, en passant and castling about.
+TEST_F(MoveGeneration, TheMovesOntoOneSquareAreThePiecesLegalMovesOntoIt) {
+    auto text = [](const Move* m) {
+        return std::to_string(m->fromRow) + std::to_string(m->fromCol) + "-" +
+               std::to_string(m->toRow) + "," + std::to_string(m->toCol);
+    };
+    int castlings = 0, enPassants = 0;
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        resetCastlingRights();
+        std::mt19937 random(seed);
+        Board* board = buildNewBoard();
+        Move previous{};
+        for (int ply = 0; ply < 80; ++ply) {
+            int team = teamSelector(ply % 2 == 1);
+            for (int from = 0; from < 64; ++from) {
+                MoveSet* all = getSimpleLegaMoves(board, team, &previous, from);
+                for (int to = -1; to < 64; ++to) {
+                    std::string want, got;
+                    for (int i = 0; i < all->count; ++i) {
+                        const Move* m = getMove(all, i);
+                        if (isCastlingMove(m) || m->toRow * 8 + m->toCol == to)
+                            want += text(m) + " ";
+                    }
+                    Position position;
+                    position.board = *board;
+                    position.team = team;
+                    position.castling = saveCastlingRights();
+                    position.previousMove = previous;
+                    MoveSet* onto = legalMovesOfSquareTo(position, from, to);
+                    for (int i = 0; i < onto->count; ++i) got += text(getMove(onto, i)) + " ";
+                    destroyMoveSet(onto);
+                    ASSERT_EQ(got, want)
+                        << "seed " << seed << " ply " << ply << " from " << from << " to " << to;
+                }
+                destroyMoveSet(all);
+            }
+            std::optional<Move> move = testsupport::randomLegalMove(board, team, &previous, random);
+            if (!move) break;
+            if (isCastlingMove(&*move)) ++castlings;
+            bool pawn = pieceKind(move->piece) == PAWN;
+            if (pawn && move->fromCol != move->toCol &&
+                getPieceAt(board, move->toRow, move->toCol) == 0)
+                ++enPassants;
+            executeMove(board, &*move, &previous);
+            previous = *move;
+        }
+        destroyBoard(board);
+    }
+    resetCastlingRights();
+    EXPECT_GT(castlings, 0);
+    EXPECT_GT(enPassants, 0);
 }

@@ -9,6 +9,7 @@
 #include "rules/draws.h"
 #include "rules/execute.h"
 #include "rules/movegen.h"
+#include "state/game_history.h"
 #include "tests/support/game_moves.h"
 
 namespace {
@@ -113,6 +114,40 @@ TEST_F(RandomGamesTest, SaveResumeAndRewindGiveBackEveryPosition) {
         EXPECT_FALSE(game->getTurn()) << where;
     }
     // The games must have exercised the special moves for the test to mean something.
+    EXPECT_GT(castlings, 0);
+    EXPECT_GT(enPassants, 0);
+    EXPECT_GT(promotions, 0);
+}
+
+// Followed one record at a time, as the history follows a game, a game reads as when replayed
+// whole: the same board before every record and the same notation, castlings, en passant and
+// promotions included, and nothing from a record that is not well formed on.
+TEST_F(RandomGamesTest, FollowedRecordByRecordAGameReadsAsReplayedWhole) {
+    for (unsigned seed = 1; seed <= 60; ++seed) {
+        newGame(2);
+        playRandomGame(seed, 160);
+        std::vector<MoveUndo*> records = game->getVectorMoveUndo();
+        // A record broken halfway in every other game.
+        MoveUndo broken{PAWN, 9, 0, 0, 3, 0, 0};
+        if (seed % 2 == 0 && records.size() > 4) records[records.size() / 2] = &broken;
+        std::vector<Board> boards = boardsOfRecords(records);
+        std::vector<std::string> sans = sansOfRecords(records);
+        // The caller's castling flags are left as they were.
+        restoreCastlingRights(CastlingRights{true, false, false, true});
+        RecordPosition position = startingRecordPosition();
+        for (std::size_t ply = 0; ply < records.size(); ++ply) {
+            std::string where = "seed " + std::to_string(seed) + " ply " + std::to_string(ply);
+            EXPECT_EQ(position.playable, ply < boards.size()) << where;
+            if (position.playable) {
+                EXPECT_EQ(boardText(&position.board), boardText(&boards[ply])) << where;
+            }
+            EXPECT_EQ(sanOfRecordFrom(position, *records[ply], ply), sans[ply]) << where;
+            position = recordPositionAfter(position, *records[ply], ply);
+        }
+        CastlingRights flags = saveCastlingRights();
+        EXPECT_TRUE(flags.team1KingSideLost && !flags.team1QueenSideLost &&
+                    !flags.team2KingSideLost && flags.team2QueenSideLost);
+    }
     EXPECT_GT(castlings, 0);
     EXPECT_GT(enPassants, 0);
     EXPECT_GT(promotions, 0);

@@ -65,14 +65,15 @@ void playCastlingGame(GameData* game) {
 
 class SavedGameTest : public GameDataTest {
   protected:
-    // Loads the waiting game and returns the log lines it wrote.
+    // Loads the waiting game and returns the log lines it wrote; resumed_ says whether it was.
     std::vector<std::string> loadAndWatchLog() {
         std::vector<std::string> lines;
         engine::setLogWatcher([&lines](const std::string& line) { lines.push_back(line); });
-        game->loadGame();
+        resumed_ = game->loadGame();
         engine::setLogWatcher(nullptr);
         return lines;
     }
+    bool resumed_ = false;
 };
 
 TEST_F(SavedGameTest, StartingPositionIsSavedInItsTextForm) {
@@ -111,7 +112,7 @@ TEST_F(SavedGameTest, GameWithCastlingsSurvivesARestart) {
     sandbox.restart();
     newGame(2);
     ASSERT_TRUE(game->checkGameSaved());
-    game->loadGame();
+    EXPECT_TRUE(game->loadGame());
     EXPECT_FALSE(game->checkGameSaved());
     EXPECT_FALSE(store().getBool("HAVE_SAVE_GAME", true));
     EXPECT_EQ(board, boardText(game->getChessBroad()));
@@ -143,7 +144,7 @@ TEST_F(SavedGameTest, LoadWithoutSavedGameChangesNothing) {
     game->saveGame();
     game->unsaveGame();
     newGame(2);
-    game->loadGame();
+    EXPECT_FALSE(game->loadGame());
     EXPECT_TRUE(isStartingPosition(game->getChessBroad()));
     EXPECT_TRUE(game->getVectorMoveUndo().empty());
     EXPECT_FALSE(game->checkGameSaved());
@@ -353,6 +354,7 @@ TEST_F(SavedGameTest, ClocksOutsideZeroAndTheLongestLimitAreRejected) {
         newGame(2);
         std::vector<std::string> log = loadAndWatchLog();
         EXPECT_EQ(log.empty(), c.resumed) << c.time1 << " " << c.time2;
+        EXPECT_EQ(resumed_, c.resumed) << c.time1 << " " << c.time2;
         EXPECT_FALSE(game->checkGameSaved());
         if (c.resumed) {
             EXPECT_EQ(game->getTimePlayer1(), c.time1);

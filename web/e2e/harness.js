@@ -72,10 +72,11 @@ function recordErrors(page) {
   page.on('pageerror', (e) => page.errors.push(e.message));
 }
 
-// A page of a fresh context (empty local storage) that records console errors.
+// A page of a fresh context (empty local storage) that records console errors; the init script
+// runs in every page of it before the page's own scripts (given `options.initArg`).
 async function openGame(device, initScript, options = {}) {
   const context = await env.browser.newContext({ ...device, hasTouch: true, isMobile: true, ...(options.context || {}) });
-  if (initScript) await context.addInitScript(initScript);
+  if (initScript) await context.addInitScript(initScript, options.initArg);
   await guard(context, options.serve);
   const page = await context.newPage();
   recordErrors(page);

@@ -151,10 +151,14 @@ test('another theme downloads when chosen, with "Loading…" over the game until
   // Theme 6: pieces of atlas 3, the board of atlas 4.
   await tapNode(page, h.button(15));
   await tapNode(page, h.button(5));
-  await tapNode(page, MAIN_TWO_PLAYERS);
-  await waitForNode(page, SETUP_START);
+  // The popup stays until the theme's pictures are there, with "Loading…" over it, and every
+  // frame meanwhile is drawn whole in the theme before.
   await page.waitForFunction(() => !document.getElementById('busy').hidden, null, { timeout: 5000 });
   assert.match(await page.textContent('#busy'), /Loading…/);
+  assert.ok(await page.evaluate(() => window.passantDebug.complete()), 'the frame is whole while the theme loads');
+  await page.waitForFunction(() => !window.passantDebug.nodes().some((n) => /^Button name="[^"]*" tag=5 /.test(n.line)), null, { timeout: 20000 });
+  await tapNode(page, MAIN_TWO_PLAYERS);
+  await waitForNode(page, SETUP_START);
   await page.waitForFunction(() => document.getElementById('busy').hidden && window.passantDebug.complete(), null, { timeout: 20000 });
   assert.ok(asked.includes('/Chess_Theme_3') && asked.includes('/Table_Theme_4'), `${asked}`);
   await h.shot(page, 'phone-theme-6-setup.png');
@@ -205,5 +209,66 @@ test('a new version of the site replaces the old cache on the next visit', async
     await context.close();
     server.close();
     fs.rmSync(copy, { recursive: true, force: true });
+  }
+});
+
+test('a theme whose pictures cannot be downloaded is not taken: the game keeps its theme and says so', async () => {
+  // Theme 6 (pieces of atlas 3, the board of atlas 4) offline, and after a new version of the
+  // site removed the files this page names.
+  const THEME_6 = /^\/(Chess_Theme_3|Table_Theme_4)\.[0-9a-f]{10}\.webp$/;
+  const cases = [
+    { name: 'offline', refuse: (route) => route.abort('internetdisconnected'), text: /could not be downloaded/, reload: false },
+    { name: 'deployed again', refuse: (route) => route.fulfill({ status: 404, body: 'Not Found' }), text: /new version/, reload: true },
+  ];
+  for (const c of cases) {
+    let refusing = true;
+    const { context, page } = await openGame(PHONE, null, {
+      serve: async (route, url) => {
+        if (!refusing || !THEME_6.test(url.pathname)) return false;
+        await c.refuse(route);
+        return true;
+      },
+    });
+    const theme = async () => (await page.evaluate(() => JSON.parse(localStorage.getItem('passant-store') || '{}'))).KEY_THEME;
+    await waitForNode(page, MAIN_TWO_PLAYERS, 60000);
+    await h.startTwoPlayerGame(page);
+    await play(page, [1, 4], [3, 4]);
+    await h.waitForBoard(page, (b) => b[at(3, 4)] === PAWN);
+    await h.settled(page);
+    await page.waitForTimeout(900);
+    await tapNode(page, h.button(3));
+    await page.waitForTimeout(1500);
+    await tapNode(page, h.button(15));
+    await page.waitForSelector('#pictures', { state: 'visible', timeout: 10000 });
+    assert.match(await page.textContent('#pictures'), c.text, c.name);
+    assert.strictEqual(await page.isVisible('#reload'), c.reload, c.name);
+    await tapNode(page, h.button(5));
+    await page.waitForFunction(() => !window.passantDebug.nodes().some((n) => /^Button name="[^"]*" tag=5 /.test(n.line)));
+    // The game goes on in the theme it had, whole: every picture of the frame drawn, the pieces
+    // on their squares.
+    await page.waitForFunction(() => window.passantDebug.complete() && document.getElementById('busy').hidden, null, { timeout: 10000 });
+    await h.waitForBoard(page, (b) => b[at(3, 4)] === PAWN && b[at(0, 4)] === 6);
+    assert.notDeepStrictEqual(await theme(), ['i', '6'], `${c.name}: the theme not taken is not stored`);
+    await page.screenshot({ path: require('path').join(h.artifacts, `phone-theme-refused-${c.reload ? 'deployed' : 'offline'}.png`) });
+    if (c.reload) {
+      // The reload offered brings the game back: the running game was saved as the page went.
+      await Promise.all([page.waitForNavigation(), page.click('#reload')]);
+      await tapNode(page, MAIN_TWO_PLAYERS);
+      await tapNode(page, CONTINUE);
+      await h.waitForBoard(page, (b) => b[at(3, 4)] === PAWN && b[at(1, 4)] === 0);
+    } else {
+      // Back online, the theme chosen again is taken.
+      refusing = false;
+      await tapNode(page, h.button(3));
+      await page.waitForTimeout(1500);
+      await tapNode(page, h.button(15));
+      await tapNode(page, h.button(5));
+      await page.waitForFunction(() => !window.passantDebug.nodes().some((n) => /^Button name="[^"]*" tag=5 /.test(n.line)));
+      await page.waitForFunction(() => window.passantDebug.complete() && document.getElementById('busy').hidden, null, { timeout: 10000 });
+      assert.deepStrictEqual(await theme(), ['i', '6']);
+      await h.shot(page, 'phone-theme-6-after-offline.png');
+    }
+    assert.ok(page.errors.every((e) => /Failed to load resource|ERR_INTERNET_DISCONNECTED|404/.test(e)), `${page.errors}`);
+    await context.close();
   }
 });

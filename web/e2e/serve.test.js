@@ -1,5 +1,6 @@
 // The page's server, run as its own process on a small site of odd files: every request gets an
-// answer and the server answers the next one; nothing outside the site is served.
+// answer and the server answers the next one; nothing outside the site is served; slow, silent
+// and idle clients cannot lock out a visitor. Every client is on 127.0.0.1.
 'use strict';
 
 const { test, before, after } = require('node:test');
@@ -8,9 +9,12 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const http = require('http');
+const net = require('net');
 const { spawn, execFileSync } = require('child_process');
 
 let folder, site, child, port;
+const BIG = 32 << 20;
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // Raw requests, so that paths such as /%00 and /../ reach the server as they are written.
 function request(target, headers = {}, method = 'GET') {
@@ -45,21 +49,35 @@ before(async () => {
   fs.symlinkSync('page.js', path.join(site, 'alias.js'));
   fs.mkdirSync(path.join(site, 'folder.js'));
   execFileSync('mkfifo', [path.join(site, 'pipe.js')]);
+  // More than the socket buffers of both ends hold, so that a reader that stops holds the answer.
+  fs.writeFileSync(path.join(site, 'big.0123456789.wasm'), Buffer.alloc(BIG));
 
+  ({ child, port } = await serve());
+});
+
+// serve.js as its own process on the site, with PASSANT_SERVE_LIMITS `limits` and at most
+// `files` open files (as a web server's account has) when given.
+async function serve(limits, files) {
   // As root every file is readable; the server then runs as nobody, as a web server would.
-  const options = { env: { ...process.env, PORT: '0' }, stdio: ['ignore', 'pipe', 'inherit'] };
+  const env = { ...process.env, PORT: '0' };
+  if (limits) env.PASSANT_SERVE_LIMITS = JSON.stringify(limits);
+  const options = { env, stdio: ['ignore', 'pipe', 'inherit'] };
   if (process.getuid && process.getuid() === 0) Object.assign(options, { uid: 65534, gid: 65534 });
-  child = spawn(process.execPath, [path.join(__dirname, '..', 'serve.js'), site], options);
-  port = await new Promise((resolve, reject) => {
+  const script = path.join(__dirname, '..', 'serve.js');
+  const server = files
+    ? spawn('/bin/sh', ['-c', `ulimit -n ${files} && exec "$0" "$1" "$2"`, process.execPath, script, site], options)
+    : spawn(process.execPath, [script, site], options);
+  const at = await new Promise((resolve, reject) => {
     let out = '';
-    child.stdout.on('data', (d) => {
+    server.stdout.on('data', (d) => {
       out += d;
       const m = /127\.0\.0\.1:(\d+)/.exec(out);
       if (m) resolve(Number(m[1]));
     });
-    child.on('exit', (code) => reject(new Error(`serve.js exited with ${code}: ${out}`)));
+    server.on('exit', (code) => reject(new Error(`serve.js exited with ${code}: ${out}`)));
   });
-});
+  return { child: server, port: at };
+}
 
 after(() => {
   if (child) child.kill();
@@ -165,4 +183,92 @@ test('a compressed copy goes to a browser that takes its encoding; a hashed name
   assert.match(page.body, /^var a = /);
   assert.strictEqual(page.headers['content-encoding'], undefined);
   assert.strictEqual(page.headers['cache-control'], 'no-cache');
+});
+
+// A GET to the server at `at` that gives up after `ms`: { status } or { error }.
+function visit(at, ms) {
+  return new Promise((resolve) => {
+    const req = http.get({ host: '127.0.0.1', port: at, path: '/', agent: false }, (res) => {
+      res.resume();
+      res.on('end', () => resolve({ status: res.statusCode }));
+    });
+    req.setTimeout(ms, () => req.destroy(new Error(`no answer within ${ms} ms`)));
+    req.on('error', (err) => resolve({ error: err.message }));
+  });
+}
+
+// A socket to the server that does `then` once connected; `ended` is set when the server ends it.
+function client(at, then) {
+  const socket = net.connect(at, '127.0.0.1');
+  socket.ended = false;
+  socket.received = 0;
+  socket.on('connect', () => then && then(socket));
+  socket.on('data', (d) => { socket.received += d.length; });
+  socket.on('error', () => {});
+  socket.on('close', () => { socket.ended = true; });
+  return socket;
+}
+
+async function idleClients(at, count) {
+  const sockets = [];
+  for (let i = 0; i < count; i += 100) {
+    const batch = [];
+    for (let k = i; k < Math.min(count, i + 100); ++k) {
+      const s = client(at);
+      batch.push(new Promise((resolve) => { s.once('connect', resolve); s.once('close', resolve); }));
+      sockets.push(s);
+    }
+    await Promise.all(batch);
+  }
+  return sockets;
+}
+
+test('idle connections past the cap do not lock out a visitor', async () => {
+  // As many idle sockets as this process may open (3,000 at most; PASSANT_IDLE_CONNECTIONS for
+  // more), against a server that could hold only half of them and keeps a quarter.
+  const own = Number(execFileSync('/bin/sh', ['-c', 'ulimit -n']).toString()) || 1e6;
+  const count = Math.min(Number(process.env.PASSANT_IDLE_CONNECTIONS || 3000), own - 200);
+  const files = Math.floor(count / 2), cap = Math.floor(count / 4);
+  const server = await serve({ connections: cap, headSeconds: 60, idleSeconds: 60 }, files);
+  let sockets = [];
+  try {
+    sockets = await idleClients(server.port, count);
+    const answer = await visit(server.port, 5000);
+    assert.deepStrictEqual(answer, { status: 200 }, `a visitor after ${count} idle connections`);
+    const open = sockets.filter((s) => !s.ended).length;
+    assert.ok(open <= cap, `${open} idle connections still open, more than the cap of ${cap}`);
+    assert.strictEqual(server.child.exitCode, null, 'the server is still running');
+  } finally {
+    sockets.forEach((s) => s.destroy());
+    server.child.kill();
+  }
+});
+
+test('a silent client, one that sends its request a byte at a time and a reader that stopped are cut off', async () => {
+  const server = await serve({ headSeconds: 1, requestSeconds: 2, idleSeconds: 2 });
+  const head = 'GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Long: ' + 'a'.repeat(1000);
+  let sent = 0;
+  const clients = {
+    silent: client(server.port),
+    trickling: client(server.port, (s) => {
+      s.timer = setInterval(() => { if (!s.ended) s.write(head[sent++ % head.length]); }, 100);
+    }),
+    'stopped reader': client(server.port, (s) => {
+      s.write('GET /big.0123456789.wasm HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n');
+      s.once('data', () => s.pause());
+    }),
+  };
+  try {
+    await sleep(4500);
+    assert.deepStrictEqual(await visit(server.port, 5000), { status: 200 }, 'a visitor meanwhile');
+    // The reader reads again: it gets the rest only if the server waited for it.
+    const reader = clients['stopped reader'];
+    reader.resume();
+    await Promise.race([new Promise((resolve) => reader.once('close', resolve)), sleep(5000)]);
+    const cut = Object.keys(clients).filter((name) => clients[name].ended && clients[name].received < BIG);
+    assert.deepStrictEqual(cut, Object.keys(clients), `received: ${reader.received} of ${BIG} bytes`);
+  } finally {
+    Object.values(clients).forEach((s) => { clearInterval(s.timer); s.destroy(); });
+    server.child.kill();
+  }
 });

@@ -12,6 +12,9 @@
   var retry = document.getElementById('retry');
   var busy = document.getElementById('busy');
   var notice = document.getElementById('notice');
+  var pictures = document.getElementById('pictures');
+  var picturesText = document.getElementById('pictures-text');
+  var reload = document.getElementById('reload');
 
   function show(text) { status.textContent = text; }
 
@@ -147,6 +150,21 @@
   }
   retry.addEventListener('click', load);
 
+  // A picture that could not be downloaded once the game runs: a theme being chosen (the game
+  // keeps the one before). A file that the server no longer has means that a new version of the
+  // site is out; only a reload gets its pictures.
+  var picturesTimer = 0;
+  function tellPictureFailed(gone) {
+    picturesText.textContent = gone
+      ? 'A new version of the game is out: reload the page to download this theme.'
+      : 'The theme could not be downloaded. Check the connection and choose it again.';
+    reload.hidden = !gone;
+    pictures.hidden = false;
+    clearTimeout(picturesTimer);
+    if (!gone) picturesTimer = setTimeout(function () { pictures.hidden = true; }, 8000);
+  }
+  reload.addEventListener('click', function () { location.reload(); });
+
   var Module = {
     canvas: canvas,
     // A save the browser refused stays on screen until one succeeds.
@@ -164,11 +182,18 @@
     onFramePainted: function (complete) {
       if (complete && !loading.classList.contains('gone')) loading.classList.add('gone');
       var gone = loading.classList.contains('gone');
-      busy.hidden = complete || !gone;
+      var waiting = Module.passantImagesPending && Module.passantImagesPending() > 0;
+      busy.hidden = !gone || (complete && !waiting);
     },
-    // A picture that could not be fetched: the loading screen offers the retry while it is up.
-    onPictureFailed: function () {
+    // A picture that could not be fetched: the loading screen offers the retry while it is up;
+    // later the page says so.
+    onPictureFailed: function (url, gone) {
       if (!loading.classList.contains('gone')) failed();
+      else tellPictureFailed(gone);
+    },
+    // Fetched after all (back online): the notice of a failed download goes.
+    onPictureFetched: function () {
+      if (reload.hidden) pictures.hidden = true;
     },
     onAbort: function (what) {
       loading.classList.remove('gone');

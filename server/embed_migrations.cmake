@@ -1,0 +1,13 @@
+# Writes OUTPUT, a C++ source holding every migrations/NNN_name.sql file in order.
+file(GLOB files "${MIGRATIONS_DIR}/*.sql")
+list(SORT files)
+set(body "")
+foreach(file ${files})
+  get_filename_component(name "${file}" NAME_WE)
+  string(REGEX MATCH "^[0-9]+" number "${name}")
+  math(EXPR version "${number}")
+  file(READ "${file}" sql)
+  string(APPEND body "        {${version}, \"${name}\", R\"passant_sql(${sql})passant_sql\"},\n")
+endforeach()
+file(WRITE "${OUTPUT}.tmp" "#include \"server/migrations.h\"\n\nnamespace server {\n\nconst std::vector<Migration>& migrations() {\n    static const std::vector<Migration> all = {\n${body}    };\n    return all;\n}\n\n}  // namespace server\n")
+file(COPY_FILE "${OUTPUT}.tmp" "${OUTPUT}" ONLY_IF_DIFFERENT)
