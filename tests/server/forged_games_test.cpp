@@ -145,7 +145,10 @@ TEST_P(ServiceTest, ASessionCountsOnceAndOnlyForItsPlayer) {
 
     EXPECT_EQ(submit(owner, "0123456789abcdef", won.record).status, 404);
     EXPECT_EQ(submit("", session, won.record).status, 401);
-    EXPECT_EQ(submit(owner.substr(0, owner.size() - 1) + "0", session, won.record).status, 401);
+    // The secret's last digit changed (to another one, whatever it was).
+    std::string forgedToken = owner;
+    forgedToken.back() = forgedToken.back() == '0' ? '1' : '0';
+    EXPECT_EQ(submit(forgedToken, session, won.record).status, 401);
 
     EXPECT_EQ(submit(owner, session, won.record).status, 200);
     server::Answer again = submit(owner, session, won.record);
