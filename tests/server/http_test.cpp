@@ -2,6 +2,10 @@
 // caps on what it reads, CORS for the page's origin only, and a log without secrets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
 #include "tests/server/game_maker.h"
 #include "tests/server/server_process.h"
 #include "tests/support/temp_folder.h"
@@ -68,8 +72,13 @@ TEST_F(HttpTest, ARankedGameFromAccountToBoard) {
     nlohmann::json mine = json(client.Get("/v1/boards/2/around-me", bearer(token)));
     EXPECT_EQ(mine["you"]["rank"], 1);
 
-    // One line per request, none with the token or its secret.
+    // One line per request, none with the token or its secret. The server writes a request's
+    // line once it has answered, so the last one may still be on its way.
     std::string log = server_.log();
+    for (int wait = 0; wait < 100 && std::count(log.begin(), log.end(), '\n') < 7; ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        log = server_.log();
+    }
     EXPECT_NE(log.find("POST /v1/games/" + session + "/record 200"), std::string::npos) << log;
     EXPECT_EQ(log.find(token.substr(token.find('.') + 1)), std::string::npos) << log;
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 7) << log;
