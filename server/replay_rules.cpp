@@ -2,11 +2,9 @@
 
 #include "rules/castling.h"
 #include "rules/deep/levels.h"
-#include "rules/deep/search.h"
-#include "rules/execute.h"
-#include "rules/random.h"
 #include "rules/san.h"
-#include "rules/search.h"
+#include "state/computer_player.h"
+#include "state/match_rules.h"
 
 namespace server {
 
@@ -29,21 +27,16 @@ bool sameMove(const Move& a, const Move& b) {
            a.toRow == b.toRow && a.toCol == b.toCol && promotionKind(&a) == promotionKind(&b);
 }
 
-ReplayedGame::ReplayedGame() {
-    Board* start = buildNewBoard();
-    position_.board = *start;
-    destroyBoard(start);
-    positions_ = {PlayedPosition{positionKeyOf(position_), 0}};
-}
+ReplayedGame::ReplayedGame() = default;
 
 std::optional<Move> ReplayedGame::legalMove(const std::string& text, bool humanWhite) const {
     Move move{};
-    if (!fromCoordinates(position_, humanWhite ? text : flipRanks(text), &move))
+    if (!fromCoordinates(match_.position(), humanWhite ? text : flipRanks(text), &move))
         return std::nullopt;
     return move;
 }
 
-std::vector<Move> ReplayedGame::legalMoves() const { return legalMovesOf(position_); }
+std::vector<Move> ReplayedGame::legalMoves() const { return legalMovesOf(match_.position()); }
 
 std::string ReplayedGame::moveText(const Move& move, bool humanWhite) const {
     castlingSquares::MoveSquares squares =
@@ -59,41 +52,35 @@ std::string ReplayedGame::moveText(const Move& move, bool humanWhite) const {
 }
 
 std::optional<Move> ReplayedGame::fixedDepthMove(int level, uint64_t generatorState) const {
-    Rand48 random = rand48At(generatorState);
-    int depth = searchDepthUsed(searchDepthOfLevel(level), &position_.board);
-    Move move{};
-    if (!searchBestMove(position_, depth, level, &random, &move)) return std::nullopt;
-    return move;
+    ComputerChoice choice = ComputerPlayer(level).chooseAgain(
+        match_.position(), match_.playedPositions(), generatorState, DeepLimits{});
+    if (!choice.found) return std::nullopt;
+    return choice.move;
 }
 
 std::optional<ReplayedGame::DeepMove> ReplayedGame::deepMove(int level, uint64_t nodes) const {
-    DeepRoot root;
-    static_cast<Position&>(root) = position_;
-    // As the game builds it: the positions since the last capture or pawn move can come back.
-    int earlier = static_cast<int>(positions_.size()) - 1;
-    int quiet = positions_.back().quietPlies;
-    root.quietHalfMoves = quiet;
-    if (quiet > earlier) quiet = earlier;
-    for (int i = earlier - quiet; i < earlier; ++i)
-        root.earlierKeys.push_back(deepPositionKey(positions_[i].key));
     DeepLimits limits = deepCountedLimits(level);
     // A forced move is played without a search (0 nodes); a bound of 0 would mean none at all.
     limits.nodes = nodes > 0 ? nodes : 1;
-    DeepResult result = deepBestMove(root, limits);
-    if (!result.found) return std::nullopt;
-    return DeepMove{result.move, result.nodes};
+    ComputerChoice choice =
+        ComputerPlayer(level).chooseAgain(match_.position(), match_.playedPositions(), 0, limits);
+    if (!choice.found) return std::nullopt;
+    return DeepMove{choice.move, static_cast<uint64_t>(choice.nodes)};
 }
 
 void ReplayedGame::play(const Move& move) {
-    Position before = position_;
-    playMove(&position_, move);
-    positions_.push_back(playedPositionAfter(positions_.back(), &before.board, &position_.board,
-                                             position_.team, position_.castling, &move));
-    ++ply_;
+    // The model takes a move by its squares, a castling as the king's step.
+    castlingSquares::MoveSquares squares =
+        castlingSquares::moveSquaresOf(move, match_.team2ToMove());
+    match_.play(squares.from, squares.to, isCastlingMove(&move) ? 0 : move.promotion);
 }
 
-GameStatus ReplayedGame::status() const { return gameStatus(position_, positions_); }
+GameStatus ReplayedGame::status() const {
+    return matchRules::status(match_.position(), match_.playedPositions());
+}
 
-bool ReplayedGame::canMate(int team) const { return hasMatingMaterial(&position_.board, team); }
+bool ReplayedGame::canMate(int team) const {
+    return hasMatingMaterial(&match_.position().board, team);
+}
 
 }  // namespace server

@@ -1,6 +1,7 @@
-// A game replayed from the start position with the game's own rules and computer players, on a
-// position value of its own: replays on several threads never share anything. Every call into
-// rules/ lives in replay_rules.cpp.
+// A game replayed from the start position through the game model (Match) and its computer player,
+// on values of its own: replays on several threads never share anything. The record's move texts
+// are read and written with rules/; every call into the model and rules/ lives in
+// replay_rules.cpp.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +11,7 @@
 
 #include "rules/board.h"
 #include "rules/draws.h"
-#include "rules/position.h"
+#include "state/match.h"
 
 namespace server {
 
@@ -19,15 +20,17 @@ class ReplayedGame {
   public:
     ReplayedGame();
 
-    int ply() const { return ply_; }
-    int teamToMove() const { return position_.team; }
+    int ply() const { return match_.plies(); }
+    int teamToMove() const { return match_.position().team; }
 
     // The legal move of the side to move that from-to text names ("e2e4", "e7e8q", a castling as
     // the king's two-column step). Ranks count from White's side: when the person plays black,
     // Team 1 stands on ranks 7 and 8.
     std::optional<Move> legalMove(const std::string& text, bool humanWhite) const;
     // The piece code on a square (row 0: Team 1's back rank), 0 when empty.
-    int8_t pieceAt(int row, int column) const { return position_.board.squares[row * 8 + column]; }
+    int8_t pieceAt(int row, int column) const {
+        return match_.position().board.squares[row * 8 + column];
+    }
     // Every legal move of the side to move, in the rules' fixed order.
     std::vector<Move> legalMoves() const;
     // The same move as text, the way legalMove reads it.
@@ -42,15 +45,14 @@ class ReplayedGame {
     };
     std::optional<DeepMove> deepMove(int level, uint64_t nodes) const;
 
+    // A legal move of the side to move; nothing changes once the game is over.
     void play(const Move& move);
     GameStatus status() const;
     // False when team has too little left to mate (its opponent's flag fall is then a draw).
     bool canMate(int team) const;
 
   private:
-    Position position_;
-    std::vector<PlayedPosition> positions_;
-    int ply_ = 0;
+    Match match_;
 };
 
 // Same piece, squares and promotion.

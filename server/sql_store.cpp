@@ -1,7 +1,7 @@
 #include "server/sql_store.h"
 
 #include "server/migrations.h"
-#include "server/score.h"
+#include "state/leaderboard_score.h"
 
 namespace server {
 

@@ -7,6 +7,7 @@
 #include "services/services_bridge.h"
 #include "state/difficulty_names.h"
 #include "state/game_data.h"
+#include "state/leaderboard_score.h"
 
 namespace {
 
@@ -84,16 +85,6 @@ void Internet::submitScoreAndShowLeaderbroads() {
         submitScore();
         bridge.showLeaderboard();
     }
-}
-
-long leaderboardScore(int won, int played) {
-    if (played <= 0) return 0;
-    // Counts come from the store; a damaged one must not send more than a perfect score.
-    if (won < 0) won = 0;
-    if (won > played) won = played;
-    const float ratio = static_cast<float>(won) / static_cast<float>(played);
-    const float score = ratio * 10000.0f;
-    return static_cast<long>(score);
 }
 
 void submitScoreWithData(const std::string& identifier, const int& level) {

@@ -32,8 +32,5 @@ class Internet : public SingletonWithReferenceCounting<Internet> {
     bool internetStatus_ = false;
 };
 
-// The leaderboard score of a level: won / played * 10000 in single precision, truncated.
-long leaderboardScore(int won, int played);
-
 // Sends the score of one level to its leaderboard; a level with no game played sends nothing.
 void submitScoreWithData(const std::string& identifier, const int& level);

@@ -27,7 +27,15 @@ class ComputerPlayer {
     // the mover's clock (negative: untimed).
     ComputerChoice choose(const MatchPosition& position, const std::vector<PlayedPosition>& played,
                           const DeepLimits& limits, int64_t clockMs) const;
+    // The choice again from what a record kept, touching nothing process-wide (replays may run on
+    // several threads): levels 1-3 search from that generator state, levels 4-5 to limits.
+    ComputerChoice chooseAgain(const MatchPosition& position,
+                               const std::vector<PlayedPosition>& played, uint64_t generatorState,
+                               const DeepLimits& limits) const;
 
   private:
+    ComputerChoice deepChoice(const MatchPosition& position,
+                              const std::vector<PlayedPosition>& played,
+                              const DeepLimits& limits) const;
     int level_;
 };

@@ -6,7 +6,6 @@
 #include "rules/castling.h"
 #include "rules/fen.h"
 #include "rules/movegen.h"
-#include "rules/random.h"
 #include "rules/search.h"
 
 namespace matchRules {
@@ -72,11 +71,15 @@ uint64_t generatorState() { return processRand48().state; }
 void setGeneratorState(uint64_t value) { setProcessRand48(rand48At(value)); }
 
 bool fixedDepthMove(const MatchPosition& position, int level, Move* move) {
-    const int depth = searchDepthUsed(searchDepthOfLevel(level), &position.board);
     Rand48 random = processRand48();
-    const bool found = searchBestMove(position, depth, level, &random, move);
+    const bool found = fixedDepthMove(position, level, &random, move);
     setProcessRand48(random);
     return found;
+}
+
+bool fixedDepthMove(const MatchPosition& position, int level, Rand48* random, Move* move) {
+    const int depth = searchDepthUsed(searchDepthOfLevel(level), &position.board);
+    return searchBestMove(position, depth, level, random, move);
 }
 
 DeepRoot deepRootOf(const MatchPosition& position, const std::vector<PlayedPosition>& played) {

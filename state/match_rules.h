@@ -10,6 +10,7 @@
 #include "rules/draws.h"
 #include "rules/execute.h"
 #include "rules/position.h"
+#include "rules/random.h"
 
 // A position: the pieces, the side to move, the castling rights, and the move that led to it
 // (which says whether an en-passant capture can be made).
@@ -38,6 +39,8 @@ void setGeneratorState(uint64_t state);
 // Levels 1 to 3 (and the hint): the fixed-depth search's move, drawing on the process-wide
 // stream as the game in play does.
 bool fixedDepthMove(const MatchPosition& position, int level, Move* move);
+// The same search drawing on a generator the caller owns; nothing process-wide is touched.
+bool fixedDepthMove(const MatchPosition& position, int level, Rand48* random, Move* move);
 // The deep search's root: the position, with the played positions since the last capture or
 // pawn move (the last played position is the position itself).
 DeepRoot deepRootOf(const MatchPosition& position, const std::vector<PlayedPosition>& played);

@@ -1,6 +1,6 @@
 // The boards: the score from verified wins over games played, the minimum number of games before
 // a player is ranked, the entries around a player, all time and this week.
-#include "server/score.h"
+#include "state/leaderboard_score.h"
 #include "tests/server/service_fixture.h"
 
 namespace servertest {
@@ -14,7 +14,7 @@ TEST(ServerScore, IsWonOverPlayedTimesTenThousandTruncatedInSinglePrecision) {
                  {0, 5, 0},       {0, 0, 0},       {1, 7, 1428},
                  {29, 100, 2900}, {1, 1000000, 0}, {999999, 1000000, 9999}};
     for (const Case& c : cases) {
-        EXPECT_EQ(server::leaderboardScore(c.won, c.played), c.score) << c.won << "/" << c.played;
+        EXPECT_EQ(leaderboardScore(c.won, c.played), c.score) << c.won << "/" << c.played;
     }
 }
 

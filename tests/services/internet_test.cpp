@@ -16,6 +16,7 @@
 #include "services/host_services_bridge.h"
 #include "services/internet_config.h"
 #include "state/game_data.h"
+#include "state/leaderboard_score.h"
 #include "tests/support/data_folder.h"
 
 namespace {

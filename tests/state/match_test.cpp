@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "rules/search.h"
+#include "state/computer_player.h"
 #include "tests/support/squares.h"
 
 namespace {
@@ -378,6 +379,37 @@ TEST(MatchReplay, RefusesARecordWhoseComputerMoveTheSearchDoesNotPlay) {
     EXPECT_NE(error.find("half-move 2"), std::string::npos) << error;
     record.moves[1].move = "e2";
     EXPECT_FALSE(replayRecord(record, &again, &error));
+}
+
+// A replay on another thread asks the computer again from what the record kept: it must choose
+// the move it played, and leave the generator the game in play draws on as it was.
+TEST(ComputerPlayerAgain, ChoosesTheRecordedMoveWithoutTouchingTheGenerator) {
+    for (int level = 1; level <= 5; ++level) {
+        SCOPED_TRACE(level);
+        do_srand48(level * 104729);
+        Match match(MatchSetup{level, true, 0, 0});
+        playLine(match, "e2e4 e7e5 g1f3");
+        const MatchPosition before = match.position();
+        const std::vector<PlayedPosition> played = match.playedPositions();
+        const PlayedMove inPlay = match.playComputerMove(DeepLimits{0, 2000, 0});
+        ASSERT_TRUE(inPlay.played);
+        const RecordedMove recorded = match.record().moves.back();
+
+        do_srand48(77);
+        const uint64_t generator = matchRules::generatorState();
+        const ComputerChoice again = ComputerPlayer(level).chooseAgain(
+            before, played, recorded.rng >= 0 ? static_cast<uint64_t>(recorded.rng) : 0,
+            DeepLimits{0, recorded.nodes >= 0 ? static_cast<uint64_t>(recorded.nodes) : 0, 0});
+        ASSERT_TRUE(again.found);
+        EXPECT_EQ(again.move.piece, inPlay.move.piece);
+        EXPECT_EQ(again.move.fromRow, inPlay.move.fromRow);
+        EXPECT_EQ(again.move.fromCol, inPlay.move.fromCol);
+        EXPECT_EQ(again.move.toRow, inPlay.move.toRow);
+        EXPECT_EQ(again.move.toCol, inPlay.move.toCol);
+        EXPECT_EQ(again.rng, recorded.rng);
+        EXPECT_EQ(again.nodes, recorded.nodes);
+        EXPECT_EQ(matchRules::generatorState(), generator);
+    }
 }
 
 TEST(MatchRecordJson, CarriesTheContractsFields) {
