@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "server/decimal.h"
 #include "server/names.h"
 #include "server/record.h"
 #include "server/tokens.h"
@@ -33,18 +34,6 @@ bool parseLevel(const std::string& text, int* level) {
     if (text.size() != 1 || text[0] < '0' + kLowestLevel || text[0] > '0' + kHighestLevel)
         return false;
     *level = text[0] - '0';
-    return true;
-}
-
-bool parseCount(const std::string& text, int64_t low, int64_t high, int64_t* value) {
-    if (text.empty() || text.size() > 6) return false;
-    int64_t v = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return false;
-        v = v * 10 + (c - '0');
-    }
-    if (v < low || v > high) return false;
-    *value = v;
     return true;
 }
 
@@ -252,7 +241,7 @@ Answer LeaderboardService::board(const Caller& caller, const std::string& levelT
     if (period != "all" && period != "week")
         return error(400, "\"period\" must be \"all\" or \"week\"");
     int64_t limit = 10;
-    if (!limitText.empty() && !parseCount(limitText, 1, limits_.maxBoardEntries, &limit))
+    if (!limitText.empty() && !parseDecimal(limitText, 1, limits_.maxBoardEntries, &limit))
         return error(400, "\"limit\" must be 1 to " + std::to_string(limits_.maxBoardEntries));
     std::string key = period == "all" ? "all" : weekOf(clock_());
     nlohmann::json entries = nlohmann::json::array();
@@ -274,7 +263,7 @@ Answer LeaderboardService::around(const Caller& caller, const std::string& level
     if (period != "all" && period != "week")
         return error(400, "\"period\" must be \"all\" or \"week\"");
     int64_t span = 5;
-    if (!spanText.empty() && !parseCount(spanText, 0, limits_.maxBoardEntries / 2, &span))
+    if (!spanText.empty() && !parseDecimal(spanText, 0, limits_.maxBoardEntries / 2, &span))
         return error(400, "\"span\" must be 0 to " + std::to_string(limits_.maxBoardEntries / 2));
     std::string key = period == "all" ? "all" : weekOf(clock_());
     std::optional<BoardEntry> mine =

@@ -4,23 +4,9 @@
 #include <functional>
 #include <map>
 
+#include "server/decimal.h"
+
 namespace server {
-
-namespace {
-
-bool parseNumber(const std::string& text, int64_t low, int64_t high, int64_t* value) {
-    if (text.empty() || text.size() > 12) return false;
-    int64_t v = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return false;
-        v = v * 10 + (c - '0');
-    }
-    if (v < low || v > high) return false;
-    *value = v;
-    return true;
-}
-
-}  // namespace
 
 const char* settingsUsage() {
     return "usage: passant-server [--address A] [--port P] [--database PATH|CONNECTION]\n"
@@ -38,7 +24,7 @@ bool readSettings(int argc, char** argv, Settings* s, std::string* message, bool
                       auto* field) -> std::function<bool(const std::string&)> {
         return [=](const std::string& text) {
             int64_t v = 0;
-            if (!parseNumber(text, low, high, &v)) {
+            if (!parseDecimal(text, low, high, &v)) {
                 *message = flag + " needs a number from " + std::to_string(low) + " to " +
                            std::to_string(high);
                 return false;
