@@ -11,13 +11,7 @@
 namespace matchRules {
 
 MatchPosition startingPosition() {
-    FenPosition start = ::startingPosition();
-    MatchPosition position;
-    position.board = start.board;
-    position.team = start.team;
-    position.castling = start.castling;
-    position.previousMove = start.previousMove;
-    return position;
+    return ::startingPosition();  // the FEN's move counters are not the model's
 }
 
 std::vector<int> legalTargets(const MatchPosition& position, int square) {

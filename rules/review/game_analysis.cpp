@@ -36,10 +36,7 @@ class Replay {
   public:
     explicit Replay(const FenPosition& start) {
         DeepRoot& root = position_.root;
-        root.board = start.board;
-        root.team = start.team;
-        root.castling = start.castling;
-        root.previousMove = start.previousMove;
+        static_cast<Position&>(root) = start;
         root.quietHalfMoves = start.halfmoveClock;
         played_.push_back(
             {positionKeyOf(&start.board, start.team, start.castling, &start.previousMove),

@@ -19,10 +19,7 @@ namespace {
 
 DeepRoot rootOf(const FenPosition& p) {
     DeepRoot root;
-    root.board = p.board;
-    root.team = p.team;
-    root.castling = p.castling;
-    root.previousMove = p.previousMove;
+    static_cast<Position&>(root) = p;
     return root;
 }
 

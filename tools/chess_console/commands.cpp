@@ -60,10 +60,7 @@ namespace {
 int runDeepBest(const ConsoleOptions& options) {
     const FenPosition& p = options.position;
     DeepRoot root;
-    root.board = p.board;
-    root.team = p.team;
-    root.castling = p.castling;
-    root.previousMove = p.previousMove;
+    static_cast<Position&>(root) = p;
     root.quietHalfMoves = p.halfmoveClock;
     DeepLimits limits = deepTimedLimits(options.level, -1);
     if (options.depth >= 0 || options.nodes > 0) limits = DeepLimits{};

@@ -167,8 +167,18 @@ async function startTwoPlayerGame(page) {
   return waitForBoard(page, (b) => b[at(1, 4)] === PAWN);
 }
 
+// A two-player game with the pawn on E4, left through the menu button: saved when leaving.
+async function saveAGame(page) {
+  await startTwoPlayerGame(page);
+  await play(page, [1, 4], [3, 4]);
+  await waitForBoard(page, (b) => b[at(3, 4)] === PAWN);
+  await page.waitForTimeout(900);
+  await tapNode(page, buttons.PLAY_MENU);
+  await waitForNode(page, buttons.MAIN_TWO_PLAYERS);
+}
+
 module.exports = {
   env, setUp, chromium, chromiumPath, artifacts, site, PHONE, TABLET, PAWN, KNIGHT, T2, guard, recordErrors, openGame, settled,
   findNode, waitForNode, tapDesign, tapNode, button, buttons, board, play, waitForBoard, at, shot,
-  startTwoPlayerGame,
+  startTwoPlayerGame, saveAGame,
 };

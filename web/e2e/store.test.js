@@ -7,21 +7,11 @@ const { test } = require('node:test');
 const assert = require('node:assert');
 const h = require('./harness.js');
 
-const { PHONE, PAWN, openGame, recordErrors, waitForNode, tapNode, play, waitForBoard, at, startTwoPlayerGame } = h;
+const { PHONE, PAWN, openGame, recordErrors, waitForNode, tapNode, play, waitForBoard, at, startTwoPlayerGame, saveAGame } = h;
 const { MAIN_TWO_PLAYERS, PLAY_MENU, CONTINUE } = h.buttons;
 const env = h.setUp();
 
 const stored = (page) => page.evaluate(() => JSON.parse(localStorage.getItem('passant-store')));
-
-// A two-player game with the pawn on E4, left through the menu button: saved.
-async function saveAGame(page) {
-  await startTwoPlayerGame(page);
-  await play(page, [1, 4], [3, 4]);
-  await waitForBoard(page, (b) => b[at(3, 4)] === PAWN);
-  await page.waitForTimeout(900);
-  await tapNode(page, PLAY_MENU);
-  await waitForNode(page, MAIN_TWO_PLAYERS);
-}
 
 test('two pages of the game keep each other\'s writes: a game saved in one is offered in the other', async () => {
   const { context, page: first } = await openGame(PHONE);

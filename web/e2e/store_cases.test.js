@@ -10,7 +10,7 @@ const fs = require('fs');
 const path = require('path');
 const h = require('./harness.js');
 
-const { PHONE, PAWN, openGame, waitForNode, tapNode, play, waitForBoard, at, startTwoPlayerGame } = h;
+const { PHONE, PAWN, openGame, waitForNode, tapNode, play, waitForBoard, at, startTwoPlayerGame, saveAGame } = h;
 const { MAIN_TWO_PLAYERS, PLAY_MENU, CONTINUE } = h.buttons;
 const env = h.setUp();
 
@@ -53,16 +53,6 @@ function storageControls(seed) {
     setItem.call(localStorage, 'passant-store', seed.item);
     if (seed.full) window.fillStorage();
   }
-}
-
-// A two-player game with the pawn on E4, left through the menu button: saved when leaving.
-async function saveAGame(page) {
-  await startTwoPlayerGame(page);
-  await play(page, [1, 4], [3, 4]);
-  await waitForBoard(page, (b) => b[at(3, 4)] === PAWN);
-  await page.waitForTimeout(900);
-  await tapNode(page, PLAY_MENU);
-  await waitForNode(page, MAIN_TWO_PLAYERS);
 }
 
 const raw = (page) => page.evaluate((key) => localStorage.getItem(key), KEY);
