@@ -16,7 +16,17 @@ if [ "$(id -u)" = "0" ]; then
   as="runuser -u postgres --"
 fi
 cleanup() {
-  $as "$bindir/pg_ctl" -D "$dir/data" -m immediate stop >/dev/null 2>&1 || true
+  # The server's process id, from the file it writes at start; it is ended by that id, and
+  # killed if it has not gone within ten seconds.
+  pid=$(head -n 1 "$dir/data/postmaster.pid" 2>/dev/null || true)
+  if [ -n "$pid" ]; then
+    kill -QUIT "$pid" 2>/dev/null || true
+    for wait in $(seq 1 100); do
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill -KILL "$pid" 2>/dev/null || true
+  fi
   rm -rf "$dir"
 }
 trap cleanup EXIT INT TERM
