@@ -9,6 +9,7 @@
 #include "access/board_access.h"
 #include "access/narrator.h"
 #include "access/spoken.h"
+#include "engine/label.h"
 #include "play/playing_scene.h"
 #include "rules/castling.h"
 #include "rules/letters.h"
@@ -77,11 +78,21 @@ std::string clocks(const PlayingScene& screen) {
         int whiteTime = humanColor() ? team1 : team2, blackTime = humanColor() ? team2 : team1;
         text = "White " + kFrameworks::intToTime(std::max(whiteTime, 0)) + ", Black " +
                kFrameworks::intToTime(std::max(blackTime, 0));
+        if (screen.getTimeControlLabel() != nullptr &&
+            !screen.getTimeControlLabel()->getText().empty())
+            text += ", time control " + screen.getTimeControlLabel()->getText();
     }
-    if (screen.getGameRunning())
-        text += ". " + spoken::sideName(game->getTurn(), humanColor()) + " to move";
-    else
-        text += ". The game is over";
+    if (!screen.getGameRunning()) return text + ". The game is over";
+    const bool team2 = game->getTurn();
+    text += ". " + spoken::sideName(team2, humanColor()) + " to move";
+    // Against the computer: who that is.
+    if (screen.computerPlays(team2)) {
+        text += ": the computer, " + screen.sideName(team2);
+        if (screen.getThinkingMark() != nullptr && screen.getThinkingMark()->isVisible())
+            text += ", thinking";
+    } else if (screen.computerPlays(!team2)) {
+        text += ": you";
+    }
     return text;
 }
 

@@ -120,6 +120,10 @@ class Narrator : public PlayObserver {
 
     void reviewEnded(const PlayingScene&) override { announcements::say("Back to the game"); }
 
+    void asked(const PlayingScene&, const std::string& words) override {
+        announcements::say(words);
+    }
+
     void gameEnded(const PlayingScene&, const std::string& message, int,
                    const std::string& reason) override {
         announcements::say(spoken::resultWords(message, reason));

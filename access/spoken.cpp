@@ -87,11 +87,16 @@ std::string moveWords(const Board* after, const MoveUndo& record, bool team2Move
     return words;
 }
 
-std::string resultWords(const std::string& message, const std::string& drawReason) {
-    if (message == "White wins" || message == "White win.") return "Checkmate. White wins";
-    if (message == "Black wins" || message == "Black win.") return "Checkmate. Black wins";
-    if (message == "No Win.") return drawReason.empty() ? "Draw" : drawReason + ". Draw";
-    return drawReason.empty() ? message : message + ". " + drawReason;
+std::string resultWords(const std::string& message, const std::string& reason) {
+    // A reason line reads "Why" or "Why. Who won" (against the computer).
+    const std::size_t cut = reason.find(". ");
+    const std::string why = reason.substr(0, cut);
+    const std::string who = cut == std::string::npos ? "" : ". " + reason.substr(cut + 2);
+    const bool white = message == "White wins" || message == "White win.";
+    if (white || message == "Black wins" || message == "Black win.")
+        return (why.empty() ? "Checkmate" : why) + (white ? ". White wins" : ". Black wins") + who;
+    if (message == "No Win.") return reason.empty() ? "Draw" : reason + ". Draw";
+    return reason.empty() ? message : message + ". " + reason;
 }
 
 }  // namespace spoken

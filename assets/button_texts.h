@@ -37,6 +37,13 @@ inline constexpr ButtonText kButtonTexts[] = {
     {"previousmove", "Back"},
     {"nextmove", "Forward"},
     {"lastmove", "Last"},
+    {"resign", "Resign"},
+    {"offerdraw", "Offer draw"},
+    {"yes", "Yes"},
+    {"no", "No"},
+    {"accept", "Accept"},
+    {"decline", "Decline"},
+    {"ok", "OK"},
 };
 
 // The text of a picture named "<name>", "<name>_button..." or "<name>_button_normal.png"; empty

@@ -89,6 +89,18 @@ inline constexpr ButtonFrames kNextButton{"next_button_normal.png", "next_button
 inline constexpr const char* kThemeSelected = "themes_selector_selected.png";
 inline constexpr ButtonFrames kCopyGameButton{"copygame_button_normal.png",
                                               "copygame_button_pressed.png"};
+// The in-game settings' way to end a game, and the answers to its questions.
+inline constexpr ButtonFrames kResignButton{"resign_button_normal.png",
+                                            "resign_button_pressed.png"};
+inline constexpr ButtonFrames kOfferDrawButton{"offerdraw_button_normal.png",
+                                               "offerdraw_button_pressed.png"};
+inline constexpr ButtonFrames kYesButton{"yes_button_normal.png", "yes_button_pressed.png"};
+inline constexpr ButtonFrames kNoButton{"no_button_normal.png", "no_button_pressed.png"};
+inline constexpr ButtonFrames kAcceptButton{"accept_button_normal.png",
+                                            "accept_button_pressed.png"};
+inline constexpr ButtonFrames kDeclineButton{"decline_button_normal.png",
+                                             "decline_button_pressed.png"};
+inline constexpr ButtonFrames kOkButton{"ok_button_normal.png", "ok_button_pressed.png"};
 
 }  // namespace frames
 
@@ -211,6 +223,20 @@ inline constexpr const char* kMenuFrames[] = {
     frames::kThemeSelected,
     frames::kCopyGameButton.normal,
     frames::kCopyGameButton.pressed,
+    frames::kResignButton.normal,
+    frames::kResignButton.pressed,
+    frames::kOfferDrawButton.normal,
+    frames::kOfferDrawButton.pressed,
+    frames::kYesButton.normal,
+    frames::kYesButton.pressed,
+    frames::kNoButton.normal,
+    frames::kNoButton.pressed,
+    frames::kAcceptButton.normal,
+    frames::kAcceptButton.pressed,
+    frames::kDeclineButton.normal,
+    frames::kDeclineButton.pressed,
+    frames::kOkButton.normal,
+    frames::kOkButton.pressed,
 };
 
 // Sizes in design units that the screens' layouts rely on.

@@ -24,6 +24,8 @@ constexpr float kPageButtonInset = 25;
 constexpr int kPageStep = 30;
 constexpr float kThemeScrollSeconds = 1.0f;
 constexpr float kPageScrollSeconds = 0.5f;
+// Share of the height at which the resign and draw buttons stand.
+constexpr float kGameEndButtonsY = 0.03f;
 
 }  // namespace
 
@@ -68,7 +70,7 @@ SettingsPopup::~SettingsPopup() {
     for (Selector* hook : toggleHooks_) {
         if (hook != nullptr) hook->release();
     }
-    for (Selector* hook : {themesHook_, copyGameHook_}) {
+    for (Selector* hook : {themesHook_, copyGameHook_, resignHook_, offerDrawHook_}) {
         if (hook != nullptr) hook->release();
     }
     selectedMarker_.reset();
@@ -110,6 +112,13 @@ void SettingsPopup::setGameCallback(Selector* notation, Selector* copyGame) {
     bool drawn = copyGameHook_ != nullptr;
     replaceHook(copyGameHook_, copyGame);
     if (copyGameHook_ != nullptr && !drawn) drawCopyGame();
+}
+
+void SettingsPopup::setGameEndCallback(Selector* resign, Selector* offerDraw) {
+    bool drawn = resignHook_ != nullptr || offerDrawHook_ != nullptr;
+    replaceHook(resignHook_, resign);
+    replaceHook(offerDrawHook_, offerDraw);
+    if (!drawn) drawGameEndButtons();
 }
 
 void SettingsPopup::setToggleHook(settingsToggles::Toggle toggle, Selector* hook) {
@@ -159,6 +168,26 @@ void SettingsPopup::drawCopyGame() {
     copy->setTag(kTagCopyGame);
     listenTo(copy);
     addChild(copy, 4);
+}
+
+void SettingsPopup::drawGameEndButtons() {
+    const float h = engine::runtime().getVisibleSize().height;
+    // Along the bottom, the two halves of the canvas.
+    struct End {
+        const assets::ButtonFrames& frames;
+        float x;
+        int tag;
+    };
+    for (const End& e : {End{assets::frames::kResignButton, menuLayout::kDesignWidth / 4, kTagResign},
+                         End{assets::frames::kOfferDrawButton, 3 * menuLayout::kDesignWidth / 4,
+                             kTagOfferDraw}}) {
+        engine::Button* button = menuLayout::pushButton(e.frames);
+        button->setAnchorPoint(engine::Vec2(0.5f, 0));
+        button->setPosition(e.x, kGameEndButtonsY * h);
+        button->setTag(e.tag);
+        listenTo(button);
+        addChild(button, 4);
+    }
 }
 
 void SettingsPopup::drawThemes() {
@@ -249,6 +278,18 @@ void SettingsPopup::buttonTouchEventListener(engine::Node* sender, engine::Widge
         case kTagCopyGame:
             onCopyGameCallback(sender);
             break;
+        case kTagResign:
+        case kTagOfferDraw: {
+            // The popup goes first: the hook puts its question over the game.
+            Selector* hook = tag == kTagResign ? resignHook_ : offerDrawHook_;
+            if (hook != nullptr) hook->retain();
+            menuLayout::closePopup(this);
+            if (hook != nullptr) {
+                hook->excuteCallbackFunc();
+                hook->release();
+            }
+            break;
+        }
         case kTagPrevious:
             onLeftCallback(sender);
             break;

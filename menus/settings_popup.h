@@ -37,6 +37,9 @@ class SettingsPopup : public engine::Layer {
     static constexpr int kTagChoosePromotion = 23;
     static constexpr int kTagStandardNotation = 24;
     static constexpr int kTagCopyGame = 25;
+    // A game's way to end early; far from the toggles' tags.
+    static constexpr int kTagResign = 60;
+    static constexpr int kTagOfferDraw = 61;
     // Toggles after the first six take the tags from here on.
     static constexpr int kTagLaterToggles = 26;
 
@@ -55,6 +58,9 @@ class SettingsPopup : public engine::Layer {
     // The play screen's hooks, owned as those of setCallback: the history follows the notation
     // toggle, and copyGame, when set, puts a "Copy game" button at the bottom that runs it.
     void setGameCallback(Selector* notation, Selector* copyGame);
+    // A game in play: "Resign" and "Offer draw" buttons at the bottom; each closes the popup and
+    // runs its hook (owned as those of setCallback).
+    void setGameEndCallback(Selector* resign, Selector* offerDraw);
     // What runs after a toggle changed, owned as those of setCallback; null for none.
     void setToggleHook(settingsToggles::Toggle toggle, Selector* hook);
 
@@ -70,6 +76,7 @@ class SettingsPopup : public engine::Layer {
     void drawChoosePromotion();
     void drawStandardNotation();
     void drawCopyGame();
+    void drawGameEndButtons();
     void drawThemes();
     void drawControlButtons();
 
@@ -114,6 +121,8 @@ class SettingsPopup : public engine::Layer {
     Selector* toggleHooks_[settingsToggles::kCount] = {};
     Selector* themesHook_ = nullptr;
     Selector* copyGameHook_ = nullptr;
+    Selector* resignHook_ = nullptr;
+    Selector* offerDrawHook_ = nullptr;
     std::unique_ptr<ThemeLoading> loadingTheme_;
     bool closeWhenLoaded_ = false;
 };

@@ -12,6 +12,7 @@
 #include "state/difficulty_names.h"
 #include "state/game_data.h"
 #include "state/new_game_keys.h"
+#include "state/time_control_text.h"
 
 namespace {
 
@@ -22,11 +23,13 @@ const char* const kKeyDifficulty = "KEY_DIFFICUTY";
 const char* const kKeyDifficultyStops = "KEY_DIFFICUTY_STOPS";
 constexpr int kDifficultyStops = 5;
 const char* const kKeyTimeLimit = "KEY_TIME_LIMIT";
+const char* const kKeyIncrement = "KEY_INCREMENT";
 
 constexpr int kContentZ = 3;
 constexpr int kButtonZ = 4;
 constexpr float kQueenGap = 100;
 constexpr float kMarkScale = 0.5f;
+constexpr float kTimeControlScale = 0.7f;
 
 // Sets the slider to the snapped position of its percentage and returns that row.
 template <std::size_t N>
@@ -68,6 +71,7 @@ void SetupScene::drawAll() {
     drawBG();
     drawPlayerColor();
     drawTimeLimit();
+    drawIncrement();
     if (GameData::getInstance()->getGameMode() == sceneIds::kAgainstComputer) drawDifficulty();
     drawButton();
 }
@@ -103,15 +107,42 @@ void SetupScene::drawTimeLimit() {
     const float h = engine::runtime().getVisibleSize().height;
 
     engine::Label* caption = menuLayout::label("Time Limit");
-    caption->setPosition(menuLayout::kCentreX, 0.6f * h);
+    caption->setPosition(menuLayout::kCentreX, 0.615f * h);
     addChild(caption, kContentZ);
 
-    engine::Slider* slider = makeSlider(assets::frames::kSliderBarLong, 0.5f * h, kTagTimeSlider);
+    engine::Slider* slider = makeSlider(assets::frames::kSliderBarLong, 0.535f * h, kTagTimeSlider);
     nameSlider(slider, "Time Limit", setupSnapping::kTimeLimit);
 
-    drawMarks({"No", "5'", "15'", "30'", "60'"}, slider->getContentSize().width, 0.45f * h);
+    drawMarks({"No", "5'", "15'", "30'", "60'"}, slider->getContentSize().width, 0.49f * h);
 
     restoreSlider(slider);
+}
+
+void SetupScene::drawIncrement() {
+    const float h = engine::runtime().getVisibleSize().height;
+
+    engine::Slider* slider =
+        makeSlider(assets::frames::kSliderBarShort, 0.435f * h, kTagIncrementSlider);
+    nameSlider(slider, "Increment", setupSnapping::kIncrement);
+    const float width = slider->getContentSize().width;
+
+    drawMarks({"+0", "+2", "+5", "+10"}, width, 0.395f * h);
+
+    // Beside the slider's right end, where the colour slider has its black queen.
+    timeControl_ = menuLayout::label("");
+    timeControl_->setPosition(menuLayout::kCentreX + width / 2 + kQueenGap, 0.435f * h);
+    timeControl_->setScale(kTimeControlScale);
+    timeControl_->setName(kTimeControlName);
+    addChild(timeControl_, kContentZ);
+
+    restoreSlider(slider);
+}
+
+void SetupScene::showTimeControl() {
+    if (timeControl_ == nullptr) return;
+    engine::PersistentStore& store = engine::PersistentStore::shared();
+    timeControl_->setText(timeControlText(store.getInt(newGameKeys::kTimeLimit, -1),
+                                          store.getInt(newGameKeys::kIncrement, 0)));
 }
 
 void SetupScene::drawDifficulty() {
@@ -186,6 +217,15 @@ void SetupScene::timeLimitCallback(engine::Slider* slider) {
     engine::PersistentStore& store = engine::PersistentStore::shared();
     store.setInt(kKeyTimeLimit, row.position);
     store.setInt(newGameKeys::kTimeLimit, row.value);
+    showTimeControl();
+}
+
+void SetupScene::incrementCallback(engine::Slider* slider) {
+    const setupSnapping::Row& row = snap(slider, setupSnapping::kIncrement);
+    engine::PersistentStore& store = engine::PersistentStore::shared();
+    store.setInt(kKeyIncrement, row.position);
+    store.setInt(newGameKeys::kIncrement, row.value);
+    showTimeControl();
 }
 
 void SetupScene::buttonTouchEventListener(engine::Node* sender, engine::WidgetEvent type) {
@@ -234,6 +274,7 @@ void SetupScene::restoreSlider(engine::Slider* slider) {
 void SetupScene::returnToStoredPosition(engine::Slider* slider) {
     const char* key = slider->getTag() == kTagColorSlider        ? kKeyColor
                       : slider->getTag() == kTagDifficultySlider ? kKeyDifficulty
+                      : slider->getTag() == kTagIncrementSlider  ? kKeyIncrement
                                                                  : kKeyTimeLimit;
     engine::PersistentStore& store = engine::PersistentStore::shared();
     int position = store.getInt(key, 0);
@@ -256,6 +297,9 @@ void SetupScene::snapAndStore(engine::Slider* slider) {
             break;
         case kTagTimeSlider:
             timeLimitCallback(slider);
+            break;
+        case kTagIncrementSlider:
+            incrementCallback(slider);
             break;
         default:
             break;

@@ -5,6 +5,7 @@
 
 #include <initializer_list>
 
+#include "engine/label.h"
 #include "engine/scene.h"
 #include "engine/widgets.h"
 
@@ -14,6 +15,9 @@ class SetupScene : public engine::Layer {
     static constexpr int kTagColorSlider = 0;
     static constexpr int kTagDifficultySlider = 1;
     static constexpr int kTagTimeSlider = 2;
+    static constexpr int kTagIncrementSlider = 3;
+    // The time control as chosen, "5 + 2" (the time limit alone without an increment).
+    static constexpr const char* kTimeControlName = "TIME_CONTROL";
     static constexpr int kTagStart = 4;
     static constexpr int kTagBack = 5;
 
@@ -26,6 +30,8 @@ class SetupScene : public engine::Layer {
     void drawBG();
     void drawPlayerColor();
     void drawTimeLimit();
+    // The seconds added after each move, and the time control it makes with the limit.
+    void drawIncrement();
     void drawDifficulty();
     void drawButton();
 
@@ -33,6 +39,7 @@ class SetupScene : public engine::Layer {
     void playerColorCallback(engine::Slider* slider);
     void difficutyCallback(engine::Slider* slider);
     void timeLimitCallback(engine::Slider* slider);
+    void incrementCallback(engine::Slider* slider);
     void buttonTouchEventListener(engine::Node* sender, engine::WidgetEvent type);
 
   protected:
@@ -48,5 +55,9 @@ class SetupScene : public engine::Layer {
     // The callback of the slider's choice, by its tag.
     void snapAndStore(engine::Slider* slider);
 
+    // Shows the stored limit and increment as "5 + 2".
+    void showTimeControl();
+
     float verticalScale_ = 1;
+    engine::Label* timeControl_ = nullptr;
 };

@@ -41,6 +41,14 @@ inline constexpr Row kTimeLimit[] = {
     {89, 100, 100, 60, "60 minutes"},
 };
 
+// Seconds added after each move, offered with every time limit.
+inline constexpr Row kIncrement[] = {
+    {0, 16, 0, 0, "No increment"},
+    {17, 49, 33, 2, "2 seconds a move"},
+    {50, 83, 67, 5, "5 seconds a move"},
+    {84, 100, 100, 10, "10 seconds a move"},
+};
+
 // The row holding the percentage; a percentage outside 0..100 counts as the nearer end.
 template <std::size_t N>
 const Row& rowFor(const Row (&table)[N], int percent) {

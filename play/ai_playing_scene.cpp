@@ -17,6 +17,8 @@ constexpr int kPersonWon = 0;
 constexpr int kComputerWon = 20;
 // A restored game in which the computer was to move: it moves once the board has been shown.
 constexpr float kRestoredTurnPause = 0.5f;
+// A search shorter than this passes without a word.
+constexpr float kThinkingMarkAfter = 0.3f;
 
 }  // namespace
 
@@ -69,18 +71,25 @@ void AIPlayingScene::AITurn() {
 void AIPlayingScene::startThinking() {
     thinking_ = std::make_unique<ComputerThinking>(
         gameData_->deepRootFor(TEAM_2), gameData_->getLevel(), gameData_->getTimePlayer2());
+    thoughtSeconds_ = 0;
     schedule(this, &AIPlayingScene::thinkStep, 0);
 }
 
-void AIPlayingScene::thinkStep(float /*elapsed*/) {
+void AIPlayingScene::thinkStep(float elapsed) {
     if (!gameRunning_) {
         // The game ended meanwhile (the clock ran out): the choice is not wanted.
         unschedule(this, &AIPlayingScene::thinkStep);
         thinking_.reset();
+        showThinking(false);
         return;
     }
-    if (!thinking_ || !thinking_->step()) return;
+    thoughtSeconds_ += elapsed;
+    if (!thinking_ || !thinking_->step()) {
+        if (thoughtSeconds_ >= kThinkingMarkAfter) showThinking(true);
+        return;
+    }
     unschedule(this, &AIPlayingScene::thinkStep);
+    showThinking(false);
     DeepResult result = thinking_->result();
     thinking_.reset();
     Move* move = result.found ? cloneMove(&result.move) : nullptr;
@@ -97,7 +106,8 @@ void AIPlayingScene::playComputerMove(Move* move) {
         }
         destroyMove(move);
     } else if (kingInCheck(gameData_->getChessBroad(), TEAM_2)) {
-        GameOver(gameData_->getHumanColor() ? "White win." : "Black win.", kPersonWon);
+        GameOver(gameData_->getHumanColor() ? "White win." : "Black win.", kPersonWon,
+                 endReasonLine(kReasonCheckmate, kPersonWon));
     } else {
         noWin(kReasonStalemate);
     }

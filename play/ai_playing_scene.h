@@ -41,4 +41,6 @@ class AIPlayingScene : public PlayingScene {
     void showComputerMove(const Move* move);
 
     std::unique_ptr<ComputerThinking> thinking_;
+    // How long the search has run; past a moment the clock panel says so.
+    float thoughtSeconds_ = 0;
 };

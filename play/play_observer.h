@@ -26,6 +26,8 @@ class PlayObserver {
     virtual void reviewShown(const PlayingScene& /*screen*/) {}
     // The review ended: the live board shows again.
     virtual void reviewEnded(const PlayingScene& /*screen*/) {}
+    // A question or a word for the player stands over the board ("Resign the game?").
+    virtual void asked(const PlayingScene& /*screen*/, const std::string& /*words*/) {}
     // The game ended with the result page's message and reason (empty but for draws); winner 0
     // Team 1, 20 Team 2, -1 nobody.
     virtual void gameEnded(const PlayingScene& /*screen*/, const std::string& /*message*/,

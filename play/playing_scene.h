@@ -4,16 +4,19 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/scene.h"
 #include "engine/widgets.h"
+#include "menus/question_popup.h"
 #include "play/chess_man.h"
 #include "play/history_entry.h"
 #include "rules/board.h"
 #include "rules/draws.h"
 #include "state/game_history.h"
+#include "state/match.h"
 
 class GameData;
 struct MoveUndo;
@@ -66,6 +69,25 @@ class PlayingScene : public engine::Layer {
     static constexpr const char* kReasonRepetition = "Threefold repetition";
     static constexpr const char* kReasonFiftyMoves = "Fifty-move rule";
     static constexpr const char* kReasonInsufficient = "Insufficient material";
+    // Why a game with a winner ended, and against the computer who that was.
+    static constexpr const char* kReasonCheckmate = "Checkmate";
+    static constexpr const char* kReasonOnTime = "On time";
+    static constexpr const char* kReasonResigned = "Resigned";
+    static constexpr const char* kReasonDrawAgreed = "Draw agreed";
+    static constexpr const char* kPersonWonText = "You won";
+    static constexpr const char* kComputerWonText = "The computer won";
+    // The clock rows' names and the computer's thinking.
+    static constexpr const char* kYouName = "You";
+    static constexpr const char* kWhiteName = "White";
+    static constexpr const char* kBlackName = "Black";
+    static constexpr const char* kThinkingText = "Thinking…";
+    // The questions of a game ended by the players' word.
+    static constexpr const char* kResignQuestion = "Resign the game?";
+    static constexpr const char* kOfferDrawQuestion = "Offer a draw?";
+    static constexpr const char* kWhiteOffersDraw = "White offers a draw.";
+    static constexpr const char* kBlackOffersDraw = "Black offers a draw.";
+    static constexpr const char* kAcceptDrawQuestion = "Do you accept?";
+    static constexpr const char* kDrawDeclinedText = "The computer declines the draw.";
 
     // A new screen holding one PlayingScene layer named "SCENE_PLAY".
     static engine::Scene* createScene();
@@ -199,8 +221,28 @@ class PlayingScene : public engine::Layer {
     void GameOver(const std::string& message, const int& winner, const std::string& reason = "");
     void winActions(const int& winner);
     void drawGameOver(const std::string& message, const std::string& reason = "");
+    // The result page's second line for a game that a side won: why ("Checkmate"), and against
+    // the computer who won ("Checkmate. You won").
+    std::string endReasonLine(const char* why, int winner) const;
     // The reason line of a game that ended in status, empty for a mate or a game still going.
     static const char* drawReasonText(GameStatus status);
+
+    // --- a game ended by the players' word (playing_scene_game_end.cpp)
+    // The in-game settings' "Resign" and "Offer draw": each asks first. Refused while a move is
+    // in progress, under review, during the computer's turn and once the game is over.
+    void onResignCallback(engine::Counted* sender = nullptr);
+    void onOfferDrawCallback(engine::Counted* sender = nullptr);
+    // The side gives the game up; the other side wins.
+    void resign(bool team2);
+    // team2's offer goes to the other side: the computer answers at once by its evaluation, a
+    // person is asked on the device.
+    void offerDraw(bool team2);
+    void agreeDraw();
+    // The side that resigns or offers now: the person against the computer, else the side to
+    // move.
+    bool playerSideToAct() const;
+    // The question over the board, or null.
+    QuestionPopup* getQuestion() const { return question_; }
 
     // --- move history and captured pieces (playing_scene_history.cpp)
     void drawBottom();
@@ -227,7 +269,13 @@ class PlayingScene : public engine::Layer {
     void drawGameContinue();
 
     // --- player clocks (playing_scene_clocks.cpp)
+    // Each row: the side's king, its name and, in a timed game, its time; under the panel the
+    // time control ("5 + 2"). While the computer thinks past a moment its row says "Thinking…".
     void drawTime(engine::Sprite* clockBackground);
+    // "You" and the computer's level against the computer, else "White" and "Black".
+    std::string sideName(bool team2) const;
+    // The computer's search has begun or ended (its move is played).
+    void showThinking(bool thinking);
     void updateTime(float elapsed);
     void updateTimeLabel(engine::Label* label, const int& seconds);
     // Marks the side to move on the clock panel, timed or not: a glow behind its king, and the
@@ -321,6 +369,11 @@ class PlayingScene : public engine::Layer {
     engine::ListView* getHistoryList() const { return historyList_; }
     engine::Label* getTeam1ClockLabel() const { return team1ClockLabel_; }
     engine::Label* getTeam2ClockLabel() const { return team2ClockLabel_; }
+    engine::Label* getTeam1NameLabel() const { return team1NameLabel_; }
+    engine::Label* getTeam2NameLabel() const { return team2NameLabel_; }
+    engine::Label* getTimeControlLabel() const { return timeControlLabel_; }
+    // "Thinking…" in the computer's row; shown only while it thinks past a moment.
+    engine::Label* getThinkingMark() const { return thinkingMark_; }
     engine::Sprite* getClockBackground() const { return clockBackground_; }
     engine::Button* getMenuButton() const { return menuButton_; }
     engine::Button* getHintButton() const { return hintButton_; }
@@ -384,6 +437,10 @@ class PlayingScene : public engine::Layer {
     engine::Sprite* team1CheckGlow_ = nullptr;
     engine::Sprite* team2CheckGlow_ = nullptr;
     engine::Sprite* turnMarker_ = nullptr;
+    engine::Label* team1NameLabel_ = nullptr;
+    engine::Label* team2NameLabel_ = nullptr;
+    engine::Label* timeControlLabel_ = nullptr;
+    engine::Label* thinkingMark_ = nullptr;
     // The position under review (-1 for none), the boards of the game, what shows it.
     int reviewPly_ = -1;
     std::vector<Board> reviewBoards_;
@@ -392,6 +449,13 @@ class PlayingScene : public engine::Layer {
     engine::Button* stepButtons_[4] = {};
     // The result tag of the ended game, "*" while it runs.
     std::string pgnResult_ = "*";
+    // The game ended when a clock ran out.
+    bool endedOnTime_ = false;
+    // Why a game that a side did not win on the board ended (resigned, draw agreed).
+    EndReason endReason_ = EndReason::None;
+    QuestionPopup* question_ = nullptr;
+    bool mayEndByWord() const;
+    void ask(const QuestionPopup::Question& question, std::function<void(bool)> answer);
     // The game was saved because the application went to the background.
     bool savedOnInterruption_ = false;
     // The piece under the finger since the touch began, and whether it follows the finger.

@@ -227,6 +227,8 @@ std::string PlayingScene::gamePgn() const {
     info.level = gameData_->getLevel();
     info.humanColor = gameData_->getHumanColor();
     info.timeLimitMinutes = gameData_->getTimeLimit();
+    info.incrementSeconds = gameData_->getIncrementSeconds();
+    info.reason = endedOnTime_ ? EndReason::Time : endReason_;
     info.date = pgnToday();
     info.result = pgnResult_;
     return pgnOfRecords(gameData_->getVectorMoveUndo(), info);

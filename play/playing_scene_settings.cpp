@@ -39,6 +39,8 @@ void PlayingScene::showPopupSettings() {
     popup->setCallback(legalMoves, lastMove, coordinates, themes);
     popup->setGameCallback(Selector::createSelector(this, &PlayingScene::settingsNotation),
                            Selector::createSelector(this, &PlayingScene::onCopyGameCallback));
+    popup->setGameEndCallback(Selector::createSelector(this, &PlayingScene::onResignCallback),
+                              Selector::createSelector(this, &PlayingScene::onOfferDrawCallback));
     addChild(popup, kPopupZ);
 }
 

@@ -71,7 +71,9 @@ void PlayingScene::newTurn() {
         // The side to move is mated: the other side has won.
         bool team2ToMove = gameData_->getTurn();
         bool whiteWon = gameData_->getHumanColor() == team2ToMove;
-        GameOver(whiteWon ? "White wins" : "Black wins", team2ToMove ? kWinnerTeam1 : kWinnerTeam2);
+        const int winner = team2ToMove ? kWinnerTeam1 : kWinnerTeam2;
+        GameOver(whiteWon ? "White wins" : "Black wins", winner,
+                 endReasonLine(kReasonCheckmate, winner));
     } else if (status != GameStatus::PLAYING) {
         noWin(drawReasonText(status));
     }

@@ -1,6 +1,14 @@
 #include "state/computer_player.h"
 
 #include "rules/deep/levels.h"
+#include "rules/search.h"
+
+namespace {
+
+// The deep levels judge an offer on a short search: an answer at once, the same on every machine.
+constexpr uint64_t kDrawJudgeNodes = 20000;
+
+}  // namespace
 
 ComputerChoice ComputerPlayer::choose(const MatchPosition& position,
                                       const std::vector<PlayedPosition>& played,
@@ -38,4 +46,17 @@ ComputerChoice ComputerPlayer::deepChoice(const MatchPosition& position,
     choice.move = found.move;
     choice.nodes = static_cast<int64_t>(found.nodes);
     return choice;
+}
+
+bool ComputerPlayer::acceptsDraw(const MatchPosition& position,
+                                 const std::vector<PlayedPosition>& played,
+                                 bool computerTeam2) const {
+    // The deep search's evaluation, as far as the level looks ahead: levels 1-3 to the depth
+    // they search their moves at, levels 4-5 within a short node bound.
+    DeepLimits limits{0, kDrawJudgeNodes, isDeepLevel(level_) ? 0 : searchDepthOfLevel(level_)};
+    const DeepResult found = matchRules::deepMove(position, played, limits);
+    const bool computerToMove = (position.team != TEAM_1) == computerTeam2;
+    // The score is the side to move's.
+    const int forComputer = computerToMove ? found.score : -found.score;
+    return forComputer <= 0;
 }

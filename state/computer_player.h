@@ -33,6 +33,12 @@ class ComputerPlayer {
                                const std::vector<PlayedPosition>& played, uint64_t generatorState,
                                const DeepLimits& limits) const;
 
+    // Whether it takes a draw offered in the position: the evaluation as far as its level looks
+    // ahead says the game is no better than level for it. computerTeam2: the computer plays
+    // Team 2.
+    bool acceptsDraw(const MatchPosition& position, const std::vector<PlayedPosition>& played,
+                     bool computerTeam2) const;
+
   private:
     ComputerChoice deepChoice(const MatchPosition& position,
                               const std::vector<PlayedPosition>& played,

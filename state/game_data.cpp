@@ -83,7 +83,11 @@ void GameData::init() {
     for (int minutes : newGameKeys::kTimeLimits) offered = offered || timeLimit == minutes;
     if (!offered) timeLimit = kNoTimeLimit;
     timeLimit_ = timeLimit;
-    clock_ = MatchClock(timeLimit > 0 ? timeLimit * int64_t{60000} : 0);
+    int increment = store.getInt(newGameKeys::kIncrement, 0);
+    bool offeredIncrement = false;
+    for (int seconds : newGameKeys::kIncrements) offeredIncrement |= increment == seconds;
+    if (!offeredIncrement || timeLimit <= 0) increment = 0;
+    clock_ = MatchClock(timeLimit > 0 ? timeLimit * int64_t{60000} : 0, increment * int64_t{1000});
     setTimePlayer1(timeLimit * 60);
     setTimePlayer2(timeLimit * 60);
 

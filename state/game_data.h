@@ -47,6 +47,8 @@ class GameData : public SingletonWithReferenceCounting<GameData> {
     virtual void setTimePlayer2(int seconds);
     // The game's time limit in minutes as chosen at its start, -1 for none.
     int getTimeLimit() const { return timeLimit_; }
+    // The seconds added to the mover's clock after each move (0 for none, and for an untimed game).
+    int getIncrementSeconds() const { return static_cast<int>(clock_.incrementMs() / 1000); }
     // The two clocks; the time getters and setters above read and set them in whole seconds,
     // negative for a game without a limit.
     MatchClock& clock() { return clock_; }

@@ -18,6 +18,8 @@ const char* const kKeySaveMoveUndo = "SAVE_MOVE_UNDO";
 const char* const kKeySaveTurn = "SAVE_TURN";
 const char* const kKeySaveTime1 = "SAVE_TIME_1";
 const char* const kKeySaveTime2 = "SAVE_TIME_2";
+// Seconds added after each move; a game saved before there were increments has none.
+const char* const kKeySaveIncrement = "SAVE_INCREMENT";
 
 const int kTextOffset = 33;
 const std::size_t kRecordLength = kRecordTextLength;
@@ -32,7 +34,8 @@ engine::PersistentStore& savedGameStore() {
         for (const char* suffix : {"", "_AI"}) {
             std::vector<std::string> keys;
             for (const char* key : {kKeyHaveSaveGame, kKeySaveChessBroad, kKeySaveMoveUndo,
-                                    kKeySaveTurn, kKeySaveTime1, kKeySaveTime2})
+                                    kKeySaveTurn, kKeySaveTime1, kKeySaveTime2,
+                                    kKeySaveIncrement})
                 keys.push_back(std::string(key) + suffix);
             modes.push_back(keys);
         }
@@ -149,6 +152,7 @@ void GameData::saveTime() {
     engine::PersistentStore& store = savedGameStore();
     store.setInt(savedGameKey(kKeySaveTime1), getTimePlayer1());
     store.setInt(savedGameKey(kKeySaveTime2), getTimePlayer2());
+    store.setInt(savedGameKey(kKeySaveIncrement), getIncrementSeconds());
 }
 
 bool GameData::checkGameSaved() const {
@@ -208,18 +212,26 @@ std::string GameData::savedGameFault() const {
     if (!readUndoText(store.getString(savedGameKey(kKeySaveMoveUndo), ""), records)) {
         return "a move record is damaged";
     }
+    const int team1Moves = static_cast<int>((records.size() + 1) / 2);
+    const int team2Moves = static_cast<int>(records.size() / 2);
     std::string fault = replayedGameFault(records, saved);
     for (MoveUndo* record : records) delete record;
     if (!fault.empty()) return fault;
 
     // Either no limit (the clocks are negative, or 0 from a limit of 0) or both clocks running
-    // within the longest limit: a clock at 0 has already lost.
+    // within the longest limit and what the increment added after each side's moves: a clock
+    // at 0 has already lost.
+    const int increment = store.getInt(savedGameKey(kKeySaveIncrement), 0);
+    bool offeredIncrement = false;
+    for (int seconds : newGameKeys::kIncrements) offeredIncrement |= increment == seconds;
+    if (!offeredIncrement) return "the increment is not one the setup screen offers";
     int time1 = store.getInt(savedGameKey(kKeySaveTime1), getTimePlayer1());
     int time2 = store.getInt(savedGameKey(kKeySaveTime2), getTimePlayer2());
     const int longest = newGameKeys::kLongestTimeLimit * 60;
     bool noLimit = time1 <= 0 && time2 <= 0;
-    bool running = time1 >= 1 && time1 <= longest && time2 >= 1 && time2 <= longest;
-    if (!noLimit && !running) return "the clocks are not within 0 and 60 minutes";
+    bool running = time1 >= 1 && time1 <= longest + increment * team1Moves && time2 >= 1 &&
+                   time2 <= longest + increment * team2Moves;
+    if (!noLimit && !running) return "the clocks are not within 0 and 60 minutes and increments";
     return "";
 }
 
@@ -261,6 +273,8 @@ void GameData::loadMoveUndo() {
 
 void GameData::loadTime() {
     engine::PersistentStore& store = savedGameStore();
+    const int increment = store.getInt(savedGameKey(kKeySaveIncrement), 0);
+    clock_ = MatchClock(clock_.limitMs(), increment * int64_t{1000});
     setTimePlayer1(store.getInt(savedGameKey(kKeySaveTime1), getTimePlayer1()));
     setTimePlayer2(store.getInt(savedGameKey(kKeySaveTime2), getTimePlayer2()));
 }

@@ -21,6 +21,10 @@ std::string pgnResult(int winner, bool humanColor) {
     return whiteWon ? "1-0" : "0-1";
 }
 
+const char* pgnTermination(EndReason reason) {
+    return reason == EndReason::Time ? "time forfeit" : "normal";
+}
+
 std::string pgnToday() {
     std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -45,8 +49,11 @@ std::string pgnOfMoves(const FenPosition& start, const std::string& startFen,
         {"Result", info.result},
     };
     if (info.timeLimitMinutes > 0) {
-        tags.push_back({"TimeControl", std::to_string(info.timeLimitMinutes * 60)});
+        std::string control = std::to_string(info.timeLimitMinutes * 60);
+        if (info.incrementSeconds > 0) control += "+" + std::to_string(info.incrementSeconds);
+        tags.push_back({"TimeControl", control});
     }
+    if (info.result != "*") tags.push_back({"Termination", pgnTermination(info.reason)});
     std::string fen = !startFen.empty() ? startFen : info.humanColor ? "" : kBlackFirstStartFen;
     if (!fen.empty()) {
         tags.push_back({"SetUp", "1"});

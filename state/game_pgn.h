@@ -6,6 +6,7 @@
 
 #include "rules/san.h"
 #include "state/game_modes.h"
+#include "state/match.h"
 #include "state/move_undo.h"
 
 // What the records alone do not tell.
@@ -14,8 +15,10 @@ struct GameRecordInfo {
     int level = 1;              // 1..5, against the computer
     bool humanColor = true;     // Team 1 shown in white
     int timeLimitMinutes = -1;  // negative: no limit
+    int incrementSeconds = 0;   // added to the mover's clock after each move
     std::string date;           // "YYYY.MM.DD"; empty for "????.??.??"
     std::string result = "*";   // "1-0", "0-1", "1/2-1/2" or "*"
+    EndReason reason = EndReason::None;  // why a game with a result ended
 };
 
 // The result tag of a game that ended: winner 0 (Team 1), 20 (Team 2) or -1 (nobody).
@@ -23,7 +26,12 @@ std::string pgnResult(int winner, bool humanColor);
 // Today's date in the form of the Date tag.
 std::string pgnToday();
 
-// The seven standard tags, TimeControl when timed, and the moves from start in SAN. A start
+// The Termination tag of a game that ended: "time forfeit" for a flag fall, else "normal" (a
+// mate, a draw by the rules, a resignation, an agreed draw).
+const char* pgnTermination(EndReason reason);
+
+// The seven standard tags, TimeControl when timed ("300", "300+2" with an increment),
+// Termination once the game has a result, and the moves from start in SAN. A start
 // other than the standard position is named by startFen in a SetUp/FEN pair; a game from the
 // standard position whose Team 1 was shown in black is written as Black moving first from the
 // standard position. The movetext stops at a move that is not legal where it stands.

@@ -93,6 +93,10 @@ const char* endReasonName(EndReason reason) {
             return "insufficient material";
         case EndReason::Time:
             return "time";
+        case EndReason::Resigned:
+            return "resignation";
+        case EndReason::DrawAgreed:
+            return "agreement";
         case EndReason::None:
             break;
     }
@@ -245,6 +249,28 @@ bool Match::undo() {
     result_ = MatchResult{};
     record_.result = result_;
     return true;
+}
+
+bool Match::resign(bool team2) {
+    if (result_.over) return false;
+    clock_.stop();
+    result_ = MatchResult{true, team2 ? TEAM_1 : TEAM_2, EndReason::Resigned};
+    record_.result = result_;
+    return true;
+}
+
+bool Match::agreeDraw() {
+    if (result_.over) return false;
+    clock_.stop();
+    result_ = MatchResult{true, -1, EndReason::DrawAgreed};
+    record_.result = result_;
+    return true;
+}
+
+bool Match::computerAcceptsDraw() const {
+    if (result_.over) return false;
+    // The computer plays Team 2 against a person.
+    return ComputerPlayer(setup_.level).acceptsDraw(position(), played_, true);
 }
 
 void Match::elapse(int64_t ms) {

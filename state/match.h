@@ -19,11 +19,13 @@ enum class EndReason {
     Repetition,
     FiftyMoves,
     InsufficientMaterial,
-    Time
+    Time,
+    Resigned,
+    DrawAgreed
 };
 
 // The record's word for a reason: "checkmate", "stalemate", "threefold repetition",
-// "fifty-move rule", "insufficient material", "time"; empty for None.
+// "fifty-move rule", "insufficient material", "time", "resignation", "agreement"; empty for None.
 const char* endReasonName(EndReason reason);
 
 struct MatchResult {
@@ -98,8 +100,15 @@ class Match {
     PlayedMove playComputerMove(const DeepLimits& limits = DeepLimits{});
     // The move the computer's search would play now at levels 1-3, as the hint shows it.
     bool hint(Move* move) const;
-    // Takes the newest half-move back; false at the start.
+    // Takes the newest half-move back; false at the start. A game ended by a resignation or an
+    // agreed draw is running again after it.
     bool undo();
+    // A side gives the game up, or both agree to a draw; false once the game is over.
+    bool resign(bool team2);
+    bool agreeDraw();
+    // Whether the computer takes a draw offered to it now: its own evaluation at its level says
+    // the game is no better than level for it.
+    bool computerAcceptsDraw() const;
 
     MatchClock& clock() { return clock_; }
     const MatchClock& clock() const { return clock_; }

@@ -50,3 +50,39 @@ INSTANTIATE_TEST_SUITE_P(
         NamesCase{gameModes::kAgainstComputer, 9, true, "Player", "Computer (Easy)"}));
 
 }  // namespace
+
+namespace {
+
+// TimeControl names the limit and the increment; Termination stands in every finished game.
+TEST(GamePgnTags, TimeControlAndTermination) {
+    struct Case {
+        int minutes;
+        int increment;
+        const char* result;
+        EndReason reason;
+        const char* timeControl;  // "" for none
+        const char* termination;  // "" for none
+    };
+    const Case cases[] = {
+        {-1, 0, "*", EndReason::None, "", ""},
+        {5, 0, "*", EndReason::None, "300", ""},
+        {5, 2, "1-0", EndReason::Checkmate, "300+2", "normal"},
+        {60, 10, "0-1", EndReason::Time, "3600+10", "time forfeit"},
+        {15, 5, "0-1", EndReason::Resigned, "900+5", "normal"},
+        {-1, 0, "1/2-1/2", EndReason::DrawAgreed, "", "normal"},
+        {30, 0, "1/2-1/2", EndReason::Repetition, "1800", "normal"},
+    };
+    for (const Case& c : cases) {
+        GameRecordInfo info;
+        info.timeLimitMinutes = c.minutes;
+        info.incrementSeconds = c.increment;
+        info.result = c.result;
+        info.reason = c.reason;
+        const std::string pgn = pgnOfRecords({}, info);
+        EXPECT_EQ(tag(pgn, "TimeControl"), c.timeControl) << pgn;
+        EXPECT_EQ(tag(pgn, "Termination"), c.termination) << pgn;
+        EXPECT_EQ(tag(pgn, "Result"), c.result) << pgn;
+    }
+}
+
+}  // namespace

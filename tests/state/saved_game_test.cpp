@@ -384,4 +384,51 @@ TEST_F(SavedGameTest, AGameThatIsOverIsNotResumed) {
     EXPECT_FALSE(game->checkGameSaved());
 }
 
+// The increment is saved with the game and comes back with it; a game saved before increments
+// has none. The clock check allows what the increment added after each side's moves, so a
+// 60-minute game with an increment is not refused, but no more than that.
+TEST_F(SavedGameTest, TheIncrementIsSavedAndItsClocksAreAccepted) {
+    const struct {
+        const char* what;
+        int increment;  // -1: no key, as saved before increments
+        int time1, time2;
+        bool resumed;
+    } cases[] = {
+        {"saved before increments", -1, 300, 299, true},
+        {"five seconds", 5, 310, 299, true},
+        {"sixty minutes and one move's two seconds", 2, 3602, 3600, true},
+        {"more than the moves made gave", 2, 3603, 3600, false},
+        {"Team 2 has not moved yet", 10, 3600, 3601, false},
+        {"an increment the setup never offers", 7, 300, 300, false},
+        {"a negative increment", -5, 300, 300, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.increment == -1) {
+            // The keys a save wrote before increments, copied from a game against the computer.
+            newGame(3);
+            playMove(game, "E2", "E4");
+            game->saveGame();
+            store().setBool("HAVE_SAVE_GAME", true);
+            store().setBool("SAVE_TURN", store().getBool("SAVE_TURN_AI", false));
+            for (const char* key : {"SAVE_CHESS_BROAD", "SAVE_MOVE_UNDO"})
+                store().setString(key, store().getString(std::string(key) + "_AI", ""));
+        } else {
+            newGame(2);
+            playMove(game, "E2", "E4");  // one move of Team 1's, none of Team 2's
+            game->saveGame();
+            store().setInt("SAVE_INCREMENT", c.increment);
+        }
+        store().setInt("SAVE_TIME_1", c.time1);
+        store().setInt("SAVE_TIME_2", c.time2);
+        newGame(2);
+        loadAndWatchLog();
+        EXPECT_EQ(resumed_, c.resumed);
+        if (c.resumed) {
+            EXPECT_EQ(game->getIncrementSeconds(), c.increment < 0 ? 0 : c.increment);
+            EXPECT_EQ(game->getTimePlayer1(), c.time1);
+        }
+    }
+}
+
 }  // namespace

@@ -345,6 +345,16 @@ void addMenuFrames(Atlas& atlas) {
         atlas.add(std::string("copygame") + state,
                   drawIconButton(230 * U, 76 * U, kWoodLook, Icon::Copy, pressed,
                                  assets::buttonText("copygame")));
+        struct Answer {
+            const char* name;
+            bool gold;
+        };
+        for (const Answer& a : {Answer{"resign", false}, Answer{"offerdraw", false},
+                                Answer{"yes", true}, Answer{"no", false}, Answer{"accept", true},
+                                Answer{"decline", false}, Answer{"ok", true}})
+            atlas.add(std::string(a.name) + state,
+                      drawTextButton(230 * U, 80 * U, a.gold ? kGoldLook : kWoodLook,
+                                     assets::buttonText(a.name), 30.0f * U, pressed));
         atlas.add(std::string("previous") + state, drawPageButton(34 * U, 100 * U, false, pressed));
         atlas.add(std::string("next") + state, drawPageButton(34 * U, 100 * U, true, pressed));
     }
