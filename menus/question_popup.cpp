@@ -82,8 +82,9 @@ void QuestionPopup::drawAll() {
         float x;
         int tag;
     };
-    for (const Answer& a : {Answer{&question_.first, oneAnswer ? kCentreX : kFirstX, kTagFirstAnswer},
-                            Answer{&question_.second, kSecondX, kTagSecondAnswer}}) {
+    for (const Answer& a :
+         {Answer{&question_.first, oneAnswer ? kCentreX : kFirstX, kTagFirstAnswer},
+          Answer{&question_.second, kSecondX, kTagSecondAnswer}}) {
         if (a.frames->normal == nullptr) continue;
         engine::Button* button = menuLayout::pushButton(*a.frames);
         button->setPosition(a.x, kButtonsY);

@@ -178,9 +178,9 @@ void SettingsPopup::drawGameEndButtons() {
         float x;
         int tag;
     };
-    for (const End& e : {End{assets::frames::kResignButton, menuLayout::kDesignWidth / 4, kTagResign},
-                         End{assets::frames::kOfferDrawButton, 3 * menuLayout::kDesignWidth / 4,
-                             kTagOfferDraw}}) {
+    for (const End& e :
+         {End{assets::frames::kResignButton, menuLayout::kDesignWidth / 4, kTagResign},
+          End{assets::frames::kOfferDrawButton, 3 * menuLayout::kDesignWidth / 4, kTagOfferDraw}}) {
         engine::Button* button = menuLayout::pushButton(e.frames);
         button->setAnchorPoint(engine::Vec2(0.5f, 0));
         button->setPosition(e.x, kGameEndButtonsY * h);

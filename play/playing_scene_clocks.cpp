@@ -17,14 +17,17 @@ namespace {
 constexpr float kTickSeconds = 1.0f;
 constexpr int64_t kTickMs = 1000;
 constexpr float kIconScale = 0.4f;
-// A timed row: the name small above the time. An untimed one: the name alone, larger.
+// The panel's art parts its rows with a line at 0.655 h and leaves a gap in its top edge for
+// Team 1's first line. A timed row: the name small above the time; an untimed one: the name
+// alone, larger, in the middle of its row.
+constexpr float kTeam1NameY = 0.95f, kTeam1TimeY = 0.75f, kTeam1AloneY = 0.82f;
+constexpr float kTeam2NameY = 0.54f, kTeam2TimeY = 0.31f, kTeam2AloneY = 0.33f;
 constexpr float kNameScale = 0.34f;
 constexpr float kTimeScale = 0.5f;
 constexpr float kNameAloneScale = 0.46f;
-constexpr float kNameRise = 10;
-constexpr float kTimeDrop = 7;
-constexpr float kTimeControlScale = 0.32f;
-constexpr float kTimeControlDrop = 9;
+// The time control stands left of the panel, in the gap after the settings button.
+constexpr float kTimeControlScale = 0.4f;
+constexpr float kTimeControlGap = 44;
 const char* const kFont = assets::kFont;
 // The side not to move stands back behind the side to move.
 constexpr int kBright = 255;
@@ -76,34 +79,35 @@ void PlayingScene::drawTime(engine::Sprite* clockBackground) {
 
     // A clock below 1 has no limit, as settingsUpdate reads it.
     const bool timed = gameData_->getTimePlayer1() >= 1;
-    const float x = 0.4f * size.width;
-    const float nameRise = timed ? kNameRise : 0;
+    const float x = 0.4f * size.width, h = size.height;
     const float nameScale = timed ? kNameScale : kNameAloneScale;
-    team1NameLabel_ = rowLabel(sideName(false), x, team1Row + nameRise, nameScale);
-    team2NameLabel_ = rowLabel(sideName(true), x, team2Row + nameRise, nameScale);
+    const float team1NameY = (timed ? kTeam1NameY : kTeam1AloneY) * h;
+    const float team2NameY = (timed ? kTeam2NameY : kTeam2AloneY) * h;
+    team1NameLabel_ = rowLabel(sideName(false), x, team1NameY, nameScale);
+    team2NameLabel_ = rowLabel(sideName(true), x, team2NameY, nameScale);
     clockBackground->addChild(team1NameLabel_);
     clockBackground->addChild(team2NameLabel_);
 
-    team1ClockLabel_ = rowLabel(timed ? kFrameworks::intToTime(gameData_->getTimePlayer1()) : "",
-                                x, team1Row - kTimeDrop, kTimeScale);
-    team2ClockLabel_ = rowLabel(timed ? kFrameworks::intToTime(gameData_->getTimePlayer2()) : "",
-                                x, team2Row - kTimeDrop, kTimeScale);
+    team1ClockLabel_ = rowLabel(timed ? kFrameworks::intToTime(gameData_->getTimePlayer1()) : "", x,
+                                kTeam1TimeY * h, kTimeScale);
+    team2ClockLabel_ = rowLabel(timed ? kFrameworks::intToTime(gameData_->getTimePlayer2()) : "", x,
+                                kTeam2TimeY * h, kTimeScale);
     team1ClockLabel_->setVisible(timed);
     team2ClockLabel_->setVisible(timed);
     clockBackground->addChild(team1ClockLabel_);
     clockBackground->addChild(team2ClockLabel_);
 
     // In the computer's row, over its name, while it thinks.
-    thinkingMark_ = rowLabel(kThinkingText, x, team2Row + nameRise, nameScale);
+    thinkingMark_ = rowLabel(kThinkingText, x, team2NameY, nameScale);
     thinkingMark_->setVisible(false);
     clockBackground->addChild(thinkingMark_);
 
-    // The time control, centred under the panel.
+    // The time control, left of the panel.
     const bool known = timed && gameData_->getTimeLimit() > 0;
     timeControlLabel_ = engine::Label::createWithBMFont(
-        kFont, known ? timeControlText(gameData_->getTimeLimit(), gameData_->getIncrementSeconds())
-                     : "");
-    timeControlLabel_->setPosition(0.5f * size.width, -kTimeControlDrop);
+        kFont,
+        known ? timeControlText(gameData_->getTimeLimit(), gameData_->getIncrementSeconds()) : "");
+    timeControlLabel_->setPosition(-kTimeControlGap, 0.5f * h);
     timeControlLabel_->setScale(kTimeControlScale);
     timeControlLabel_->setVisible(known);
     clockBackground->addChild(timeControlLabel_);

@@ -34,8 +34,7 @@ engine::PersistentStore& savedGameStore() {
         for (const char* suffix : {"", "_AI"}) {
             std::vector<std::string> keys;
             for (const char* key : {kKeyHaveSaveGame, kKeySaveChessBroad, kKeySaveMoveUndo,
-                                    kKeySaveTurn, kKeySaveTime1, kKeySaveTime2,
-                                    kKeySaveIncrement})
+                                    kKeySaveTurn, kKeySaveTime1, kKeySaveTime2, kKeySaveIncrement})
                 keys.push_back(std::string(key) + suffix);
             modes.push_back(keys);
         }

@@ -12,12 +12,12 @@
 // What the records alone do not tell.
 struct GameRecordInfo {
     int gameMode = gameModes::kTwoPlayers;
-    int level = 1;              // 1..5, against the computer
-    bool humanColor = true;     // Team 1 shown in white
-    int timeLimitMinutes = -1;  // negative: no limit
-    int incrementSeconds = 0;   // added to the mover's clock after each move
-    std::string date;           // "YYYY.MM.DD"; empty for "????.??.??"
-    std::string result = "*";   // "1-0", "0-1", "1/2-1/2" or "*"
+    int level = 1;                       // 1..5, against the computer
+    bool humanColor = true;              // Team 1 shown in white
+    int timeLimitMinutes = -1;           // negative: no limit
+    int incrementSeconds = 0;            // added to the mover's clock after each move
+    std::string date;                    // "YYYY.MM.DD"; empty for "????.??.??"
+    std::string result = "*";            // "1-0", "0-1", "1/2-1/2" or "*"
     EndReason reason = EndReason::None;  // why a game with a result ended
 };
 

@@ -7,5 +7,6 @@
 // minutes <= 0: no limit, "No limit".
 inline std::string timeControlText(int minutes, int incrementSeconds) {
     if (minutes <= 0) return "No limit";
-    return std::to_string(minutes) + " + " + std::to_string(incrementSeconds > 0 ? incrementSeconds : 0);
+    return std::to_string(minutes) + " + " +
+           std::to_string(incrementSeconds > 0 ? incrementSeconds : 0);
 }

@@ -29,13 +29,44 @@ TEST_F(ComputerGameTest, FoolsMateIsSaidWithTheComputersMoves) {
         EXPECT_EQ(moveBox::run(move), "") << move;
         host_->advance(3.0);
     }
+    EXPECT_EQ(announcements::take(),
+              (std::vector<std::string>{"White pawn from f2 to f3", "Black pawn from a7 to a5",
+                                        "White pawn from g2 to g4", "Black pawn from d7 to d5",
+                                        "White pawn from a2 to a3", "Black pawn from e7 to e5",
+                                        "White pawn from b2 to b3", "Black queen from d8 to h4",
+                                        "Checkmate. Black wins. The computer won"}));
+    EXPECT_FALSE(screen()->getGameRunning());
+}
+
+// The clocks command says who is who and the time control; the questions of a resignation are
+// said as they are put, and the result with who won.
+TEST_F(ComputerGameTest, TheClocksTheQuestionsAndTheResultAreSaid) {
+    storeInt("KEY_GAMEDATA_DIFFICUTY", 5);
+    storeInt("KEY_GAMEDATA_TIME_LIMIT", 5);
+    storeInt("KEY_GAMEDATA_INCREMENT", 2);
+    openComputerScreen();
+    EXPECT_EQ(moveBox::run("c"),
+              "White 05:00, Black 05:00, time control 5 + 2. White to move: you");
+    EXPECT_EQ(moveBox::run("e2e4"), "");
+    bool heard = false;
+    for (int frame = 0; frame < 120 && !heard; ++frame) {
+        host_->advanceFrames(1);
+        heard = screen()->getThinkingMark()->isVisible();
+    }
+    ASSERT_TRUE(heard);
+    const std::string thinking = moveBox::run("c");
+    EXPECT_NE(thinking.find("Black to move: the computer, Master, thinking"), std::string::npos)
+        << thinking;
+    waitForPerson();
+
+    announcements::clear();
+    screen()->onResignCallback();
+    ASSERT_NE(screen()->getQuestion(), nullptr);
+    screen()->getQuestion()->answer(true);
+    host_->advance(0.5);
     EXPECT_EQ(
         announcements::take(),
-        (std::vector<std::string>{
-            "White pawn from f2 to f3", "Black pawn from a7 to a5", "White pawn from g2 to g4",
-            "Black pawn from d7 to d5", "White pawn from a2 to a3", "Black pawn from e7 to e5",
-            "White pawn from b2 to b3", "Black queen from d8 to h4", "Checkmate. Black wins"}));
-    EXPECT_FALSE(screen()->getGameRunning());
+        (std::vector<std::string>{"Resign the game?", "Resigned. Black wins. The computer won"}));
 }
 
 }  // namespace

@@ -35,8 +35,8 @@ TEST_F(ControlsTest, EveryScreenOffersItsButtonsInReadingOrder) {
     engine::press(named("Two Players"));
     host_->advanceFrames(1);
     EXPECT_EQ(namesOf(engine::reachableControls()),
-              (std::vector<std::string>{"Player color (White)", "Time Limit (No limit)", "Back",
-                                        "Start"}));
+              (std::vector<std::string>{"Player color (White)", "Time Limit (No limit)",
+                                        "Increment (No increment)", "Back", "Start"}));
 
     engine::press(named("Start"));
     host_->advanceFrames(1);
@@ -54,10 +54,10 @@ TEST_F(ControlsTest, EveryScreenOffersItsButtonsInReadingOrder) {
               (std::vector<std::string>{"Back", "Copy game", "Highlight legal moves",
                                         "Highlight last move", "Show coordinates", "Sounds"}));
     // The theme strip shows three themes around the chosen one, between its page buttons.
-    EXPECT_EQ(
-        std::vector<std::string>(popup.begin() + 6, popup.end()),
-        (std::vector<std::string>{"Choose promotion piece", "Standard notation", "Previous themes",
-                                  "Theme 6", "Theme 7 (chosen)", "Theme 8", "Next themes"}));
+    EXPECT_EQ(std::vector<std::string>(popup.begin() + 6, popup.end()),
+              (std::vector<std::string>{"Choose promotion piece", "Standard notation",
+                                        "Previous themes", "Theme 6", "Theme 7 (chosen)", "Theme 8",
+                                        "Next themes", "Resign", "Offer draw"}));
     EXPECT_EQ(named("Menu"), nullptr);
 
     engine::Widget* legal = named("Highlight legal moves");

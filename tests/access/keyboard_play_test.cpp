@@ -92,6 +92,8 @@ TEST_F(KeyboardPlayTest, EscapeSlidersAndPopups) {
     EXPECT_EQ(engine::PersistentStore::shared().getInt("KEY_GAMEDATA_TIME_LIMIT", 0), 15);
     key("Left");
     EXPECT_EQ(engine::PersistentStore::shared().getInt("KEY_GAMEDATA_TIME_LIMIT", 0), 5);
+    // The increment, back, start.
+    key("Tab");
     key("Tab");
     key("Tab");
     key("Return");

@@ -96,6 +96,14 @@ TEST(SpokenTest, SquaresAndResults) {
     EXPECT_EQ(spoken::resultWords("Black win.", ""), "Checkmate. Black wins");
     EXPECT_EQ(spoken::resultWords("Time over. Black wins", ""), "Time over. Black wins");
     EXPECT_EQ(spoken::resultWords("No Win.", "Stalemate"), "Stalemate. Draw");
+    // The page's reason line, and against the computer who won.
+    EXPECT_EQ(spoken::resultWords("White wins", "Checkmate"), "Checkmate. White wins");
+    EXPECT_EQ(spoken::resultWords("Black wins", "Resigned"), "Resigned. Black wins");
+    EXPECT_EQ(spoken::resultWords("Black wins", "Checkmate. The computer won"),
+              "Checkmate. Black wins. The computer won");
+    EXPECT_EQ(spoken::resultWords("Time over. White wins", "On time. You won"),
+              "Time over. White wins. On time. You won");
+    EXPECT_EQ(spoken::resultWords("No Win.", "Draw agreed"), "Draw agreed. Draw");
 }
 
 }  // namespace

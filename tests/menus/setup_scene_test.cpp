@@ -33,16 +33,18 @@ TEST_F(SetupTest, FirstVisitStoresWhiteEasyAndNoLimit) {
     EXPECT_TRUE(store().getBool("KEY_GAMEDATA_COLOR", false));
     EXPECT_EQ(store().getInt("KEY_GAMEDATA_DIFFICUTY", 0), 1);
     EXPECT_EQ(store().getInt("KEY_GAMEDATA_TIME_LIMIT", 0), -1);
-    for (const char* key : {"KEY_COLOR", "KEY_DIFFICUTY", "KEY_TIME_LIMIT"})
+    EXPECT_EQ(store().getInt("KEY_GAMEDATA_INCREMENT", 9), 0);
+    for (const char* key : {"KEY_COLOR", "KEY_DIFFICUTY", "KEY_TIME_LIMIT", "KEY_INCREMENT"})
         EXPECT_EQ(store().getInt(key, 77), 0) << key;
     for (int tag : {SetupScene::kTagColorSlider, SetupScene::kTagDifficultySlider,
-                    SetupScene::kTagTimeSlider})
+                    SetupScene::kTagTimeSlider, SetupScene::kTagIncrementSlider})
         EXPECT_EQ(slider(tag)->getPercent(), 0);
     std::vector<std::string> texts;
     collectTexts(setup_, texts);
     EXPECT_EQ(texts, (std::vector<std::string>{"Game Setup", "Player color", "Time Limit", "No",
-                                               "5'", "15'", "30'", "60'", "Difficuty", "Easy",
-                                               "Normal", "Hard", "Expert", "Master"}));
+                                               "5'", "15'", "30'", "60'", "+0", "+2", "+5", "+10",
+                                               "No limit", "Difficuty", "Easy", "Normal", "Hard",
+                                               "Expert", "Master"}));
 }
 
 TEST_F(SetupTest, TwoPlayerModeShowsNoDifficultyAndLeavesItsKeys) {
@@ -94,6 +96,14 @@ TEST_F(SetupTest, SlidersSnapAtTheEdgesOfEveryRange) {
         {SetupScene::kTagTimeSlider, 88, 75, 30},
         {SetupScene::kTagTimeSlider, 89, 100, 60},
         {SetupScene::kTagTimeSlider, 100, 100, 60},
+        {SetupScene::kTagIncrementSlider, 0, 0, 0},
+        {SetupScene::kTagIncrementSlider, 16, 0, 0},
+        {SetupScene::kTagIncrementSlider, 17, 33, 2},
+        {SetupScene::kTagIncrementSlider, 49, 33, 2},
+        {SetupScene::kTagIncrementSlider, 50, 67, 5},
+        {SetupScene::kTagIncrementSlider, 83, 67, 5},
+        {SetupScene::kTagIncrementSlider, 84, 100, 10},
+        {SetupScene::kTagIncrementSlider, 100, 100, 10},
     };
     open(3);
     for (const Case& c : cases) {
@@ -111,6 +121,10 @@ TEST_F(SetupTest, SlidersSnapAtTheEdgesOfEveryRange) {
                 EXPECT_EQ(store().getInt("KEY_DIFFICUTY", -9), c.position);
                 EXPECT_EQ(store().getInt("KEY_GAMEDATA_DIFFICUTY", -9), c.value);
                 break;
+            case SetupScene::kTagIncrementSlider:
+                EXPECT_EQ(store().getInt("KEY_INCREMENT", -9), c.position);
+                EXPECT_EQ(store().getInt("KEY_GAMEDATA_INCREMENT", -9), c.value);
+                break;
             default:
                 EXPECT_EQ(store().getInt("KEY_TIME_LIMIT", -9), c.position);
                 EXPECT_EQ(store().getInt("KEY_GAMEDATA_TIME_LIMIT", -9), c.value);
@@ -124,6 +138,11 @@ TEST_F(SetupTest, ChoicesReachTheNextGameThroughTheStore) {
     release(SetupScene::kTagColorSlider, 80);
     release(SetupScene::kTagDifficultySlider, 90);
     release(SetupScene::kTagTimeSlider, 30);
+    release(SetupScene::kTagIncrementSlider, 40);
+    // The time control as the clock panel will write it.
+    auto* control = dynamic_cast<engine::Label*>(setup_->findByName(SetupScene::kTimeControlName));
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->getText(), "5 + 2");
     tapTag(setup_, SetupScene::kTagStart);
     EXPECT_EQ(runningSceneName(), "play screen 3");
     engine::PersistentStore::reopenShared();  // the setup screen flushed when it went
@@ -131,12 +150,14 @@ TEST_F(SetupTest, ChoicesReachTheNextGameThroughTheStore) {
     EXPECT_FALSE(game()->getHumanColor());
     EXPECT_EQ(game()->getLevel(), 5);
     EXPECT_EQ(game()->getTimePlayer1(), 300);
+    EXPECT_EQ(game()->getIncrementSeconds(), 2);
 
     openScene(5);
     setup_ = findLayer<SetupScene>();
     EXPECT_EQ(slider(SetupScene::kTagColorSlider)->getPercent(), 100);
     EXPECT_EQ(slider(SetupScene::kTagDifficultySlider)->getPercent(), 100);
     EXPECT_EQ(slider(SetupScene::kTagTimeSlider)->getPercent(), 25);
+    EXPECT_EQ(slider(SetupScene::kTagIncrementSlider)->getPercent(), 33);
 }
 
 // The slider had three stops (0, 50, 100 for levels 1 to 3) before "Expert" and "Master": a

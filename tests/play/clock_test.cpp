@@ -27,17 +27,21 @@ class ClockTest : public GameTest {
     }
 };
 
-TEST_F(ClockTest, WithoutALimitBothClocksShowDashesAndNeverRun) {
+// Untimed rows carry their sides' names alone: no time, no "--".
+TEST_F(ClockTest, WithoutALimitTheRowsShowTheNamesAndNeverRun) {
     openScreen();
-    EXPECT_EQ(team1Text(), "--");
-    EXPECT_EQ(team2Text(), "--");
+    EXPECT_EQ(team1Text(), "");
+    EXPECT_EQ(team2Text(), "");
+    EXPECT_FALSE(screen()->getTeam1ClockLabel()->isVisible());
+    EXPECT_EQ(screen()->getTeam1NameLabel()->getText(), "White");
+    EXPECT_EQ(screen()->getTeam2NameLabel()->getText(), "Black");
     host_->advance(3);
     play("E2", "E4");
     host_->advance(3);
     EXPECT_EQ(game()->getTimePlayer1(), -60);
     EXPECT_EQ(game()->getTimePlayer2(), -60);
-    EXPECT_EQ(team1Text(), "--");
-    EXPECT_EQ(team2Text(), "--");
+    EXPECT_EQ(team1Text(), "");
+    EXPECT_EQ(team2Text(), "");
 }
 
 // A limit of 0 is no limit, and a resumed clock of 0 does not run: neither loses after a second.
@@ -45,8 +49,8 @@ TEST_F(ClockTest, ALimitOfZeroIsNoLimit) {
     storeInt("KEY_GAMEDATA_TIME_LIMIT", 0);
     openScreen();
     host_->advance(3);
-    EXPECT_EQ(team1Text(), "--");
-    EXPECT_EQ(team2Text(), "--");
+    EXPECT_EQ(team1Text(), "");
+    EXPECT_EQ(team2Text(), "");
     play("E2", "E4");
     host_->advance(3);
     EXPECT_TRUE(screen()->getGameRunning());
@@ -216,7 +220,9 @@ TEST_F(ClockTest, AFlagFallIsADrawWhenTheOtherSideCannotMate) {
             EXPECT_EQ(resultTexts(), (Strings{"No Win.", "Insufficient material"})) << c.position;
             EXPECT_TRUE(effects().empty()) << c.position;
         } else {
-            EXPECT_EQ(resultTexts(), Strings{"Time over. Black wins"}) << c.position;
+            EXPECT_EQ(resultTexts(),
+                      (Strings{"Time over. Black wins", "On time. The computer won"}))
+                << c.position;
         }
     }
     // A draw against the computer counts as played, never as won.

@@ -7,9 +7,10 @@
 #include <cstdlib>
 
 #include "game_fixture.h"
-#include "services/k_frameworks.h"
 #include "menus/question_popup.h"
 #include "menus/settings_popup.h"
+#include "menus/setup_scene.h"
+#include "services/k_frameworks.h"
 
 namespace playtest {
 namespace {
@@ -39,8 +40,8 @@ class GameEndTest : public GameTest, public ::testing::WithParamInterface<Screen
         return std::find(texts.begin(), texts.end(), text) != texts.end();
     }
     std::string reasonLine() const {
-        engine::Node* why = screen()->getPageList()->getItem(0)->findByName(
-            PlayingScene::kResultReasonName);
+        engine::Node* why =
+            screen()->getPageList()->getItem(0)->findByName(PlayingScene::kResultReasonName);
         auto* label = dynamic_cast<engine::Label*>(why);
         return label == nullptr ? "" : label->getText();
     }
@@ -87,20 +88,56 @@ TEST_P(GameEndTest, EveryEndSaysWhyAndCountsAsThePartsCount) {
         int won;  // matches won at level 2 by the end (against the computer)
     };
     const Case cases[] = {
-        {"mate_two_players", 2, "E2E4 E7E5 F1C4 B8C6 D1H5 G8F6", Case::Mate, "White wins",
-         "Checkmate", {"Win.mp3"}, 0},
-        {"mate_computer", 3, "E2E4 E7E5 F1C4 B8C6 D1H5 G8F6", Case::Mate, "White wins",
-         "Checkmate. You won", {"Win.mp3"}, 1},
-        {"flag_two_players", 2, "", Case::FlagFall, "Time over. Black wins", "On time",
-         {"Win.mp3"}, 0},
-        {"flag_computer", 3, "", Case::FlagFall, "Time over. Black wins",
-         "On time. The computer won", {"Lose.mp3"}, 0},
+        {"mate_two_players",
+         2,
+         "E2E4 E7E5 F1C4 B8C6 D1H5 G8F6",
+         Case::Mate,
+         "White wins",
+         "Checkmate",
+         {"Win.mp3"},
+         0},
+        {"mate_computer",
+         3,
+         "E2E4 E7E5 F1C4 B8C6 D1H5 G8F6",
+         Case::Mate,
+         "White wins",
+         "Checkmate. You won",
+         {"Win.mp3"},
+         1},
+        {"flag_two_players",
+         2,
+         "",
+         Case::FlagFall,
+         "Time over. Black wins",
+         "On time",
+         {"Win.mp3"},
+         0},
+        {"flag_computer",
+         3,
+         "",
+         Case::FlagFall,
+         "Time over. Black wins",
+         "On time. The computer won",
+         {"Lose.mp3"},
+         0},
         {"resign_two_players", 2, "E2E4", Case::Resign, "White wins", "Resigned", {"Win.mp3"}, 0},
-        {"resign_computer", 3, "", Case::Resign, "Black wins", "Resigned. The computer won",
-         {"Lose.mp3"}, 0},
+        {"resign_computer",
+         3,
+         "",
+         Case::Resign,
+         "Black wins",
+         "Resigned. The computer won",
+         {"Lose.mp3"},
+         0},
         {"draw_two_players", 2, "", Case::DrawAgreed, "No Win.", "Draw agreed", {}, 0},
-        {"draw_computer", 3, "E2E4 E7E5 D2D4 D8G5 C1G5 F8E7", Case::DrawAgreed, "No Win.",
-         "Draw agreed", {}, 0},
+        {"draw_computer",
+         3,
+         "E2E4 E7E5 D2D4 D8G5 C1G5 F8E7",
+         Case::DrawAgreed,
+         "No Win.",
+         "Draw agreed",
+         {},
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -142,11 +179,10 @@ TEST_P(GameEndTest, EveryEndSaysWhyAndCountsAsThePartsCount) {
         EXPECT_TRUE(contains(resultTexts(), c.message)) << c.message;
         EXPECT_EQ(reasonLine(), c.reason);
         Strings sounds = effects();
-        sounds.erase(std::remove_if(sounds.begin(), sounds.end(),
-                                    [](const std::string& s) {
-                                        return s != "Win.mp3" && s != "Lose.mp3";
-                                    }),
-                     sounds.end());
+        sounds.erase(
+            std::remove_if(sounds.begin(), sounds.end(),
+                           [](const std::string& s) { return s != "Win.mp3" && s != "Lose.mp3"; }),
+            sounds.end());
         EXPECT_EQ(sounds, c.sounds);
         if (c.mode == 3) {
             EXPECT_EQ(game()->getTotalMatchsPlayed_AIMode(2), played + 1);
@@ -188,6 +224,13 @@ TEST_P(GameEndTest, TwoPlayersAreAskedFacingThem) {
     host_->advance(1.0);
     endByWord(SettingsPopup::kTagResign, false);
     EXPECT_TRUE(screen()->getGameRunning());
+    // Escape answers no.
+    screen()->onResignCallback();
+    ASSERT_NE(screen()->getQuestion(), nullptr);
+    press("Escape");
+    host_->advance(0.1);
+    EXPECT_EQ(screen()->getQuestion(), nullptr);
+    EXPECT_TRUE(screen()->getGameRunning());
     play("E2", "E4");
     // Black to move: its questions face it.
     tapButton(screen()->getSettingsButton());
@@ -219,8 +262,10 @@ TEST_P(GameEndTest, EveryClockRowNamesItsSide) {
         const char* control;
     };
     const Case cases[] = {
-        {2, true, -1, "White", "Black", ""},   {2, false, 5, "Black", "White", "5 + 0"},
-        {3, true, 15, "You", "Master", "15 + 0"}, {3, false, -1, "You", "Master", ""},
+        {2, true, -1, "White", "Black", ""},
+        {2, false, 5, "Black", "White", "5 + 0"},
+        {3, true, 15, "You", "Master", "15 + 0"},
+        {3, false, -1, "You", "Master", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.mode) + " " + c.team1);
@@ -303,6 +348,21 @@ TEST_P(GameEndTest, AnIncrementIsAddedSavedResumedAndExported) {
     tapSquare("D2");
     tapSquare("D4");
     EXPECT_EQ(game()->getTimePlayer1(), resumed + 2);
+}
+
+// The setup screen offers the increment under the time limit and writes the control beside it.
+TEST_P(GameEndTest, TheSetupScreenShowsTheTimeControl) {
+    storeInt("KEY_TIME_LIMIT", 25);
+    storeInt("KEY_INCREMENT", 33);
+    game()->setGameMode(gameModes::kAgainstComputer);
+    SceneHandler::getInstance()->runSceneWithID(5);
+    host_->advance(0.5);
+    engine::Node* control = host_->getRunningScene()->findByName(SetupScene::kTimeControlName);
+    auto* label = dynamic_cast<engine::Label*>(control);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getText(), "5 + 2");
+    EXPECT_EQ(engine::PersistentStore::shared().getInt("KEY_GAMEDATA_INCREMENT", 0), 2);
+    shot("setup");
 }
 
 INSTANTIATE_TEST_SUITE_P(ThreeShapes, GameEndTest,

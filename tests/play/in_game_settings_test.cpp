@@ -452,8 +452,9 @@ TEST_P(SettingsLayoutTest, NothingOverlapsAndEverythingIsOnTheScreen) {
     ASSERT_NE(popup(), nullptr);
     std::vector<const engine::Node*> controls;
     collectControls(popup(), controls);
-    // Title, back, copy game, six captions and toggles, themes caption, strip, its two buttons.
-    ASSERT_EQ(controls.size(), 19u);
+    // Title, back, copy game, six captions and toggles, themes caption, strip, its two buttons,
+    // resign and offer draw.
+    ASSERT_EQ(controls.size(), 21u);
     const float height = boardGeometry::visibleHeight();
     for (std::size_t i = 0; i < controls.size(); ++i) {
         engine::Rect a = onScreen(controls[i]);

@@ -29,7 +29,7 @@ TEST_F(PreferencesTest, LessMotionShortensTheSlidesAndStopsTheWinnersJump) {
     EXPECT_TRUE(screen()->getPlayerMayAct());
     playAll("E7E5 F1C4 B8C6 D1H5 G8F6 H5F7");
     EXPECT_FALSE(screen()->getGameRunning());
-    EXPECT_EQ(resultTexts(), std::vector<std::string>{"White wins"});
+    EXPECT_EQ(resultTexts(), (std::vector<std::string>{"White wins", "Checkmate"}));
     for (ChessMan* man : screen()->getTeam1Pieces())
         EXPECT_EQ(man->getNumberOfRunningActions(), 0) << man->getIndex();
 }

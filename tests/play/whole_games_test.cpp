@@ -21,7 +21,7 @@ TEST_F(WholeGameTest, ScholarsMateEndsWithWhiteWins) {
     // The mate is a capture and a check: the check's sound wins.
     EXPECT_EQ(effects(), (Strings{"touch.wav", "check.wav", "Win.mp3"}));
     EXPECT_FALSE(screen()->getGameRunning());
-    EXPECT_EQ(resultTexts(), Strings{"White wins"});
+    EXPECT_EQ(resultTexts(), (Strings{"White wins", "Checkmate"}));
     EXPECT_EQ(screen()->getPageIndex(), 0);
     // The winners jump, the losers do not.
     for (ChessMan* man : screen()->getTeam1Pieces()) EXPECT_GT(man->getNumberOfRunningActions(), 0);
@@ -69,7 +69,7 @@ TEST_F(WholeGameTest, FoolsMateEndsWithBlackWinsAndTeam2JumpsDown) {
     tapSquare("D8");
     tapSquare("H4");
     EXPECT_EQ(effects(), (Strings{"touch.wav", "check.wav", "Win.mp3"}));
-    EXPECT_EQ(resultTexts(), Strings{"Black wins"});
+    EXPECT_EQ(resultTexts(), (Strings{"Black wins", "Checkmate"}));
 
     // Pieces on even columns jump at once, downwards on the screen.
     ChessMan* rook = pieceOn("A8");
@@ -92,7 +92,7 @@ TEST_F(WholeGameTest, MatedSideNamedByColourWhenTeam1IsBlack) {
     EXPECT_EQ(pieceOn("E1")->getFrameName(), "item_chess_king_black.png");
     EXPECT_EQ(pieceOn("A7")->getFrameName(), "item_chess_pawns_white.png");
     playAll("F2F3 E7E5 G2G4 D8H4");
-    EXPECT_EQ(resultTexts(), Strings{"White wins"});
+    EXPECT_EQ(resultTexts(), (Strings{"White wins", "Checkmate"}));
 }
 
 TEST_F(WholeGameTest, StalemateIsNoWinWithoutSoundOrJumps) {
