@@ -3,6 +3,7 @@
 #include "access/announcements.h"
 #include "access/move_box.h"
 #include "access/narrator.h"
+#include "engine/access.h"
 #include "tests/play/game_fixture.h"
 
 namespace {
@@ -62,7 +63,12 @@ TEST_F(ComputerGameTest, TheClocksTheQuestionsAndTheResultAreSaid) {
     announcements::clear();
     screen()->onResignCallback();
     ASSERT_NE(screen()->getQuestion(), nullptr);
-    screen()->getQuestion()->answer(true);
+    // Keyboard focus and screen readers reach the answers alone.
+    host_->advanceFrames(1);
+    std::vector<std::string> controls;
+    for (engine::Widget* w : engine::reachableControls()) controls.push_back(w->accessible().name);
+    EXPECT_EQ(controls, (std::vector<std::string>{"Yes", "No"}));
+    engine::press(engine::reachableControls().front());
     host_->advance(0.5);
     EXPECT_EQ(
         announcements::take(),
