@@ -5,7 +5,8 @@
 // meanwhile; one whose pictures cannot be had is not taken, and the back button waits for the
 // theme chosen last); the game settings are stored when it closes. A screen that must follow a
 // toggle hands it a hook with setToggleHook (setCallback gives the menus' four at once); the play
-// screen adds its notation hook and a "Copy game" button with setGameCallback.
+// screen adds its notation hook and a "Copy game" button with setGameCallback, and "Resign" and
+// "Offer draw" with setGameEndCallback.
 #pragma once
 
 #include <memory>
