@@ -223,7 +223,7 @@ test('a game against the computer by keyboard alone, from the move box', async (
 
   const type = (line) => typeLine(page, line);
   await type('c');
-  await waitToSay(page, 'No time limit. White to move');
+  await waitToSay(page, 'No time limit. White to move: you');
   await type('e2e5');
   await waitToSay(page, 'White pawn on e2 cannot move to e5');
   await type('p N');
@@ -246,7 +246,7 @@ test('a game against the computer by keyboard alone, from the move box', async (
     if (texts.some((t) => t.startsWith('Checkmate'))) break;
     await waitForTurn(page, 'White');
   }
-  const texts = await waitToSay(page, 'Checkmate. Black wins', 30000);
+  const texts = await waitToSay(page, 'Checkmate. Black wins. The computer won', 30000);
   const game = texts.filter((t) => /^(White|Black) (pawn|knight|bishop|rook|queen|king) from|^Checkmate/.test(t));
   assert.strictEqual(game[0], 'White pawn from f2 to f3');
   assert.strictEqual(game[game.length - 2], 'Black queen from d8 to h4');
