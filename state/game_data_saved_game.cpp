@@ -20,6 +20,9 @@ const char* const kKeySaveTime1 = "SAVE_TIME_1";
 const char* const kKeySaveTime2 = "SAVE_TIME_2";
 // Seconds added after each move; a game saved before there were increments has none.
 const char* const kKeySaveIncrement = "SAVE_INCREMENT";
+// The game's time limit in minutes (-1 none): a game resumed after the setup screen chose
+// another one keeps its own. A game saved before it has the limit the setup screen holds.
+const char* const kKeySaveTimeLimit = "SAVE_TIME_LIMIT";
 
 const int kTextOffset = 33;
 const std::size_t kRecordLength = kRecordTextLength;
@@ -33,8 +36,9 @@ engine::PersistentStore& savedGameStore() {
         std::vector<std::vector<std::string>> modes;
         for (const char* suffix : {"", "_AI"}) {
             std::vector<std::string> keys;
-            for (const char* key : {kKeyHaveSaveGame, kKeySaveChessBroad, kKeySaveMoveUndo,
-                                    kKeySaveTurn, kKeySaveTime1, kKeySaveTime2, kKeySaveIncrement})
+            for (const char* key :
+                 {kKeyHaveSaveGame, kKeySaveChessBroad, kKeySaveMoveUndo, kKeySaveTurn,
+                  kKeySaveTime1, kKeySaveTime2, kKeySaveIncrement, kKeySaveTimeLimit})
                 keys.push_back(std::string(key) + suffix);
             modes.push_back(keys);
         }
@@ -152,6 +156,7 @@ void GameData::saveTime() {
     store.setInt(savedGameKey(kKeySaveTime1), getTimePlayer1());
     store.setInt(savedGameKey(kKeySaveTime2), getTimePlayer2());
     store.setInt(savedGameKey(kKeySaveIncrement), getIncrementSeconds());
+    store.setInt(savedGameKey(kKeySaveTimeLimit), timeLimit_);
 }
 
 bool GameData::checkGameSaved() const {
@@ -273,7 +278,12 @@ void GameData::loadMoveUndo() {
 void GameData::loadTime() {
     engine::PersistentStore& store = savedGameStore();
     const int increment = store.getInt(savedGameKey(kKeySaveIncrement), 0);
-    clock_ = MatchClock(clock_.limitMs(), increment * int64_t{1000});
+    int limit = store.getInt(savedGameKey(kKeySaveTimeLimit), timeLimit_);
+    bool offered = false;
+    for (int minutes : newGameKeys::kTimeLimits) offered = offered || limit == minutes;
+    timeLimit_ = offered ? limit : -1;
+    clock_ = MatchClock(timeLimit_ > 0 ? timeLimit_ * int64_t{60000} : 0,
+                        timeLimit_ > 0 ? increment * int64_t{1000} : 0);
     setTimePlayer1(store.getInt(savedGameKey(kKeySaveTime1), getTimePlayer1()));
     setTimePlayer2(store.getInt(savedGameKey(kKeySaveTime2), getTimePlayer2()));
 }

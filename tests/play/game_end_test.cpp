@@ -340,8 +340,10 @@ TEST_P(GameEndTest, AnIncrementIsAddedSavedResumedAndExported) {
     tapButton(screen()->getMenuButton());
     host_->advance(0.5);
     storeInt("KEY_GAMEDATA_INCREMENT", 10);
+    storeInt("KEY_GAMEDATA_TIME_LIMIT", -1);
     openScreen();
     EXPECT_EQ(game()->getIncrementSeconds(), 2);
+    EXPECT_NE(screen()->gamePgn().find("[TimeControl \"300+2\"]"), std::string::npos);
     EXPECT_EQ(game()->getTimePlayer2(), black + 2);
     EXPECT_EQ(screen()->getTimeControlLabel()->getText(), "5 + 2");
     const int resumed = game()->getTimePlayer1();

@@ -418,6 +418,7 @@ TEST_F(SavedGameTest, TheIncrementIsSavedAndItsClocksAreAccepted) {
             playMove(game, "E2", "E4");  // one move of Team 1's, none of Team 2's
             game->saveGame();
             store().setInt("SAVE_INCREMENT", c.increment);
+            store().setInt("SAVE_TIME_LIMIT", 60);
         }
         store().setInt("SAVE_TIME_1", c.time1);
         store().setInt("SAVE_TIME_2", c.time2);
