@@ -86,6 +86,10 @@ inline constexpr ButtonFrames kNewGameButton{"newgame_button_normal.png",
 inline constexpr ButtonFrames kPreviousButton{"previous_button_normal.png",
                                               "previous_button_pressed.png"};
 inline constexpr ButtonFrames kNextButton{"next_button_normal.png", "next_button_pressed.png"};
+// The pager's arrows under the board, in each board atlas's look.
+inline constexpr ButtonFrames kPagePreviousButton{"page_previous_normal.png",
+                                                  "page_previous_pressed.png"};
+inline constexpr ButtonFrames kPageNextButton{"page_next_normal.png", "page_next_pressed.png"};
 inline constexpr const char* kThemeSelected = "themes_selector_selected.png";
 inline constexpr ButtonFrames kCopyGameButton{"copygame_button_normal.png",
                                               "copygame_button_pressed.png"};
@@ -140,6 +144,10 @@ inline constexpr const char* kBoardFrames[] = {
     frames::kNextMoveButton.pressed,
     frames::kLastMoveButton.normal,
     frames::kLastMoveButton.pressed,
+    frames::kPagePreviousButton.normal,
+    frames::kPagePreviousButton.pressed,
+    frames::kPageNextButton.normal,
+    frames::kPageNextButton.pressed,
 };
 
 // One theme of the theme table: its two atlases and its selector picture on the settings popup.

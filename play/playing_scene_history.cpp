@@ -75,8 +75,8 @@ void PlayingScene::drawContronButton() {
         touchEventListener(sender, type);
     };
 
-    engine::Button* previous = engine::Button::create(assets::frames::kPreviousButton.normal,
-                                                      assets::frames::kPreviousButton.pressed);
+    engine::Button* previous = engine::Button::create(assets::frames::kPagePreviousButton.normal,
+                                                      assets::frames::kPagePreviousButton.pressed);
     previous->setTag(kTagPreviousPage);
     previous->accessible().name = "Previous page";
     previous->setAnchorPoint(engine::Vec2(0, 0.5f));
@@ -84,8 +84,8 @@ void PlayingScene::drawContronButton() {
     previous->addTouchEventListener(listener);
     addChild(previous, 3);
 
-    engine::Button* next = engine::Button::create(assets::frames::kNextButton.normal,
-                                                  assets::frames::kNextButton.pressed);
+    engine::Button* next = engine::Button::create(assets::frames::kPageNextButton.normal,
+                                                  assets::frames::kPageNextButton.pressed);
     next->setTag(kTagNextPage);
     next->accessible().name = "Next page";
     next->setAnchorPoint(engine::Vec2(1, 0.5f));

@@ -64,6 +64,11 @@ void PlayingScene::settingsThemes(engine::Counted* /*sender*/) {
     repicture(hintButton_, topButtons::kHint);
     repicture(undoButton_, topButtons::kUndo);
     repicture(settingsButton_, topButtons::kSettings);
+    // The pager's arrows are the theme's too.
+    if (auto* previous = dynamic_cast<engine::Button*>(getChildByTag(kTagPreviousPage)))
+        repicture(previous, assets::frames::kPagePreviousButton);
+    if (auto* next = dynamic_cast<engine::Button*>(getChildByTag(kTagNextPage)))
+        repicture(next, assets::frames::kPageNextButton);
 
     clockBackground_->initWithFrameName(assets::frames::kClockBackground);
     bool team1White = gameData_->getHumanColor();

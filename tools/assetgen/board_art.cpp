@@ -7,6 +7,7 @@
 #include "assets/button_texts.h"
 #include "assets/resources.h"
 #include "font_paths.h"
+#include "menu_art.h"
 #include "noise.h"
 #include "shapes.h"
 #include "widgets.h"
@@ -161,7 +162,8 @@ Image drawCoordinates(const BoardTheme& t, int sq) {
     // Small and deep in the corners, where the pieces' bases and crowns leave the square free.
     const float px = sq * 0.165f, pad = sq * 0.04f;
     const FontFace& f = faceFor(fonts::kDejaVuSansBold);
-    Colour onDark = t.light, onLight = t.dark;
+    Colour onDark = t.coordinatesOnDark.a > 0 ? t.coordinatesOnDark : t.light;
+    Colour onLight = t.coordinatesOnLight.a > 0 ? t.coordinatesOnLight : t.dark;
     onDark.a = onLight.a = 0.95f;
     for (int i = 0; i < 8; ++i) {
         // Files a..h along the bottom row (Team 1's first row), in each square's lower right.
@@ -430,6 +432,16 @@ void addBoardFrames(Atlas& atlas, int n) {
                 std::string(b.name) + (pressed ? "_button_pressed.png" : "_button_normal.png"),
                 drawLabelledButton(t.button, 96 * U, 68 * U, b.icon, assets::buttonText(b.name),
                                    pressed, true));
+    // The pager's arrows in the top buttons' look; a wooden board keeps the Menu's own.
+    for (bool pressed : {false, true})
+        for (bool next : {false, true}) {
+            const assets::ButtonFrames& frames =
+                next ? assets::frames::kPageNextButton : assets::frames::kPagePreviousButton;
+            atlas.add(pressed ? frames.pressed : frames.normal,
+                      t.frame == Surface::Wood
+                          ? drawMenuPageButton(34 * U, 100 * U, next, pressed)
+                          : drawPageButton(34 * U, 100 * U, t.button, t.button.ink, next, pressed));
+        }
     atlas.add("chesswin_bg.png",
               drawPage(t, assets::kPageWidth * U, assets::kPageHeight * U, false));
     atlas.add("historyboard_bg.png",
