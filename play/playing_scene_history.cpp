@@ -17,9 +17,9 @@
 namespace {
 
 constexpr float kPageWidth = 650;
-constexpr float kPageHeight = 150;
 constexpr float kPageListX = 59;
-constexpr float kPageListHeightShare = 0.03f;
+// The pictures of the pages, stretched to the pager's height.
+constexpr float kPagePictureHeight = assets::kPageHeight;
 constexpr float kRowHeight = 75;
 constexpr float kLineHeight = 37.5f;
 // Where a line's Team 2 half begins: taps left of it are on the Team 1 entry.
@@ -42,10 +42,21 @@ engine::ListView* makeListView(engine::ScrollDirection direction, float width, f
     return list;
 }
 
+// The pager's height on this screen (taller on a tall phone: more history lines).
+float pageHeight() { return boardGeometry::playLayout().pagerHeight; }
+
 engine::Widget* makePage() {
     engine::Widget* page = engine::Widget::create();
-    page->setContentSize(engine::Size(kPageWidth, kPageHeight));
+    page->setContentSize(engine::Size(kPageWidth, pageHeight()));
     return page;
+}
+
+engine::Sprite* makePageBackground(const char* frame) {
+    engine::Sprite* background = engine::Sprite::createWithFrameName(frame);
+    background->setAnchorPoint(engine::Vec2(0, 0));
+    background->setPosition(0, 0);
+    background->setScaleY(pageHeight() / kPagePictureHeight);
+    return background;
 }
 
 }  // namespace
@@ -62,15 +73,15 @@ void PlayingScene::drawBottom() {
 }
 
 void PlayingScene::drawParentListview() {
-    pageList_ = makeListView(engine::ScrollDirection::Horizontal, kPageWidth, kPageHeight);
+    pageList_ = makeListView(engine::ScrollDirection::Horizontal, kPageWidth, pageHeight());
     pageList_->setBackgroundColor(engine::Color(255, 255, 255));
     pageList_->setAnchorPoint(engine::Vec2(0, 0));
-    pageList_->setPosition(kPageListX, kPageListHeightShare * boardGeometry::visibleHeight());
+    pageList_->setPosition(kPageListX, boardGeometry::playLayout().pagerBottom);
     addChild(pageList_, 4);
 }
 
 void PlayingScene::drawContronButton() {
-    float middle = pageList_->getPositionY() + kPageHeight / 2;
+    float middle = pageList_->getPositionY() + pageHeight() / 2;
     auto listener = [this](engine::Node* sender, engine::WidgetEvent type) {
         touchEventListener(sender, type);
     };
@@ -104,12 +115,10 @@ void PlayingScene::drawDeadChess(engine::ListView* pageList) {
 
     capturedTeam2Row_ = makeListView(engine::ScrollDirection::Horizontal, kPageWidth, kRowHeight);
     capturedTeam2Row_->setAnchorPoint(engine::Vec2(0, 1));
-    capturedTeam2Row_->setPosition(0, kPageHeight);
+    capturedTeam2Row_->setPosition(0, pageHeight());
     page->addChild(capturedTeam2Row_, 4);
 
-    capturesPageBackground_ = engine::Sprite::createWithFrameName(assets::frames::kCapturesPage);
-    capturesPageBackground_->setAnchorPoint(engine::Vec2(0, 0));
-    capturesPageBackground_->setPosition(0, 0);
+    capturesPageBackground_ = makePageBackground(assets::frames::kCapturesPage);
     page->addChild(capturesPageBackground_, 0);
 
     pageList->pushBackItem(page);
@@ -118,16 +127,14 @@ void PlayingScene::drawDeadChess(engine::ListView* pageList) {
 void PlayingScene::drawHistory(engine::ListView* pageList) {
     engine::Widget* page = makePage();
 
-    historyList_ = makeListView(engine::ScrollDirection::Vertical, kPageWidth, kPageHeight);
+    historyList_ = makeListView(engine::ScrollDirection::Vertical, kPageWidth, pageHeight());
     historyList_->setAnchorPoint(engine::Vec2(0, 0));
     historyList_->setPosition(0, 0);
     historyList_->setScrolledListener([this] { showHistoryInView(); });
     historyPositions_ = {startingRecordPosition()};
     page->addChild(historyList_, 4);
 
-    historyPageBackground_ = engine::Sprite::createWithFrameName(assets::frames::kHistoryPage);
-    historyPageBackground_->setAnchorPoint(engine::Vec2(0, 0));
-    historyPageBackground_->setPosition(0, 0);
+    historyPageBackground_ = makePageBackground(assets::frames::kHistoryPage);
     page->addChild(historyPageBackground_, 0);
 
     pageList->pushBackItem(page);
@@ -225,8 +232,9 @@ void PlayingScene::createNewLineHistory() {
 }
 
 void PlayingScene::showHistoryInView() {
-    // Four lines show at once; as many again on either side are ready for a scroll.
-    std::pair<int, int> shown = historyList_->itemsInView(4 * kLineHeight);
+    // The lines in view (four, more on a tall screen); as many again on either side are ready
+    // for a scroll.
+    std::pair<int, int> shown = historyList_->itemsInView(historyList_->getContentSize().height);
     // The line of the move under review keeps its mark.
     int marked = reviewPly_ > 0 ? (reviewPly_ - 1) / 2 : -1;
     std::vector<int> filled = filledHistoryLines_;
