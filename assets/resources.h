@@ -39,6 +39,9 @@ inline constexpr ButtonFrames kSettingsPlayingButton{"settingsplaying_button_nor
                                                      "settingsplaying_button_pressed.png"};
 inline constexpr const char* kCapturesPage = "chesswin_bg.png";
 inline constexpr const char* kHistoryPage = "historyboard_bg.png";
+// The history page without its line stripes, for a pager taller than the picture: the screen
+// draws a stripe on every other line itself.
+inline constexpr const char* kHistoryPagePlain = "historyboard_plain_bg.png";
 inline constexpr ButtonFrames kReplayButton{"replay_button_normal.png",
                                             "replay_button_pressed.png"};
 // The result page's other two buttons, and the steps through a game under review.
@@ -130,6 +133,7 @@ inline constexpr const char* kBoardFrames[] = {
     frames::kSettingsPlayingButton.pressed,
     frames::kCapturesPage,
     frames::kHistoryPage,
+    frames::kHistoryPagePlain,
     frames::kReplayButton.normal,
     frames::kReplayButton.pressed,
     frames::kReviewButton.normal,

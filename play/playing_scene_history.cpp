@@ -5,6 +5,7 @@
 
 #include "assets/resources.h"
 #include "engine/label.h"
+#include "engine/scene.h"
 #include "engine/sprite.h"
 #include "play/board_geometry.h"
 #include "play/history_entry.h"
@@ -20,6 +21,9 @@ constexpr float kPageWidth = 650;
 constexpr float kPageListX = 59;
 // The pictures of the pages, stretched to the pager's height.
 constexpr float kPagePictureHeight = assets::kPageHeight;
+// The history picture's stripe on every other line, from the top: faint white inside its rim.
+const engine::Color kHistoryStripe(255, 255, 255, 11);
+constexpr float kHistoryStripeInset = 2.5f;
 constexpr float kRowHeight = 75;
 constexpr float kLineHeight = 37.5f;
 // Where a line's Team 2 half begins: taps left of it are on the Team 1 entry.
@@ -134,8 +138,20 @@ void PlayingScene::drawHistory(engine::ListView* pageList) {
     historyPositions_ = {startingRecordPosition()};
     page->addChild(historyList_, 4);
 
-    historyPageBackground_ = makePageBackground(assets::frames::kHistoryPage);
+    // A pager taller than the picture gets the picture without its line stripes and a stripe on
+    // every other line, as the picture has them.
+    const bool taller = pageHeight() > kPagePictureHeight;
+    historyPageBackground_ = makePageBackground(taller ? assets::frames::kHistoryPagePlain
+                                                       : assets::frames::kHistoryPage);
     page->addChild(historyPageBackground_, 0);
+    const int lines = static_cast<int>(pageHeight() / kLineHeight + 0.5f);
+    for (int line = 1; taller && line < lines; line += 2) {
+        engine::ColorLayer* stripe = engine::ColorLayer::create(
+            kHistoryStripe, kPageWidth - 2 * kHistoryStripeInset, kLineHeight);
+        stripe->setAnchorPoint(engine::Vec2(0, 0));
+        stripe->setPosition(kHistoryStripeInset, pageHeight() - (line + 1) * kLineHeight);
+        page->addChild(stripe, 1);
+    }
 
     pageList->pushBackItem(page);
 }

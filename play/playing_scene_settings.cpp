@@ -1,5 +1,7 @@
 // The settings popup opened from the play screen, and the four hooks through which the board
 // follows each change at once: legal-move highlight, last-move markers, coordinates and theme.
+#include <string>
+
 #include "assets/resources.h"
 #include "engine/sprite.h"
 #include "menus/selector.h"
@@ -87,7 +89,9 @@ void PlayingScene::settingsThemes(engine::Counted* /*sender*/) {
     if (choiceBlock_ != nullptr) choiceBlock_->initWithFrameName(assets::frames::kSquareHighlight);
 
     capturesPageBackground_->initWithFrameName(assets::frames::kCapturesPage);
-    historyPageBackground_->initWithFrameName(assets::frames::kHistoryPage);
+    // With or without its line stripes, as the pager's height chose it.
+    const std::string historyPage = historyPageBackground_->getFrameName();
+    historyPageBackground_->initWithFrameName(historyPage);
 
     for (ChessMan* icon : historyIcons_) onChangeThemes(icon);
 
