@@ -20,7 +20,7 @@ constexpr float kIconScale = 0.4f;
 // The panel's art parts its rows with a line at 0.655 h and leaves a gap in its top edge for
 // Team 1's first line. A timed row: the name small above the time; an untimed one: the name
 // alone, larger, in the middle of its row.
-constexpr float kTeam1NameY = 0.95f, kTeam1TimeY = 0.75f, kTeam1AloneY = 0.82f;
+constexpr float kTeam1NameY = 0.955f, kTeam1TimeY = 0.77f, kTeam1AloneY = 0.82f;
 constexpr float kTeam2NameY = 0.54f, kTeam2TimeY = 0.31f, kTeam2AloneY = 0.33f;
 constexpr float kNameScale = 0.34f;
 constexpr float kTimeScale = 0.5f;
