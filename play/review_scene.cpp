@@ -29,20 +29,24 @@ constexpr int kPanelZ = 6;
 constexpr float kBoardFrame = 12;
 // The analysis text is kept in the store this often while it runs (written to disk at the end).
 constexpr int kKeepEvery = 10;
-const engine::Color kBetterSquare(60, 200, 90, 120);
-const engine::Color kTriedSquare(240, 130, 30, 120);
-const engine::Color kPickedSquare(255, 206, 84, 140);
+const engine::Color kBetterSquare(20, 150, 255);
+const engine::Color kTriedSquare(240, 110, 20);
+const engine::Color kPickedSquare(255, 206, 84);
+const engine::Color kSquareWash(255, 255, 255, 40);
+// The ring's white edge and its colour, in design units.
+constexpr float kEdge = 2;
+constexpr float kRing = 5;
 const engine::Color kInaccuracyText(200, 160, 0);
 const engine::Color kMistakeText(230, 110, 20);
 const engine::Color kBlunderText(210, 30, 30);
-const engine::Color kBetterText(20, 130, 50);
+const engine::Color kBetterText(10, 90, 190);
 // Where the glyph and the better move stand in a history entry: right of the move's text.
 constexpr float kMarkOffset = 170;
 constexpr float kGlyphScale = 0.45f;
 constexpr float kBetterScale = 0.42f;
 constexpr float kBetterOffset = 200;
 constexpr float kPageWidth = 650;
-const engine::Color kBetterPlate(230, 245, 230);
+const engine::Color kBetterPlate(225, 238, 255);
 
 bool sameSquares(const Move& a, const Move& b) {
     return a.fromRow == b.fromRow && a.fromCol == b.fromCol && a.toRow == b.toRow &&
@@ -350,13 +354,31 @@ void PlayingScene::updateReviewPanel() {
 void PlayingScene::drawBetterMove() {
     if (!engineReview_ || reviewBoard_ == nullptr || reviewPly_ < 0) return;
     EngineReview& state = *engineReview_;
+    // A square washed in colour inside a white-edged ring of it, to stand out on every board.
     auto squareAt = [this](int row, int column, engine::Color colour, const char* name) {
-        float height = boardGeometry::squareHeight();
+        float width = boardGeometry::kSquareWidth, height = boardGeometry::squareHeight();
         engine::Vec2 centre = getPositionByIndex(row * 8 + column);
-        engine::ColorLayer* square =
-            engine::ColorLayer::create(colour, boardGeometry::kSquareWidth, height);
-        square->setPosition(centre.x - boardGeometry::kSquareWidth / 2, centre.y - height / 2);
+        // A plain holder: a layer's alpha would fade the ring too.
+        engine::Node* square = engine::Node::create();
+        square->setContentSize(engine::Size(width, height));
+        square->setPosition(centre.x - width / 2, centre.y - height / 2);
         square->setName(name);
+        square->addChild(engine::ColorLayer::create(kSquareWash, width, height));
+        engine::Color ring(colour.r, colour.g, colour.b);
+        struct Edge {
+            float x, y, w, h;
+        };
+        for (float inset : {0.0f, kEdge}) {
+            engine::Color shade = inset == 0 ? engine::Color(255, 255, 255) : ring;
+            float t = inset == 0 ? kEdge + kRing : kRing;
+            float x0 = inset, y0 = inset, w = width - 2 * inset, h = height - 2 * inset;
+            for (const Edge& e : {Edge{x0, y0, w, t}, Edge{x0, y0 + h - t, w, t},
+                                  Edge{x0, y0, t, h}, Edge{x0 + w - t, y0, t, h}}) {
+                engine::ColorLayer* edge = engine::ColorLayer::create(shade, e.w, e.h);
+                edge->setPosition(e.x, e.y);
+                square->addChild(edge);
+            }
+        }
         reviewBoard_->addChild(square, -1);
     };
     // A castling shows the king's two squares.
