@@ -303,12 +303,14 @@ class PlayingScene : public engine::Layer {
     void markMoveClass(engine::Node* entry, std::size_t ply, float x);
     // On the review mark of ply's entry: the engine's better move, above the glyph.
     void markBetterMove(engine::Node* mark, int ply, float x);
-    // Under review: the position before the nearest classed move of `direction` (+1 later, -1
-    // earlier), as "find the better move" starts from it; false when there is none.
+    // Under review: the position after the nearest marked move of `direction` (+1 later, -1
+    // earlier; while trying again, the nearest mistake or blunder); false when there is none.
     bool stepToMistake(int direction);
     // "Find the better move" from the move under review: its position before it is set up for
     // the player's own try; a tap on a piece and one on its square play it there.
     void tryBetterMove();
+    // Under review n and p: the next and the previous marked move ("No more mistakes" when none).
+    bool engineReviewKey(const engine::KeyPress& press);
     void tapTrySquare(int index);
     void endTry();
     // What is said of the move that led to position ply ("Blunder. Better was Qe7"), or "".

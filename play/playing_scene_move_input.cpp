@@ -156,9 +156,8 @@ bool PlayingScene::keyPressed(const engine::KeyPress& press) {
     for (int i = 0; i < 4; ++i)
         if (press.is(stepKeys[i])) button = reviewPly_ >= 0 ? stepButtons_[i] : nullptr;
     // Escape leaves a review for the live board (a finished game's for its result page).
-    // Under review n and p step to the next and the previous mistake of the engine's review.
-    if (reviewPly_ >= 0 && (press.is("n") || press.is("p")))
-        return stepToMistake(press.is("n") ? 1 : -1);
+    // Keys of the engine's review (n, p: the next and the previous marked move).
+    if (reviewPly_ >= 0 && engineReviewKey(press)) return true;
     if (press.is("Escape") && reviewPly_ >= 0) {
         cancelDrag();
         closeReview();

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "assets/resources.h"
+#include "engine/keys.h"
 #include "engine/label.h"
 #include "engine/scene.h"
 #include "play/board_geometry.h"
@@ -264,9 +265,10 @@ void PlayingScene::stepEngineReview(float /*elapsed*/) {
             drawReviewBoard();
             markHistoryEntry(reviewPly_ - 1);
         }
-        playObserver::get().reviewNote(*this, "Analysis done. " + state.panel->message());
     }
     updateReviewPanel();
+    if (done && state.panel != nullptr)
+        playObserver::get().reviewNote(*this, "Analysis done. " + state.panel->message());
 }
 
 void PlayingScene::updateReviewPanel() {
@@ -294,7 +296,7 @@ void PlayingScene::updateReviewPanel() {
     const MoveReview* shown = nullptr;
     if (reviewPly_ > 0 && reviewPly_ <= static_cast<int>(state.review.moves.size()))
         shown = &state.review.moves[static_cast<std::size_t>(reviewPly_ - 1)];
-    bool anyMistake = !movesOfClass(state.review, MoveClass::Mistake).empty();
+    bool anyMistake = !movesOfClass(state.review, MoveClass::Inaccuracy).empty();
     std::vector<Button> buttons;
     std::string message;
 
@@ -470,10 +472,13 @@ void PlayingScene::markBetterMove(engine::Node* mark, int ply, float x) {
 
 bool PlayingScene::stepToMistake(int direction) {
     if (!engineReview_ || reviewPly_ < 0) return false;
-    std::vector<int> mistakes = movesOfClass(engineReview_->review, MoveClass::Mistake);
+    // Every marked move; a player trying again goes on to the next mistake or blunder.
+    bool trying = engineReview_->tryState != EngineReview::Try::None;
+    std::vector<int> mistakes =
+        movesOfClass(engineReview_->review, trying ? MoveClass::Mistake : MoveClass::Inaccuracy);
     // Position reviewPly_ shows move reviewPly_ - 1 played; the next mistake is a later move.
     int current = reviewPly_ - 1;
-    if (engineReview_->tryState != EngineReview::Try::None) current = engineReview_->tryMove;
+    if (trying) current = engineReview_->tryMove;
     int found = -1;
     for (int move : mistakes) {
         if (direction > 0 && move > current) {
@@ -485,6 +490,14 @@ bool PlayingScene::stepToMistake(int direction) {
     if (found < 0) return false;
     endTry();
     reviewPosition(found + 1);
+    return true;
+}
+
+bool PlayingScene::engineReviewKey(const engine::KeyPress& press) {
+    if (!press.is("n") && !press.is("p")) return false;
+    if (!engineReview_ || !engineReview_->analysed()) return false;
+    if (!stepToMistake(press.is("n") ? 1 : -1))
+        playObserver::get().reviewNote(*this, "No more mistakes");
     return true;
 }
 

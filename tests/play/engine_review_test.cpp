@@ -159,11 +159,13 @@ TEST_F(EngineReviewTest, TheBlunderIsMarkedWithTheBetterMoveOnTheBoardAndInTheHi
     EXPECT_TRUE(betterMoveSquares().empty());
     EXPECT_EQ(host_->findByName(EngineReview::kBetterMoveNoteName), nullptr);
 
-    // A tap on the graph steps there; n steps to the next mistake.
+    // A tap on the graph steps there; n steps to the next marked move (Qh5?!, then Nf6??).
     engine::Vec2 column = panel()->columnCentre(3);
     host_->tap(column.x, column.y);
     host_->advance(0.05);
     EXPECT_EQ(screen()->getReviewPly(), 3);
+    press("n");
+    EXPECT_EQ(screen()->getReviewPly(), kBlunder);
     press("n");
     EXPECT_EQ(screen()->getReviewPly(), kBlunder + 1);
 }
