@@ -307,11 +307,15 @@ class PlayingScene : public engine::Layer {
     // earlier; while trying again, the nearest mistake or blunder); false when there is none.
     bool stepToMistake(int direction);
     // "Find the better move" from the move under review: its position before it is set up for
-    // the player's own try; a tap on a piece and one on its square play it there.
+    // the player's own try; a tap on a piece and one on its square play it there (true: the tap
+    // was the try's). Stepping elsewhere ends the try.
     void tryBetterMove();
+    bool tapTrySquare(int index);
+    bool tapTrySquareAt(engine::Vec2 location);
+    void clearTry();
     // Under review n and p: the next and the previous marked move ("No more mistakes" when none).
     bool engineReviewKey(const engine::KeyPress& press);
-    void tapTrySquare(int index);
+    // Back from a try to the move it stood in for.
     void endTry();
     // What is said of the move that led to position ply ("Blunder. Better was Qe7"), or "".
     std::string moveReviewWords(int ply) const;

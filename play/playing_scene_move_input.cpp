@@ -176,11 +176,13 @@ bool PlayingScene::keyPressed(const engine::KeyPress& press) {
 }
 
 void PlayingScene::TouchEnded(engine::Touch* touch, engine::TouchEvent*) {
+    if (tapTrySquareAt(touch->getLocation())) return;  // a move tried under review
     tapOn(tapTargetAt(touch->getLocation()));
 }
 
 void PlayingScene::pressSquare(int index) {
     assert(index >= 0 && index < 64);
+    if (tapTrySquare(index)) return;  // a move tried under review
     tapOn(tapTargetOn(index));
 }
 

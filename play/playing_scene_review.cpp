@@ -46,6 +46,10 @@ bool PlayingScene::canReview() const {
 }
 
 void PlayingScene::reviewPosition(int ply) {
+    // A try of "find the better move" lasts while its position is shown.
+    if (engineReview_ && engineReview_->tryState != EngineReview::Try::None &&
+        ply != engineReview_->tryMove)
+        clearTry();
     if (reviewPly_ < 0) {
         if (!canReview()) return;
         // The live position of a game in progress is no review.

@@ -67,18 +67,6 @@ std::string capitalised(const char* name) {
     return text;
 }
 
-// The board's targets while the player tries a move: a tap on a square goes to the screen.
-class TryBoard : public engine::Widget {
-  public:
-    std::function<void(engine::Vec2)> onTap;
-
-  protected:
-    void touchEnded(engine::Touch* touch) override {
-        engine::Widget::touchEnded(touch);
-        if (onTap && hitTest(touch->getLocation())) onTap(touch->getLocation());
-    }
-};
-
 }  // namespace
 
 void PlayingScene::showEngineReview() {
@@ -144,7 +132,6 @@ void PlayingScene::showEngineReview() {
                     updateReviewPanel();
                     break;
                 case EngineReview::kTagTryAgain:
-                    engineReview_->tryState = EngineReview::Try::None;
                     tryBetterMove();
                     break;
                 case EngineReview::kTagEndTry:
@@ -154,10 +141,7 @@ void PlayingScene::showEngineReview() {
                     break;
             }
         };
-        panel->onGraphTap = [this](int ply) {
-            endTry();
-            reviewPosition(ply);
-        };
+        panel->onGraphTap = [this](int ply) { reviewPosition(ply); };
         // Between the pages and the board where there is room (phones), else a page of its own
         // after the history (tablets, whose board leaves none).
         float pagesTop = pageList_->getPositionY() + pageList_->getContentSize().height;
@@ -179,7 +163,7 @@ void PlayingScene::showEngineReview() {
 void PlayingScene::hideEngineReview() {
     if (!engineReview_) return;
     EngineReview& state = *engineReview_;
-    endTry();
+    clearTry();
     if (state.analysis) {
         state.analysis->cancel();
         state.verdicts = state.analysis->verdicts();
@@ -401,26 +385,6 @@ void PlayingScene::drawBetterMove() {
         if (shownBetter && move.hasBetterMove)
             squaresOf(move.betterMove, move.team == TEAM_2, kBetterSquare,
                       EngineReview::kBetterMoveName);
-        if (state.tryState == EngineReview::Try::Waiting) {
-            auto* targets = engine::createNode<TryBoard>();
-            targets->setName(EngineReview::kTryBoardName);
-            float height = boardGeometry::squareHeight();
-            engine::Vec2 corner = boardGeometry::squareCentre(0, 0);
-            targets->setContentSize(engine::Size(8 * boardGeometry::kSquareWidth, 8 * height));
-            targets->setPosition(corner.x - boardGeometry::kSquareWidth / 2, corner.y - height / 2);
-            targets->setTouchEnabled(true);
-            targets->onTap = [this](engine::Vec2 location) {
-                for (int index = 0; index < 64; ++index) {
-                    engine::Vec2 centre = getPositionByIndex(index);
-                    if (std::fabs(centre.x - location.x) <= boardGeometry::kSquareWidth / 2 &&
-                        std::fabs(centre.y - location.y) <= boardGeometry::squareHeight() / 2) {
-                        tapTrySquare(index);
-                        return;
-                    }
-                }
-            };
-            reviewBoard_->addChild(targets, 3);
-        }
         return;
     }
     // The better move of the move that led here, from the position before it.
@@ -488,7 +452,6 @@ bool PlayingScene::stepToMistake(int direction) {
         if (direction < 0 && move < current) found = move;
     }
     if (found < 0) return false;
-    endTry();
     reviewPosition(found + 1);
     return true;
 }
@@ -521,8 +484,20 @@ void PlayingScene::tryBetterMove() {
         *this, std::string("Find a better move for ") + (white ? "White" : "Black"));
 }
 
-void PlayingScene::tapTrySquare(int index) {
-    if (!engineReview_ || engineReview_->tryState != EngineReview::Try::Waiting) return;
+bool PlayingScene::tapTrySquareAt(engine::Vec2 location) {
+    if (!engineReview_ || engineReview_->tryState == EngineReview::Try::None) return false;
+    for (int index = 0; index < 64; ++index) {
+        engine::Vec2 centre = getPositionByIndex(index);
+        if (std::fabs(centre.x - location.x) <= boardGeometry::kSquareWidth / 2 &&
+            std::fabs(centre.y - location.y) <= boardGeometry::squareHeight() / 2)
+            return tapTrySquare(index);
+    }
+    return true;  // beside the board: nothing
+}
+
+bool PlayingScene::tapTrySquare(int index) {
+    if (!engineReview_ || engineReview_->tryState == EngineReview::Try::None) return false;
+    if (engineReview_->tryState != EngineReview::Try::Waiting) return true;
     EngineReview& state = *engineReview_;
     const DeepRoot& root = state.plan.positions[static_cast<std::size_t>(state.tryMove)].root;
     int8_t code = root.board.squares[index];
@@ -530,7 +505,7 @@ void PlayingScene::tapTrySquare(int index) {
     if (mine || state.picked < 0) {
         state.picked = mine ? index : -1;
         drawReviewBoard();
-        return;
+        return true;
     }
     Move chosen{};
     bool found = false;
@@ -547,7 +522,7 @@ void PlayingScene::tapTrySquare(int index) {
     state.picked = -1;
     if (!found) {
         drawReviewBoard();
-        return;
+        return true;
     }
     CastlingRights kept = saveCastlingRights();
     state.playedSan = toSan(root, chosen, RankNames::Team1OnRank1);
@@ -579,12 +554,12 @@ void PlayingScene::tapTrySquare(int index) {
     updateReviewPanel();
     if (state.tryState == EngineReview::Try::Praised)
         playObserver::get().reviewNote(*this, state.panel->message());
+    return true;
 }
 
-void PlayingScene::endTry() {
+void PlayingScene::clearTry() {
     if (!engineReview_ || engineReview_->tryState == EngineReview::Try::None) return;
     EngineReview& state = *engineReview_;
-    int move = state.tryMove;
     state.judge.reset();
     state.tryState = EngineReview::Try::None;
     state.tryMove = -1;
@@ -592,6 +567,12 @@ void PlayingScene::endTry() {
     state.hasPlayed = false;
     state.hint = false;
     if (!state.analysis) unschedule(kStepKey);
+}
+
+void PlayingScene::endTry() {
+    if (!engineReview_ || engineReview_->tryState == EngineReview::Try::None) return;
+    int move = engineReview_->tryMove;
+    clearTry();
     if (reviewPly_ >= 0) reviewPosition(move + 1);
 }
 

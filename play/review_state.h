@@ -24,10 +24,8 @@ struct EngineReview {
     static constexpr int kTagHint = 43;
     static constexpr int kTagTryAgain = 44;
     static constexpr int kTagEndTry = 45;
-    // The squares of the better move on the board under review, and the board's targets while
-    // the player tries.
+    // The squares of the better move on the board under review.
     static constexpr const char* kBetterMoveName = "BETTER_MOVE";
-    static constexpr const char* kTryBoardName = "TRY_BOARD";
     // The better move beside the history entry under review.
     static constexpr const char* kBetterMoveNoteName = "BETTER_MOVE_NOTE";
     // The class glyph beside a history entry's text.

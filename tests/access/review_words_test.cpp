@@ -83,8 +83,9 @@ TEST_F(ReviewWordsTest, ThePanelsButtonsAreNamedAndATryIsJudgedAloud) {
     announcements::clear();
     screen()->tryBetterMove();
     EXPECT_EQ(announcements::take().back(), "Find a better move for Black");
-    screen()->tapTrySquare(playtest::square("D8"));
-    screen()->tapTrySquare(playtest::square("E7"));
+    // Squares pressed as keyboard play and the move box press them.
+    screen()->pressSquare(playtest::square("D8"));
+    screen()->pressSquare(playtest::square("E7"));
     EXPECT_EQ(announcements::take().back(), "Well found! Qe7 keeps the chances");
 }
 

@@ -196,23 +196,44 @@ TEST_F(EngineReviewTest, FindTheBetterMoveAcceptsTheEnginesMoveAndRefusesABadOne
         const char* to;
         const char* verdict;
     };
-    // Qe7 is the engine's own move; a6 leaves the mate on f7.
-    for (const Try& t : {Try{"D8", "E7", "Well found! Qe7 keeps the chances"},
-                         Try{"A7", "A6", "a6? The engine answers Qxf7#. Better: Qe7"}}) {
+    // a6 leaves the mate on f7, and the engine says how; tried again, Qe7 is its own move.
+    tapTag(EngineReview::kTagFindBetter);
+    for (const Try& t : {Try{"A7", "A6", "a6? The engine answers Qxf7#. Better: Qe7"},
+                         Try{"D8", "E7", "Well found! Qe7 keeps the chances"}}) {
         SCOPED_TRACE(t.from);
-        tapTag(EngineReview::kTagFindBetter);
         EXPECT_EQ(screen()->getReviewPly(), kBlunder);  // the position before the blunder
         EXPECT_EQ(message(), "Find a better move for Black");
         EXPECT_TRUE(betterMoveSquares().empty());  // not given away
+        EXPECT_EQ(host_->findByName(EngineReview::kBetterMoveNoteName), nullptr);
         tapSquare(t.from);
         tapSquare(t.to);
         runAnalysis();
         EXPECT_EQ(message(), t.verdict);
-        // The board shows the move tried, the live board is untouched.
+        // The board under review shows the move tried; the live board is untouched.
+        bool shown = false;
+        for (engine::Node* child : screen()->getReviewBoard()->getChildren()) {
+            auto* man = dynamic_cast<ChessMan*>(child);
+            shown = shown || (man != nullptr && man->getIndex() == square(t.to));
+        }
+        EXPECT_TRUE(shown);
         EXPECT_EQ(codeAt(t.to), 0);
-        tapTag(EngineReview::kTagEndTry);
-        EXPECT_EQ(screen()->getReviewPly(), kBlunder + 1);
+        if (t.verdict[0] == 'a') {
+            // Refused: the better move is shown, and the player may try again.
+            EXPECT_EQ(betterMoveSquares(), (std::vector<int>{square("E7"), square("D8")}));
+            tapTag(EngineReview::kTagTryAgain);
+        }
     }
+    tapTag(EngineReview::kTagEndTry);
+    EXPECT_EQ(screen()->getReviewPly(), kBlunder + 1);
+    EXPECT_EQ(screen()->getEngineReview()->tryState, EngineReview::Try::None);
+
+    // Stepping away ends a try.
+    tapTag(EngineReview::kTagFindBetter);
+    press("Left");
+    EXPECT_EQ(screen()->getReviewPly(), kBlunder - 1);
+    EXPECT_EQ(screen()->getEngineReview()->tryState, EngineReview::Try::None);
+    press("Right");
+    press("Right");
 
     // Hint shows the better move while trying.
     tapTag(EngineReview::kTagFindBetter);
