@@ -4,9 +4,11 @@
 #include <dirent.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <random>
+#include <thread>
 
 #include "engine/label.h"
 #include "game_fixture.h"
@@ -56,12 +58,15 @@ class EngineReviewTest : public GameTest {
         host_->advance(0.05);
     }
 
-    // Runs frames until the analysis (or a try's judgement) is over; bounded.
+    // Runs frames until the analysis (or a try's judgement) is over; bounded by the wall clock,
+    // as a worker thread thinks in real time.
     void runAnalysis() {
-        for (int i = 0; i < 400; ++i) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (std::chrono::steady_clock::now() < end) {
             const EngineReview* review = screen()->getEngineReview();
             if (review != nullptr && !review->analysis && !review->judge) return;
             host_->advance(0.1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         FAIL() << "the analysis did not end";
     }
@@ -253,6 +258,7 @@ TEST_F(EngineReviewTest, TheAnalysisIsKeptWithTheSavedGameAndNotComputedTwice) {
     openScreen();
     ASSERT_TRUE(screen()->getGameRunning());
     screen()->reviewPosition(2);
+    ASSERT_NE(screen()->getEngineReview(), nullptr);
     tapTag(EngineReview::kTagAnalyse);
     // Half way, the review is left: what was found is kept.
     for (int i = 0; i < 400 && screen()->getEngineReview()->positionsDone() < 3; ++i)
@@ -298,8 +304,12 @@ TEST_F(EngineReviewTest, LeavingTheScreenEndsTheWorkerWithNoFrameLost) {
     ASSERT_TRUE(screen()->getGameRunning());
     int threadsBefore = threadsOfProcess();
     screen()->reviewPosition(20);
+    ASSERT_NE(screen()->getEngineReview(), nullptr);
     tapTag(EngineReview::kTagAnalyse);
-    EXPECT_EQ(threadsOfProcess(), threadsBefore + 1);
+    ASSERT_NE(screen()->getEngineReview()->analysis, nullptr);
+    // The worker's thread (a sanitizer may start one of its own with the first thread).
+    int threadsDuring = threadsOfProcess();
+    EXPECT_GT(threadsDuring, threadsBefore);
     long framesBefore = engine::runtime().getFrameCount();
     host_->advanceFrames(30);
     EXPECT_EQ(engine::runtime().getFrameCount(), framesBefore + 30);
@@ -308,7 +318,23 @@ TEST_F(EngineReviewTest, LeavingTheScreenEndsTheWorkerWithNoFrameLost) {
     SceneHandler::getInstance()->runSceneWithID(1);
     host_->advanceFrames(2);
     EXPECT_EQ(screen(), nullptr);
-    EXPECT_EQ(threadsOfProcess(), threadsBefore);
+    EXPECT_EQ(threadsOfProcess(), threadsDuring - 1);
+}
+
+// The desktop's way: the worker thread with the timed bound finds the same blunder, and a try is
+// judged on a thread too.
+TEST_F(EngineReviewTest, TheWorkerThreadFindsTheBlunderAndJudgesATry) {
+    ComputerThinking::setPacing(ComputerThinking::Pacing::WorkerThread);
+    reviewTheMate();
+    ASSERT_TRUE(screen()->getEngineReview()->review.complete);
+    press("Left");
+    // Timed, the engine may defend f7 with the queen or shut the diagonal with g6.
+    EXPECT_EQ(message().rfind("Nf6?? blunder. Better: ", 0), 0u) << message();
+    tapTag(EngineReview::kTagFindBetter);
+    tapSquare("A7");
+    tapSquare("A6");
+    runAnalysis();
+    EXPECT_EQ(message().rfind("a6? The engine answers Qxf7#. Better: ", 0), 0u) << message();
 }
 
 class EngineReviewShapeTest : public EngineReviewTest,
