@@ -153,7 +153,13 @@ void PlayingScene::showEngineReview() {
                                pagesTop + (room - ReviewPanel::kHeight) / 2);
             addChild(panel, kPanelZ);
         } else {
-            pageList_->pushBackItem(panel);
+            // A page of the pager's height with the panel in its middle.
+            engine::Widget* page = engine::Widget::create();
+            float height = pageList_->getContentSize().height;
+            page->setContentSize(engine::Size(ReviewPanel::kWidth, height));
+            panel->setPosition(0, std::max(0.0f, (height - ReviewPanel::kHeight) / 2));
+            page->addChild(panel);
+            pageList_->pushBackItem(page);
         }
         state.panel = panel;
     }
@@ -174,7 +180,8 @@ void PlayingScene::hideEngineReview() {
     }
     unschedule(kStepKey);
     if (state.panel != nullptr) {
-        int page = pageList_->getIndex(state.panel);
+        auto* holder = dynamic_cast<engine::Widget*>(state.panel->getParent());
+        int page = holder == nullptr ? -1 : pageList_->getIndex(holder);
         if (page >= 0) {
             pageList_->removeItem(page);
             pageIndex_ = std::min(pageIndex_, pageList_->getItemCount() - 1);

@@ -361,10 +361,13 @@ TEST_P(EngineReviewShapeTest, ThePanelStaysClearOfTheBoard) {
     float boardBottom = centreOf(0).y - boardGeometry::squareHeight() / 2;
     if (shown->getParent() == screen()) {
         EXPECT_LE(origin.y + box.size.height, boardBottom);
-        EXPECT_GE(origin.y, screen()->getPageList()->getPositionY() + 150);
+        EXPECT_GE(origin.y, screen()->getPageList()->getPositionY() +
+                                screen()->getPageList()->getContentSize().height);
     } else {
         // A page of its own under the board where there is no room beside it.
-        EXPECT_GE(screen()->getPageList()->getIndex(shown), 0);
+        auto* page = dynamic_cast<engine::Widget*>(shown->getParent());
+        ASSERT_NE(page, nullptr);
+        EXPECT_GE(screen()->getPageList()->getIndex(page), 0);
     }
     EXPECT_EQ(historyGlyphs().empty(), false);
     shoot("engine_review_" + std::to_string(width_) + "x" + std::to_string(height_) + "_theme" +
@@ -374,6 +377,7 @@ TEST_P(EngineReviewShapeTest, ThePanelStaysClearOfTheBoard) {
 INSTANTIATE_TEST_SUITE_P(Shapes, EngineReviewShapeTest,
                          ::testing::Values(std::make_tuple(1080, 1920, 1),
                                            std::make_tuple(1536, 2048, 1),
+                                           std::make_tuple(1080, 2400, 7),
                                            std::make_tuple(1080, 1920, 5)));
 
 }  // namespace
