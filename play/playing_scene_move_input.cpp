@@ -155,9 +155,9 @@ bool PlayingScene::keyPressed(const engine::KeyPress& press) {
     const char* const stepKeys[] = {"Home", "Left", "Right", "End"};
     for (int i = 0; i < 4; ++i)
         if (press.is(stepKeys[i])) button = reviewPly_ >= 0 ? stepButtons_[i] : nullptr;
-    // Escape leaves a review for the live board (a finished game's for its result page).
     // Keys of the engine's review (n, p: the next and the previous marked move).
     if (reviewPly_ >= 0 && engineReviewKey(press)) return true;
+    // Escape leaves a review for the live board (a finished game's for its result page).
     if (press.is("Escape") && reviewPly_ >= 0) {
         cancelDrag();
         closeReview();
