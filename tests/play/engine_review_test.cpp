@@ -284,6 +284,16 @@ TEST_F(EngineReviewTest, TheAnalysisIsKeptWithTheSavedGameAndNotComputedTwice) {
     EXPECT_EQ(review->positionsDone(), 8);
     EXPECT_EQ(message(), "Nf6?? blunder. Better: Qe7");
 
+    // A damaged text is left aside: the review starts afresh, the game is the same.
+    screen()->leaveReview();
+    game()->saveGame();
+    engine::PersistentStore::shared().setString("SAVE_ANALYSIS", "analysis 1 8 0:Qe7:3 ? x");
+    openScreen();
+    ASSERT_EQ(game()->getVectorMoveUndo().size(), 7u);
+    screen()->reviewPosition(kBlunder + 1);
+    EXPECT_EQ(screen()->getEngineReview()->positionsDone(), 0);
+    EXPECT_EQ(message(), "");
+
     // Another game of the same length finds nothing of it.
     screen()->leaveReview();
     saveGameOf(gameModes::kTwoPlayers, "D2D4 D7D5 C1F4 C8F5 E2E3 E7E6");
