@@ -284,8 +284,21 @@ TEST_F(EngineReviewTest, TheAnalysisIsKeptWithTheSavedGameAndNotComputedTwice) {
     EXPECT_EQ(review->positionsDone(), 8);
     EXPECT_EQ(message(), "Nf6?? blunder. Better: Qe7");
 
-    // A damaged text is left aside: the review starts afresh, the game is the same.
+    // The game goes on: the positions both games share keep their verdicts (all but the old
+    // last one, which was judged as the end), the new ones wait for Analyse.
     screen()->leaveReview();
+    play("H7", "H6");
+    ASSERT_EQ(game()->getVectorMoveUndo().size(), 8u);
+    screen()->reviewPosition(2);
+    EXPECT_EQ(screen()->getEngineReview()->positionsDone(), 7);
+    EXPECT_EQ(message(), "Analysed 7/9");
+    screen()->leaveReview();
+    ASSERT_TRUE(screen()->getUndoButton()->isVisible());
+    tapUndo();
+    host_->advance(1.2);
+    ASSERT_EQ(game()->getVectorMoveUndo().size(), 7u);
+
+    // A damaged text is left aside: the review starts afresh, the game is the same.
     game()->saveGame();
     engine::PersistentStore::shared().setString("SAVE_ANALYSIS", "analysis 1 8 0:Qe7:3 ? x");
     openScreen();
