@@ -1,7 +1,6 @@
 #include "play/review_panel.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "assets/resources.h"
 #include "engine/label.h"
@@ -108,11 +107,11 @@ bool ReviewPanel::init() {
     addChild(area);
     graph_ = area;
 
-    message_label_ = engine::Label::createWithBMFont(assets::kFont, "");
-    message_label_->setName(kMessageName);
-    message_label_->setScale(kMessageScale);
-    message_label_->setPosition(kWidth / 2, kMessageY);
-    addChild(message_label_);
+    messageLabel_ = engine::Label::createWithBMFont(assets::kFont, "");
+    messageLabel_->setName(kMessageName);
+    messageLabel_->setScale(kMessageScale);
+    messageLabel_->setPosition(kWidth / 2, kMessageY);
+    addChild(messageLabel_);
 
     buttonRow_ = engine::Node::create();
     addChild(buttonRow_);
@@ -163,7 +162,7 @@ void ReviewPanel::markPosition(int ply) {
 
 void ReviewPanel::setMessage(const std::string& text) {
     message_ = text;
-    message_label_->setText(text);
+    messageLabel_->setText(text);
 }
 
 void ReviewPanel::setButtons(const std::vector<ButtonSpec>& buttons) {

@@ -49,7 +49,7 @@ class ReviewPanel : public engine::Widget {
   private:
     engine::Node* graph_ = nullptr;
     engine::Node* marker_ = nullptr;
-    engine::Label* message_label_ = nullptr;
+    engine::Label* messageLabel_ = nullptr;
     engine::Node* buttonRow_ = nullptr;
     std::string message_;
     int positionCount_ = 0;
