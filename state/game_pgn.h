@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "rules/pgn.h"
 #include "rules/san.h"
 #include "state/game_modes.h"
 #include "state/match.h"
@@ -19,6 +20,8 @@ struct GameRecordInfo {
     std::string date;                    // "YYYY.MM.DD"; empty for "????.??.??"
     std::string result = "*";            // "1-0", "0-1", "1/2-1/2" or "*"
     EndReason reason = EndReason::None;  // why a game with a result ended
+    // What each move carries behind it (the engine's review), one per move or fewer.
+    std::vector<PgnMoveNote> notes;
 };
 
 // The result tag of a game that ended: winner 0 (Team 1), 20 (Team 2) or -1 (nobody).
