@@ -84,6 +84,12 @@ class Runtime {
     // loop must then count its progress in frames, not in wall time, to stay repeatable.
     bool hasVirtualClock() const { return virtualClock_; }
     void setVirtualClock(bool on) { virtualClock_ = on; }
+    // Work beside the scenes (answers of the network handed to the frame loop): called at every
+    // frame with the runtime's time; returns the seconds until it wants a frame again, or a
+    // negative number when only an outside event (which wakes the host) can give it work.
+    void setBackgroundWork(std::function<double(double now)> work) {
+        backgroundWork_ = std::move(work);
+    }
 
     // --- touches in design coordinates (hosts call these)
     void touchBegan(int id, Vec2 point);
@@ -150,6 +156,8 @@ class Runtime {
     std::string clipboard_;
     std::vector<std::string> arguments_;
     std::function<bool(const KeyPress&)> firstKeyHandler_;
+    std::function<double(double)> backgroundWork_;
+    double backgroundDue_ = -1;
     struct Capture {
         std::string path;
         std::function<void(bool, const std::string&)> done;

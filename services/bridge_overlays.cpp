@@ -7,26 +7,15 @@
 #include "engine/scene.h"
 #include "engine/sprite.h"
 #include "services/internet_config.h"
+#include "services/overlay_parts.h"
 #include "state/difficulty_names.h"
 
 namespace bridgeOverlays {
 
 namespace {
 
-const char* const kFont = assets::kFont;
-const int kOverlayZ = 100;
-
 engine::Label* makeLabel(const std::string& text, float scale) {
-    engine::Label* label = engine::Label::createWithBMFont(kFont, text);
-    label->setScale(scale);
-    return label;
-}
-
-void replaceOnRunningScene(engine::Node* overlay, const char* name) {
-    engine::Scene* scene = engine::runtime().getRunningScene();
-    if (scene == nullptr) return;
-    if (engine::Node* old = scene->getChildByName(name)) old->removeFromParent();
-    scene->addChild(overlay, kOverlayZ, name);
+    return overlayParts::label(text, scale);
 }
 
 }  // namespace
@@ -49,13 +38,12 @@ void showNotice(const std::string& text) {
         engine::act::fadeTo(0.4f, 0),
         engine::act::call([notice]() { notice->removeFromParent(); }),
     }));
-    replaceOnRunningScene(notice, kNoticeName);
+    overlayParts::showOnRunningScene(notice, kNoticeName);
 }
 
 void showLeaderboards(const std::map<std::string, long>& scores) {
     const engine::Size visible = engine::runtime().getVisibleSize();
-    engine::Layer* overlay = engine::Layer::create();
-    overlay->addChild(engine::ColorLayer::create(engine::Color(0, 0, 0, 150)), 0);
+    engine::Node* overlay = overlayParts::closingLayer();
 
     engine::Sprite* panel = engine::Sprite::createWithFrameName(assets::frames::kPopupBackground);
     panel->setPosition(visible.width / 2, visible.height / 2);
@@ -74,23 +62,15 @@ void showLeaderboards(const std::map<std::string, long>& scores) {
         panel->addChild(name);
 
         auto found = scores.find(internetConfig::kLeaderboardIds[level]);
-        const std::string text = found == scores.end() ? "-" : std::to_string(found->second);
+        const std::string text =
+            std::string("Score ") + (found == scores.end() ? "-" : std::to_string(found->second));
         engine::Label* score = makeLabel(text, 0.65f);
         score->setAnchorPoint(engine::Vec2(1, 0.5f));
         score->setPosition(box.width * 0.86f, y);
         panel->addChild(score);
     }
-
-    // A tap anywhere closes the overlay; nothing beneath it is touched meanwhile.
-    engine::TouchListener listener;
-    listener.onBegan = [](engine::Touch*, engine::TouchEvent*) { return true; };
-    listener.onEnded = [overlay](engine::Touch*, engine::TouchEvent*) {
-        overlay->removeFromParent();
-    };
-    listener.swallowTouches = true;
-    overlay->setTouchListener(listener);
-
-    replaceOnRunningScene(overlay, kLeaderboardsName);
+    overlayParts::addCloseControl(overlay, panel);
+    overlayParts::showOnRunningScene(overlay, kLeaderboardsName);
 }
 
 }  // namespace bridgeOverlays

@@ -3,7 +3,11 @@
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "services/bridge_overlays.h"
+#include "services/finished_record.h"
 #include "services/internet_config.h"
+#include "services/leaderboard_address.h"
+#include "services/leaderboard_client.h"
+#include "state/game_data.h"
 
 namespace {
 
@@ -15,6 +19,27 @@ std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 ServicesBridge& ServicesBridge::shared() {
     static HostServicesBridge bridge;
     return bridge;
+}
+
+HostServicesBridge::HostServicesBridge() = default;
+
+HostServicesBridge::~HostServicesBridge() = default;
+
+void HostServicesBridge::useLeaderboardService(const std::string& address) {
+    configured_ = true;
+    engine::runtime().setBackgroundWork(nullptr);
+    client_.reset();
+    if (address.empty()) return;
+    client_ = std::make_unique<LeaderboardClient>(makeServiceTransport(address));
+    engine::log("bridge leaderboard service at %s", address.c_str());
+}
+
+LeaderboardClient* HostServicesBridge::leaderboardClient() {
+    if (!configured_) useLeaderboardService(leaderboardAddress::configured());
+    // Set again on every use: a host that closed dropped it with everything else it ran.
+    if (LeaderboardClient* client = client_.get())
+        engine::runtime().setBackgroundWork([client](double now) { return client->step(now); });
+    return client_.get();
 }
 
 void HostServicesBridge::share(const std::string& title, const std::string& link,
@@ -56,12 +81,21 @@ void HostServicesBridge::shareGame(const std::string& pgn) {
 }
 
 bool HostServicesBridge::isSignedIn() {
-    engine::log("bridge isSignedIn() -> %s", signedIn_ ? "true" : "false");
-    return signedIn_;
+    const bool signedIn = leaderboardClient() ? leaderboardClient()->signedIn() : signedIn_;
+    engine::log("bridge isSignedIn() -> %s", signedIn ? "true" : "false");
+    return signedIn;
 }
 
 void HostServicesBridge::signIn() {
     engine::log("bridge signIn()");
+    if (LeaderboardClient* client = leaderboardClient()) {
+        if (client->signedIn()) return;
+        client->signIn([](bool ok) {
+            bridgeOverlays::showNotice(ok ? "Signed in to the leaderboards"
+                                          : "The leaderboard cannot be reached");
+        });
+        return;
+    }
     if (signedIn_) return;
     signedIn_ = true;
     bridgeOverlays::showNotice("Signed in to the leaderboards");
@@ -81,12 +115,56 @@ void HostServicesBridge::submitScore(int score, const std::string& leaderboardId
 
 void HostServicesBridge::showAllLeaderboards() {
     engine::log("bridge showAllLeaderboards()");
+    if (leaderboardClient()) return showServiceBoards();
     bridgeOverlays::showLeaderboards(scores_);
 }
 
 void HostServicesBridge::showLeaderboard() {
     engine::log("bridge showLeaderboard()");
+    if (leaderboardClient()) return showServiceBoards();
     bridgeOverlays::showLeaderboards(scores_);
+}
+
+void HostServicesBridge::showServiceBoards() {
+    LeaderboardClient* client = leaderboardClient();
+    // The last boards at once, the fresh ones in their place when they come.
+    bridgeOverlays::showServiceBoards(client->boards(), "Updating...");
+    engine::Node* shown = bridgeOverlays::openBoards();
+    client->fetchBoards([this, shown]() {
+        LeaderboardClient* now = client_.get();
+        if (now == nullptr || bridgeOverlays::openBoards() != shown || shown == nullptr) return;
+        const LeaderboardBoards& boards = now->boards();
+        std::string status;
+        if (boards.stale) {
+            status = "The leaderboard cannot be reached: these are older boards";
+        } else if (boards.levels.empty()) {
+            status = "The leaderboard cannot be reached";
+        }
+        bridgeOverlays::showServiceBoards(boards, status);
+    });
+}
+
+void HostServicesBridge::startServices() {
+    if (leaderboardClient()) engine::log("bridge startServices()");
+}
+
+void HostServicesBridge::rankedGameOpened(bool resumed) {
+    LeaderboardClient* client = leaderboardClient();
+    if (client == nullptr) return;
+    engine::log("bridge rankedGameOpened(%s)", resumed ? "resumed" : "new");
+    if (resumed) {
+        // Its computer moves of before the restart cannot be replayed: not ranked.
+        client->gameAbandoned();
+    } else {
+        client->gameStarted(GameData::getInstance()->matchRecord().setup);
+    }
+}
+
+void HostServicesBridge::rankedGameEnded(int winner) {
+    LeaderboardClient* client = leaderboardClient();
+    if (client == nullptr) return;
+    engine::log("bridge rankedGameEnded(%d)", winner);
+    client->gameEnded(finishedRecord(GameData::getInstance()->matchRecord(), winner));
 }
 
 void HostServicesBridge::showFullScreenAd() { engine::log("bridge showFullScreenAd()"); }
@@ -96,6 +174,10 @@ void HostServicesBridge::setUpIos() { engine::log("bridge setUpIos()"); }
 void HostServicesBridge::signOut() {
     signedIn_ = false;
     scores_.clear();
+    // Back to the configured address (none in tests unless they set one).
+    configured_ = false;
+    engine::runtime().setBackgroundWork(nullptr);
+    client_.reset();
 }
 
 void HostServicesBridge::copyToClipboard(const std::string& text, const std::string& notice) {
