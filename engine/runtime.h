@@ -34,6 +34,13 @@ class HostServices {
                        const std::string& /*url*/) {
         return false;
     }
+    // A line of text from the player (the browser's own prompt); hosts without text input
+    // have none. done(true, text) when given, done(false, "") when the player cancelled.
+    virtual bool hasTextInput() const { return false; }
+    virtual void askText(const std::string& /*question*/, const std::string& /*initial*/,
+                         std::function<void(bool, const std::string&)> done) {
+        if (done) done(false, "");
+    }
 };
 
 class Runtime {
@@ -125,6 +132,15 @@ class Runtime {
     // The host's share sheet (the browser's); false when the host has none.
     bool share(const std::string& title, const std::string& text, const std::string& url) {
         return host_ && host_->share(title, text, url);
+    }
+    bool hasTextInput() const { return host_ && host_->hasTextInput(); }
+    void askText(const std::string& question, const std::string& initial,
+                 std::function<void(bool, const std::string&)> done) {
+        if (host_) {
+            host_->askText(question, initial, std::move(done));
+        } else if (done) {
+            done(false, "");
+        }
     }
     // Arguments that the host did not use (e.g. "--scene 3").
     std::vector<std::string>& arguments() { return arguments_; }

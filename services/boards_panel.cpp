@@ -3,6 +3,7 @@
 // at the foot when the boards were fetched or why they are old. Each level is one control for the
 // accessible layer, which reads it whole.
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "engine/runtime.h"
@@ -62,25 +63,24 @@ engine::Node* levelBlock(const LevelBoard& board, float width, float height) {
     block->setContentSize(engine::Size(width, height));
     block->addChild(engine::ColorLayer::create(kLevelColour, width, height), 0);
 
-    const float line = height / 6;
-    const float nameX = 62, scoreX = width - 150, playedX = width - 16;
+    const float line = height / 5.3f;
+    const float nameX = 88, scoreX = width - 150, playedX = width - 16;
     float y = height - line * 0.7f;
     const std::string level = difficultyNames::kNames[board.level - 1];
     placed(block, level, kHeadScale, 16, y, 0, kHeadColour);
     const std::string you = standing(board);
     placed(block, you, kTextScale, width - 16, y, 1);
 
-    y -= line;
-    placed(block, "Rank", kTextScale * 0.8f, 16, y, 0, kDimColour);
-    placed(block, "Name", kTextScale * 0.8f, nameX, y, 0, kDimColour);
-    placed(block, "Score", kTextScale * 0.8f, scoreX, y, 1, kDimColour);
-    placed(block, "Played", kTextScale * 0.8f, playedX, y, 1, kDimColour);
-
     std::string words = level + ". " + you + ".";
+    y -= line;
     if (board.top.empty()) {
-        y -= line;
-        placed(block, "No one is ranked yet", kTextScale, nameX, y, 0, kDimColour);
+        placed(block, "No one is ranked yet", kTextScale, 16, y, 0, kDimColour);
         words += " No one is ranked yet.";
+    } else {
+        placed(block, "Rank", kTextScale * 0.8f, 16, y, 0, kDimColour);
+        placed(block, "Name", kTextScale * 0.8f, nameX, y, 0, kDimColour);
+        placed(block, "Score", kTextScale * 0.8f, scoreX, y, 1, kDimColour);
+        placed(block, "Played", kTextScale * 0.8f, playedX, y, 1, kDimColour);
     }
     for (const BoardEntry& e : board.top) {
         y -= line;
@@ -91,12 +91,32 @@ engine::Node* levelBlock(const LevelBoard& board, float width, float height) {
         words += " " + entryWords(e) + ".";
     }
     block->accessible().name = words;
+    // Reached by a tap (the accessible layer offers what a tap reaches); it does nothing.
+    block->setTouchEnabled(true);
     return block;
+}
+
+// At the panel's top right, across from the close control.
+engine::Node* changeNameControl(std::function<void()> changeName, float width, float height) {
+    const float w = 190, h = 64;
+    engine::Widget* control = engine::Widget::create();
+    control->setAnchorPoint(engine::Vec2(0, 0));
+    control->setContentSize(engine::Size(w, h));
+    control->setPosition(width - w - 16, height - h - 22);
+    control->addChild(engine::ColorLayer::create(kLevelColour, w, h), 0);
+    placed(control, "Change name", kTextScale, w / 2, h / 2, 0.5f, kHeadColour);
+    control->accessible().name = "Change name";
+    control->setTouchEnabled(true);
+    control->addTouchEventListener([changeName](engine::Node*, engine::WidgetEvent event) {
+        if (event == engine::WidgetEvent::Ended) changeName();
+    });
+    return control;
 }
 
 }  // namespace
 
-void showServiceBoards(const LeaderboardBoards& boards, const std::string& status) {
+void showServiceBoards(const LeaderboardBoards& boards, const std::string& status,
+                       std::function<void()> changeName) {
     const engine::Size visible = engine::runtime().getVisibleSize();
     engine::Node* overlay = overlayParts::closingLayer();
 
@@ -136,7 +156,9 @@ void showServiceBoards(const LeaderboardBoards& boards, const std::string& statu
         placed(footer, status, kTextScale, width / 2, foot * 0.66f, 0.5f, kHeadColour);
     if (!when.empty()) placed(footer, when, kTextScale, width / 2, foot * 0.3f, 0.5f, kDimColour);
     footer->accessible().name = status.empty() ? when : when.empty() ? status : status + " " + when;
+    footer->setTouchEnabled(true);
 
+    if (changeName) panel->addChild(changeNameControl(std::move(changeName), width, height), 5);
     overlayParts::addCloseControl(overlay, panel);
     overlayParts::showOnRunningScene(overlay, kLeaderboardsName);
 }

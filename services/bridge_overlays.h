@@ -3,6 +3,7 @@
 // boards). They are named nodes so that tests can find them.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -26,7 +27,9 @@ void showLeaderboards(const std::map<std::string, long>& scores);
 // The service's boards: per level the best entries and the player's standing, when they were
 // fetched, and `status` at the foot (that they are being fetched, or cannot be). Shown again in
 // place when the boards change.
-void showServiceBoards(const LeaderboardBoards& boards, const std::string& status);
+// `changeName`, where given, is what the "Change name" control does (hosts with text input).
+void showServiceBoards(const LeaderboardBoards& boards, const std::string& status,
+                       std::function<void()> changeName = nullptr);
 // The boards panel when it is open, else null.
 engine::Node* openBoards();
 

@@ -1,5 +1,7 @@
 #include "services/host_services_bridge.h"
 
+#include <functional>
+
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "services/bridge_overlays.h"
@@ -128,11 +130,10 @@ void HostServicesBridge::showLeaderboard() {
 void HostServicesBridge::showServiceBoards() {
     LeaderboardClient* client = leaderboardClient();
     // The last boards at once, the fresh ones in their place when they come.
-    bridgeOverlays::showServiceBoards(client->boards(), "Updating...");
-    engine::Node* shown = bridgeOverlays::openBoards();
-    client->fetchBoards([this, shown]() {
+    redrawBoards("Updating...", true);
+    client->fetchBoards([this]() {
         LeaderboardClient* now = client_.get();
-        if (now == nullptr || bridgeOverlays::openBoards() != shown || shown == nullptr) return;
+        if (now == nullptr) return;
         const LeaderboardBoards& boards = now->boards();
         std::string status;
         if (boards.stale) {
@@ -140,8 +141,32 @@ void HostServicesBridge::showServiceBoards() {
         } else if (boards.levels.empty()) {
             status = "The leaderboard cannot be reached";
         }
-        bridgeOverlays::showServiceBoards(boards, status);
+        redrawBoards(status, false);
     });
+}
+
+void HostServicesBridge::redrawBoards(const std::string& status, bool open) {
+    LeaderboardClient* client = client_.get();
+    if (client == nullptr || (!open && bridgeOverlays::openBoards() == nullptr)) return;
+    std::function<void()> changeName;
+    if (client->signedIn() && engine::runtime().hasTextInput())
+        changeName = [this]() { askForName(); };
+    bridgeOverlays::showServiceBoards(client->boards(), status, changeName);
+}
+
+void HostServicesBridge::askForName() {
+    LeaderboardClient* client = client_.get();
+    if (client == nullptr) return;
+    engine::runtime().askText(
+        "Your name on the leaderboards (3 to 24 letters, digits, spaces, - _ .)",
+        client->playerName(), [this](bool given, const std::string& name) {
+            LeaderboardClient* now = client_.get();
+            if (!given || now == nullptr) return;
+            redrawBoards("Changing the name...", false);
+            now->rename(name, [this](bool ok, const std::string& why) {
+                redrawBoards(ok ? "Name changed" : "Name refused: " + why, false);
+            });
+        });
 }
 
 void HostServicesBridge::startServices() {

@@ -54,6 +54,9 @@ class HostServicesBridge : public ServicesBridge {
     void copyToClipboard(const std::string& text, const std::string& notice);
 
     void showServiceBoards();
+    // The boards panel again with `status` at its foot; `open` shows it even when closed.
+    void redrawBoards(const std::string& status, bool open);
+    void askForName();
 
     bool signedIn_ = false;
     std::map<std::string, long> scores_;

@@ -4,13 +4,16 @@
 // drawn from the service.
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 
+#include "engine/access.h"
 #include "engine/log.h"
 #include "engine/persistent_store.h"
 #include "game_fixture.h"
@@ -86,6 +89,11 @@ class RankedGameTest : public GameTest {
         waitForPerson();
     }
     bool nothingWaits() { return pendingRecords::all().empty(); }
+    void keepShot(const std::string& name) {
+        ASSERT_TRUE(host_->saveScreenshot(data_.path() + "/" + name));
+        if (const char* keep = std::getenv("PASSANT_KEEP_SHOTS"))
+            host_->saveScreenshot(std::string(keep) + "/" + name);
+    }
 
     // The player's standing at "Easy" as the service tells it.
     nlohmann::json standing() {
@@ -167,6 +175,166 @@ TEST_F(RankedGameTest, ARecordKeptThroughAnOutageAndARestartIsCountedOnce) {
     EXPECT_EQ(you["played"], 1);
     EXPECT_EQ(you["won"], 0);
 }
+
+TEST_F(RankedGameTest, ThePlayersNameIsChangedFromTheBoardsAndARefusalSaysWhy) {
+    // The third is never asked for: it keeps the host one with text input to the end.
+    host_->setTextAnswers({"ab", "Gambit Queen", "unused"});
+    SceneHandler::getInstance()->runSceneWithID(1);
+    host_->advance(0.5);
+    ServicesBridge::shared().signIn();
+    ASSERT_TRUE(waitFor([this]() { return client().signedIn(); }));
+    Internet::getInstance()->submitScoreAndShowLeaderbroads();
+    auto texts = []() {
+        engine::Node* panel = bridgeOverlays::openBoards();
+        return panel ? textsOf(panel) : std::vector<std::string>();
+    };
+    auto shows = [&](const std::string& text) {
+        std::vector<std::string> all = texts();
+        return std::find(all.begin(), all.end(), text) != all.end();
+    };
+    ASSERT_TRUE(waitFor([&]() { return !shows("Updating..."); }));
+    struct Answer {
+        const char* status;
+        std::string player;
+    };
+    const Answer answers[] = {
+        {"Name refused: a name needs at least 3 characters", "Playing as " + client().playerName()},
+        {"Name changed", "Playing as Gambit Queen"},
+    };
+    for (const Answer& a : answers) {
+        engine::Widget* control = nullptr;
+        for (engine::Widget* w : engine::reachableControls())
+            if (w->accessible().name == "Change name") control = w;
+        ASSERT_NE(control, nullptr) << a.status;
+        engine::press(control);
+        EXPECT_TRUE(waitFor([&]() { return shows(a.status); })) << a.status;
+        EXPECT_TRUE(shows(a.player)) << a.status;
+    }
+    EXPECT_EQ(client().playerName(), "Gambit Queen");
+    keepShot("boards_name_changed.png");
+}
+
+// The boards as the service gives them, with other players ranked beside the person, at the
+// phone's and the tablet's size; then with the service gone, the same boards marked as old.
+struct ScreenSize {
+    const char* name;
+    int width, height;
+};
+
+class BoardsPanelTest : public RankedGameTest, public ::testing::WithParamInterface<ScreenSize> {
+  protected:
+    BoardsPanelTest() {
+        width_ = GetParam().width;
+        height_ = GetParam().height;
+    }
+
+    // A player of its own who sends the records of `results` ('w' a win, 'l' a loss) at "Easy".
+    void otherPlayer(const std::string& name, const std::string& results) {
+        httplib::Client http("127.0.0.1", port_);
+        httplib::Result made = http.Post("/v1/players", "", "application/json");
+        ASSERT_TRUE(made && made->status == 201);
+        const std::string token = nlohmann::json::parse(made->body)["token"];
+        const httplib::Headers auth = {{"Authorization", "Bearer " + token}};
+        ASSERT_EQ(
+            http.Put("/v1/me/name", auth, nlohmann::json{{"name", name}}.dump(), "application/json")
+                ->status,
+            200);
+        for (char result : results) {
+            httplib::Result opened = http.Post(
+                "/v1/games", auth, R"({"level":1,"humanColor":"white","timeLimitMinutes":0})",
+                "application/json");
+            ASSERT_TRUE(opened && opened->status == 201);
+            const std::string session = nlohmann::json::parse(opened->body)["session"];
+            httplib::Result sent =
+                http.Post(("/v1/games/" + session + "/record").c_str(), auth,
+                          recordOf(result == 'w' ? kWinAtEasy : kLossAtEasy), "application/json");
+            ASSERT_TRUE(sent && sent->status == 200) << (sent ? sent->body : "no answer");
+        }
+    }
+
+    static std::string recordOf(const std::string& moves) {
+        MatchSetup setup;
+        setup.level = 1;
+        Match match(setup);
+        std::istringstream words(moves);
+        for (std::string move; words >> move && !match.result().over;) {
+            match.play(square(move.substr(0, 2).c_str()), square(move.substr(2, 2).c_str()));
+            if (!match.result().over) match.playComputerMove();
+        }
+        return recordJson(match.record());
+    }
+
+    std::vector<std::string> panelTexts() {
+        std::vector<std::string> texts;
+        if (engine::Node* panel = bridgeOverlays::openBoards()) collectTexts(panel, texts);
+        return texts;
+    }
+    static bool has(const std::vector<std::string>& texts, const std::string& text) {
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    }
+    std::string readingOf(const std::string& start) {
+        for (engine::Widget* w : engine::reachableControls())
+            if (w->accessible().name.rfind(start, 0) == 0) return w->accessible().name;
+        return "";
+    }
+};
+
+TEST_P(BoardsPanelTest, ShowsTheTopEntriesThePlayersStandingAndWhenTheyAreOld) {
+    otherPlayer("Ada L", "www");
+    otherPlayer("Bobby F", "wl");
+    otherPlayer("Capablanca Fan Club No.1", "lww");
+    openRankedGame();
+    playPersonMoves(kLossAtEasy);
+    ASSERT_TRUE(waitFor([this]() { return nothingWaits(); })) << service_->log();
+
+    SceneHandler::getInstance()->runSceneWithID(1);
+    host_->advance(0.5);
+    Internet::getInstance()->submitScoreAndShowLeaderbroads();
+    ASSERT_NE(bridgeOverlays::openBoards(), nullptr);
+    ASSERT_TRUE(waitFor([this]() { return !has(panelTexts(), "Updating..."); }));
+    std::vector<std::string> texts = panelTexts();
+    const std::string name = client().playerName();
+    for (const std::string& text :
+         {std::string("Leaderboards"), "Playing as " + name, std::string("Ada L"),
+          std::string("10000"), std::string("Bobby F"), std::string("5000"),
+          std::string("You: rank 4, score 0"), std::string("Score"), std::string("Played")})
+        EXPECT_TRUE(has(texts, text)) << text;
+    // The longest name is cut to fit its column.
+    EXPECT_TRUE(has(texts, "Capablanca Fan Cl...")) << "the long name";
+    EXPECT_FALSE(has(texts, "The leaderboard cannot be reached: these are older boards"));
+    // The accessible layer reads a level whole, and offers the close control.
+    EXPECT_EQ(readingOf("Easy."),
+              "Easy. You: rank 4, score 0. 1. Ada L, score 10000, played 3. 2. "
+              "Capablanca Fan Club No.1, score 6666, played 3. 3. Bobby F, score 5000, "
+              "played 2.");
+    EXPECT_EQ(readingOf("Normal."), "Normal. You: no ranked game yet. No one is ranked yet.");
+    EXPECT_EQ(readingOf("Close"), "Close");
+    keepShot(std::string("boards_") + GetParam().name + ".png");
+
+    // The service goes away: the boards fetched last stay, marked as such.
+    service_->stop();
+    engine::Widget* close = nullptr;
+    for (engine::Widget* w : engine::reachableControls())
+        if (w->accessible().name == "Close") close = w;
+    ASSERT_NE(close, nullptr);
+    engine::press(close);
+    host_->advance(0.1);
+    EXPECT_EQ(bridgeOverlays::openBoards(), nullptr);
+    Internet::getInstance()->submitScoreAndShowLeaderbroads();
+    ASSERT_TRUE(waitFor([this]() { return !has(panelTexts(), "Updating..."); }));
+    texts = panelTexts();
+    EXPECT_TRUE(has(texts, "The leaderboard cannot be reached: these are older boards"));
+    EXPECT_TRUE(has(texts, "Ada L"));
+    EXPECT_TRUE(has(texts, "You: rank 4, score 0"));
+    keepShot(std::string("boards_unreachable_") + GetParam().name + ".png");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, BoardsPanelTest,
+                         ::testing::Values(ScreenSize{"1080x1920", 1080, 1920},
+                                           ScreenSize{"1536x2048", 1536, 2048}),
+                         [](const ::testing::TestParamInfo<ScreenSize>& info) {
+                             return std::string(info.param.name).replace(4, 1, "_");
+                         });
 
 }  // namespace
 }  // namespace playtest
