@@ -22,7 +22,7 @@ constexpr float kTextScale = 0.46f;
 constexpr float kHeadScale = 0.58f;
 constexpr std::size_t kLongestName = 20;
 
-const engine::Color kPanelColour(24, 28, 36, 240);
+const engine::Color kPanelColour(24, 28, 36, 255);
 const engine::Color kLevelColour(44, 52, 66, 255);
 const engine::Color kHeadColour(246, 206, 120);
 const engine::Color kDimColour(170, 178, 190);

@@ -36,7 +36,26 @@ extern "C" EMSCRIPTEN_KEEPALIVE void passant_service_answer(int id, int status, 
     answered().push_back({id, std::move(answer)});
 }
 
+namespace {
+
+bool& cameOnline() {
+    static bool online = false;
+    return online;
+}
+
+}  // namespace
+
+// The browser says the network is back.
+extern "C" EMSCRIPTEN_KEEPALIVE void passant_service_online() { cameOnline() = true; }
+
 // clang-format off
+EM_JS(void, passant_service_watch_network, (), {
+    window.addEventListener('online', function() {
+        _passant_service_online();
+        _passant_host_wake();
+    });
+});
+
 EM_JS(void, passant_service_fetch, (int id, const char* method, const char* url, const char* body,
                                     const char* token, int timeoutMs), {
     var m = UTF8ToString(method), t = UTF8ToString(token), b = UTF8ToString(body);
@@ -50,7 +69,7 @@ EM_JS(void, passant_service_fetch, (int id, const char* method, const char* url,
     if (controller) options.signal = controller.signal;
     fetch(UTF8ToString(url), options)
         .then(function(r) { return r.text().then(function(text) { return [r.status, text]; }); })
-        .catch(function() { return [0, '']; })
+        .catch(function() { return [0, String()]; })
         .then(function(got) {
             clearTimeout(timer);
             var size = lengthBytesUTF8(got[1]) + 1;
@@ -66,7 +85,17 @@ namespace {
 
 class FetchTransport : public ServiceTransport {
   public:
-    explicit FetchTransport(const std::string& address) : address_(address) {}
+    explicit FetchTransport(const std::string& address) : address_(address) {
+        static bool watching = false;
+        if (!watching) passant_service_watch_network();
+        watching = true;
+    }
+
+    bool networkReturned() override {
+        const bool returned = cameOnline();
+        cameOnline() = false;
+        return returned;
+    }
 
     void send(const ServiceRequest& request, Done done) override {
         const int id = ++lastId_;

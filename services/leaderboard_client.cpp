@@ -294,6 +294,7 @@ void LeaderboardClient::sendDue() {
 
 double LeaderboardClient::step(double now) {
     now_ = now;
+    if (transport_->networkReturned()) retryNow();
     const bool out = transport_->poll();
     if (sending_.empty() && now_ >= nextAttempt_) sendDue();
     if (out || !sending_.empty()) return 0.1;

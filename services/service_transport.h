@@ -27,6 +27,8 @@ class ServiceTransport {
     virtual void send(const ServiceRequest& request, Done done) = 0;
     // Hands the answers that came in to their callers; true while a request is still out.
     virtual bool poll() = 0;
+    // True once after the host saw the network come back (the browser's "online" event).
+    virtual bool networkReturned() { return false; }
 };
 
 // The host's transport to the service at `address` ("http://127.0.0.1:8787").

@@ -15,7 +15,7 @@ namespace {
 // clang-format off
 EM_JS(char*, passant_page_leaderboard, (), {
     var meta = document.querySelector('meta[name="passant-leaderboard"]');
-    var text = meta ? (meta.getAttribute('content') || '') : '';
+    var text = meta ? (meta.getAttribute('content') || String()) : String();
     var size = lengthBytesUTF8(text) + 1;
     var ptr = _malloc(size);
     if (ptr) stringToUTF8(text, ptr, size);
