@@ -69,7 +69,7 @@ void showLeaderboards(const std::map<std::string, long>& scores) {
         score->setPosition(box.width * 0.86f, y);
         panel->addChild(score);
     }
-    overlayParts::addCloseControl(overlay, panel);
+    overlayParts::addCloseControl(overlay, panel, true);
     overlayParts::showOnRunningScene(overlay, kLeaderboardsName);
 }
 

@@ -32,6 +32,13 @@ void HostServicesBridge::useLeaderboardService(const std::string& address) {
     engine::runtime().setBackgroundWork(nullptr);
     client_.reset();
     if (address.empty()) return;
+    if (!leaderboardAddress::usable(address)) {
+        engine::log(
+            "bridge leaderboard address \"%s\" not used: it must be http://HOST:PORT or "
+            "https://HOST:PORT; the scores stay on this device",
+            address.c_str());
+        return;
+    }
     client_ = std::make_unique<LeaderboardClient>(makeServiceTransport(address));
     engine::log("bridge leaderboard service at %s", address.c_str());
 }

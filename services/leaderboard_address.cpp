@@ -1,5 +1,6 @@
 #include "services/leaderboard_address.h"
 
+#include <cctype>
 #include <cstdlib>
 
 namespace leaderboardAddress {
@@ -26,5 +27,20 @@ std::string configured() {
 }
 
 void set(const std::string& address) { given() = trimmed(address); }
+
+bool usable(const std::string& address) {
+    std::string rest;
+    for (const char* scheme : {"http://", "https://"}) {
+        const std::string prefix = scheme;
+        if (address.compare(0, prefix.size(), prefix) == 0) rest = address.substr(prefix.size());
+    }
+    if (rest.empty() || rest.front() == ':') return false;
+    for (char c : rest) {
+        const bool allowed = std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' ||
+                             c == ':' || c == '[' || c == ']';
+        if (!allowed) return false;
+    }
+    return true;
+}
 
 }  // namespace leaderboardAddress

@@ -13,5 +13,7 @@ inline constexpr const char* kVariable = "PASSANT_LEADERBOARD_URL";
 std::string configured();
 // Sets the address (the page's config); an empty one goes back to the environment's.
 void set(const std::string& address);
+// "http://host[:port]" or "https://host[:port]", nothing after the port.
+bool usable(const std::string& address);
 
 }  // namespace leaderboardAddress

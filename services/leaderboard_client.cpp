@@ -260,8 +260,11 @@ void LeaderboardClient::recordAnswered(const std::string& session, const Service
         case Verdict::Refused: {
             pendingRecords::drop(session);
             const json body = parsed(answer.body);
-            engine::log("leaderboard: record dropped, the service refused it (%d %s: %s)",
-                        answer.status, text(body, "error").c_str(), text(body, "reason").c_str());
+            std::string why = text(body, "error");
+            const std::string reason = text(body, "reason");
+            if (!reason.empty()) why += (why.empty() ? "" : ": ") + reason;
+            engine::log("leaderboard: record dropped, the service refused it (%d%s%s)",
+                        answer.status, why.empty() ? "" : " ", why.c_str());
             return;
         }
         case Verdict::Later:

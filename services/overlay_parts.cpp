@@ -34,13 +34,17 @@ engine::Node* closingLayer() {
     return overlay;
 }
 
-void addCloseControl(engine::Node* overlay, engine::Node* panel) {
+void addCloseControl(engine::Node* overlay, engine::Node* panel, bool above) {
     engine::Button* close = engine::Button::create(assets::frames::kBackButton.normal,
                                                    assets::frames::kBackButton.pressed);
     close->accessible().name = "Close";
     const engine::Size box = panel->getContentSize();
     const engine::Size size = close->getContentSize();
-    close->setPosition(size.width * 0.6f + 12, box.height - size.height * 0.6f - 12);
+    if (above) {
+        close->setPosition(size.width * 0.5f, box.height + size.height * 0.5f + 16);
+    } else {
+        close->setPosition(size.width * 0.6f + 12, box.height - size.height * 0.6f - 12);
+    }
     close->addTouchEventListener([overlay](engine::Node*, engine::WidgetEvent event) {
         if (event == engine::WidgetEvent::Ended) overlay->removeFromParent();
     });

@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <functional>
 
 #include "engine/access.h"
@@ -250,6 +251,8 @@ TEST_F(MainMenuTest, TheLeaderboardsCloseByTheirControlOrByEscape) {
         ASSERT_NE(overlay(), nullptr) << way.name;
         // Over the menu only its close control is offered.
         ASSERT_NE(closeControl(), nullptr) << way.name;
+        if (const char* keep = std::getenv("PASSANT_KEEP_SHOTS"))
+            host().saveScreenshot(std::string(keep) + "/local_leaderboards.png");
         EXPECT_EQ(engine::reachableControls().size(), 1u) << way.name;
         way.close();
         host().advance(0.1);
