@@ -97,7 +97,11 @@ async function playMoves(page, moves) {
       }, `${move} played`, 1500).catch(() => null);
     }
     assert.ok(mine, `${move} played`);
-    if (i + 1 < list.length) await until(async () => (await board(page)).join(',') !== mine, `the answer to ${move}`);
+    if (i + 1 < list.length) {
+      await until(async () => (await board(page)).join(',') !== mine, `the answer to ${move}`);
+      // The answer's piece slides before the board takes taps again.
+      await page.waitForTimeout(800);
+    }
   }
 }
 
