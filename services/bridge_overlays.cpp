@@ -6,6 +6,7 @@
 #include "engine/runtime.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
+#include "engine/widgets.h"
 #include "services/internet_config.h"
 #include "services/overlay_parts.h"
 #include "state/difficulty_names.h"
@@ -68,6 +69,14 @@ void showLeaderboards(const std::map<std::string, long>& scores) {
         score->setAnchorPoint(engine::Vec2(1, 0.5f));
         score->setPosition(box.width * 0.86f, y);
         panel->addChild(score);
+
+        // The row as the accessible layer reads it; a tap on it does nothing.
+        engine::Widget* row = engine::Widget::create();
+        row->setContentSize(engine::Size(box.width * 0.72f, box.height * 0.1f));
+        row->setPosition(box.width / 2, y);
+        row->accessible().name = std::string(difficultyNames::kNames[level]) + ": " + text;
+        row->setTouchEnabled(true);
+        panel->addChild(row);
     }
     overlayParts::addCloseControl(overlay, panel, true);
     overlayParts::showOnRunningScene(overlay, kLeaderboardsName);

@@ -249,11 +249,17 @@ TEST_F(MainMenuTest, TheLeaderboardsCloseByTheirControlOrByEscape) {
     for (const Way& way : ways) {
         tapTag(menu_, MainScene::kTagLeaderboard);
         ASSERT_NE(overlay(), nullptr) << way.name;
-        // Over the menu only its close control is offered.
+        // Over the menu only the panel is offered: its close control and its rows.
+        std::vector<std::string> offered;
+        for (engine::Widget* w : engine::reachableControls())
+            offered.push_back(w->accessible().name);
+        EXPECT_EQ(offered,
+                  (std::vector<std::string>{"Close", "Easy: Score -", "Normal: Score -",
+                                            "Hard: Score -", "Expert: Score -", "Master: Score -"}))
+            << way.name;
         ASSERT_NE(closeControl(), nullptr) << way.name;
         if (const char* keep = std::getenv("PASSANT_KEEP_SHOTS"))
             host().saveScreenshot(std::string(keep) + "/local_leaderboards.png");
-        EXPECT_EQ(engine::reachableControls().size(), 1u) << way.name;
         way.close();
         host().advance(0.1);
         EXPECT_EQ(overlay(), nullptr) << way.name;
