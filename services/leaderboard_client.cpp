@@ -180,28 +180,48 @@ void LeaderboardClient::gameStarted(const MatchSetup& setup) {
     });
 }
 
-void LeaderboardClient::openSession() {
+void LeaderboardClient::openSession(bool signedInAnew) {
     const json body = {{"level", sessionSetup_.level},
                        {"humanColor", sessionSetup_.humanWhite ? "white" : "black"},
                        {"timeLimitMinutes", sessionSetup_.timeLimitMinutes}};
     const int request = sessionRequest_;
-    transport_->send(
-        {"POST", "/v1/games", body.dump(), token()}, [this, request](const ServiceAnswer& answer) {
-            if (request != sessionRequest_) return;
-            const std::string session = text(parsed(answer.body), "session");
-            if (answer.status != 201 || session.empty()) {
+    transport_->send({"POST", "/v1/games", body.dump(), token()}, [this, request, signedInAnew](
+                                                                      const ServiceAnswer& answer) {
+        if (request != sessionRequest_) return;
+        if (answer.status == 401 && !signedInAnew) {
+            // The service does not know the account (its data went, or another service
+            // took the address): a new one, once.
+            engine::log("leaderboard: the service does not know this account; a new one");
+            forgetAccount();
+            signIn([this, request](bool ok) {
+                if (request != sessionRequest_) return;
+                if (ok) return openSession(true);
                 session_ = Session::None;
                 endedBeforeOpen_ = false;
-                engine::log("leaderboard: the game is not ranked (status %d)", answer.status);
-                return;
-            }
-            session_ = Session::Open;
-            sessionId_ = session;
-            if (endedBeforeOpen_) {
-                endedBeforeOpen_ = false;
-                storeAndSend(endedRecord_);
-            }
-        });
+            });
+            return;
+        }
+        const std::string session = text(parsed(answer.body), "session");
+        if (answer.status != 201 || session.empty()) {
+            session_ = Session::None;
+            endedBeforeOpen_ = false;
+            engine::log("leaderboard: the game is not ranked (status %d)", answer.status);
+            return;
+        }
+        session_ = Session::Open;
+        sessionId_ = session;
+        if (endedBeforeOpen_) {
+            endedBeforeOpen_ = false;
+            storeAndSend(endedRecord_);
+        }
+    });
+}
+
+void LeaderboardClient::forgetAccount() {
+    store().setString(kTokenKey, "");
+    store().setString(kNameKey, "");
+    store().flush();
+    boards_.playerName.clear();
 }
 
 void LeaderboardClient::gameAbandoned() {

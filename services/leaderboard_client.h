@@ -53,7 +53,8 @@ class LeaderboardClient {
   private:
     enum class Session { None, Opening, Open };
 
-    void openSession();
+    void openSession(bool signedInAnew = false);
+    void forgetAccount();
     void storeAndSend(const MatchRecord& record);
     void sendDue();
     void sendRecord(const std::string& session, const std::string& json);

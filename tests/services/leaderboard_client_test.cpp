@@ -186,6 +186,25 @@ TEST_F(LeaderboardClientTest, AGameEndedBeforeItsSessionOpenedIsKeptOnceTheSessi
     EXPECT_EQ(transport_->paths.size(), asked);
 }
 
+TEST_F(LeaderboardClientTest, AnAccountTheServiceDoesNotKnowIsReplacedOnce) {
+    MatchSetup setup;
+    setup.level = 1;
+    client_->gameStarted(setup);
+    transport_->answer(401);
+    // The old token is gone; a new account is made and the session asked for again with it.
+    EXPECT_FALSE(client_->signedIn());
+    ASSERT_EQ(transport_->paths.back(), "POST /v1/players");
+    transport_->answer(201, "{\"player\":\"p2\",\"token\":\"p2.fresh\",\"name\":\"New Pawn\"}");
+    ASSERT_EQ(transport_->paths.back(), "POST /v1/games");
+    EXPECT_EQ(transport_->sent.back().request.token, "p2.fresh");
+    EXPECT_EQ(client_->playerName(), "New Pawn");
+    // Refused again: no second new account, the game is not ranked.
+    transport_->answer(401);
+    EXPECT_TRUE(transport_->sent.empty());
+    EXPECT_FALSE(client_->rankedSessionOpen());
+    EXPECT_TRUE(client_->signedIn());
+}
+
 TEST(LeaderboardAddress, OnlyAnHttpAddressOfAHostIsUsed) {
     struct Case {
         const char* address;
