@@ -1,6 +1,7 @@
 #include "services/leaderboard_client.h"
 
 #include <algorithm>
+#include <cctype>
 #include <ctime>
 #include <nlohmann/json.hpp>
 #include <utility>
@@ -53,6 +54,16 @@ Verdict verdictOf(int status) {
     if (status == 200 || status == 409) return Verdict::Taken;
     if (status >= 400 && status < 500 && status != 408 && status != 429) return Verdict::Refused;
     return Verdict::Later;
+}
+
+// A session goes into a path and a stored slot: letters, digits and - _ . only.
+bool plainSession(const std::string& session) {
+    if (session.empty() || session.size() > 100) return false;
+    for (char c : session) {
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_' && c != '.')
+            return false;
+    }
+    return true;
 }
 
 BoardEntry entryOf(const json& value) {
@@ -202,7 +213,7 @@ void LeaderboardClient::openSession(bool signedInAnew) {
             return;
         }
         const std::string session = text(parsed(answer.body), "session");
-        if (answer.status != 201 || session.empty()) {
+        if (answer.status != 201 || !plainSession(session)) {
             session_ = Session::None;
             endedBeforeOpen_ = false;
             engine::log("leaderboard: the game is not ranked (status %d)", answer.status);

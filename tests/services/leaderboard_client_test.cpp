@@ -179,6 +179,10 @@ TEST_F(LeaderboardClientTest, AGameEndedBeforeItsSessionOpenedIsKeptOnceTheSessi
     client_->gameAbandoned();
     transport_->answer(201, "{\"session\":\"s43\"}");
     EXPECT_FALSE(client_->rankedSessionOpen());
+    // A session that could not stand in a path is not taken.
+    client_->gameStarted(setup);
+    transport_->answer(201, "{\"session\":\"../players\"}");
+    EXPECT_FALSE(client_->rankedSessionOpen());
     // A game with an increment is not ranked: no session is asked for.
     const std::size_t asked = transport_->paths.size();
     setup.incrementMs = 2000;

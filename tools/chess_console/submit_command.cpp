@@ -31,6 +31,14 @@ bool keepToken(const std::string& path, const std::string& token) {
     return chmod(path.c_str(), S_IRUSR | S_IWUSR) == 0 && out.good();
 }
 
+// A text field of an answer; empty when the answer is no object or the field no text.
+std::string textIn(const std::string& body, const char* key) {
+    const json value = json::parse(body, nullptr, false);
+    if (!value.is_object()) return "";
+    auto found = value.find(key);
+    return found != value.end() && found->is_string() ? found->get<std::string>() : "";
+}
+
 std::string firstLine(const std::string& text) {
     const std::size_t end = text.find_first_of("\r\n");
     return end == std::string::npos ? text : text.substr(0, end);
@@ -80,11 +88,10 @@ int runSubmit(const ConsoleOptions& options) {
             printAnswer("sign-in", made);
             return 1;
         }
-        const json player = json::parse(made->body, nullptr, false);
-        token = player.value("token", "");
+        token = textIn(made->body, "token");
         // The secret is never printed: the account goes to its file or is used once.
         std::printf("sign-in: %d player %s, name \"%s\"\n", made->status,
-                    player.value("player", "").c_str(), player.value("name", "").c_str());
+                    textIn(made->body, "player").c_str(), textIn(made->body, "name").c_str());
         if (!options.accountFile.empty() && !keepToken(options.accountFile, token)) {
             std::fprintf(stderr, "chess-console: cannot write %s\n", options.accountFile.c_str());
             return 1;
@@ -100,7 +107,7 @@ int runSubmit(const ConsoleOptions& options) {
         httplib::Result opened = client.Post("/v1/games", auth, setup.dump(), "application/json");
         printAnswer("session", opened);
         if (!opened || opened->status != 201) return 1;
-        session = json::parse(opened->body, nullptr, false).value("session", "");
+        session = textIn(opened->body, "session");
     }
     httplib::Result sent =
         client.Post(("/v1/games/" + session + "/record").c_str(), auth, record, "application/json");
