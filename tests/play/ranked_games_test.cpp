@@ -331,7 +331,8 @@ TEST_P(BoardsPanelTest, ShowsTheTopEntriesThePlayersStandingAndWhenTheyAreOld) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, BoardsPanelTest,
                          ::testing::Values(ScreenSize{"1080x1920", 1080, 1920},
-                                           ScreenSize{"1536x2048", 1536, 2048}),
+                                           ScreenSize{"1536x2048", 1536, 2048},
+                                           ScreenSize{"1080x2400", 1080, 2400}),
                          [](const ::testing::TestParamInfo<ScreenSize>& info) {
                              return std::string(info.param.name).replace(4, 1, "_");
                          });
