@@ -156,7 +156,10 @@ void AIPlayingScene::showComputerCastling(const Move* move) {
 }
 
 void AIPlayingScene::soundTheResult(int winner) {
-    ServicesBridge::shared().rankedGameEnded(winner);
+    // A resigned or agreed game is no record the leaderboard service takes (it knows the
+    // rules' ends and a flag fall); it counted as played when it began.
+    if (endReason_ != EndReason::Resigned && endReason_ != EndReason::DrawAgreed)
+        ServicesBridge::shared().rankedGameEnded(winner);
     if (winner == kPersonWon) {
         Audio::getInstance()->playEffect(assets::sounds::kWin);
         gameData_->updateTotalMatchsWon_AIMode();
