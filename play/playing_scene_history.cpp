@@ -118,10 +118,18 @@ void PlayingScene::drawDeadChess(engine::ListView* pageList) {
 void PlayingScene::drawHistory(engine::ListView* pageList) {
     engine::Widget* page = makePage();
 
-    historyList_ = makeListView(engine::ScrollDirection::Vertical, kPageWidth, kPageHeight);
+    // Rows only for the lines in view and four on either side, reused as the list scrolls.
+    historyList_ = engine::RecyclingListView::create();
+    historyList_->setClippingEnabled(true);
+    historyList_->setScrollBarEnabled(false);
+    historyList_->setContentSize(engine::Size(kPageWidth, kPageHeight));
+    historyList_->setItemHeight(kLineHeight);
+    historyList_->setMarginItems(4);
+    historyList_->setRowFiller(
+        [this](engine::Widget* row, int line) { fillHistoryLine(row, line); });
+    historyList_->setRowEmptier([this](engine::Widget* row, int) { emptyHistoryLine(row); });
     historyList_->setAnchorPoint(engine::Vec2(0, 0));
     historyList_->setPosition(0, 0);
-    historyList_->setScrolledListener([this] { showHistoryInView(); });
     historyPositions_ = {startingRecordPosition()};
     page->addChild(historyList_, 4);
 
@@ -177,10 +185,11 @@ void PlayingScene::fitCapturedRow(engine::ListView* row) {
 
 void PlayingScene::addHistory(const bool& side, const int& movedPiece, const int& capturedPiece,
                               const int& from, const int& to, const int& promotion) {
-    if (currentHistoryLine_ == nullptr || !side) createNewLineHistory();
-    // Team 1 moves first: the line's two entries are the plies 2n and 2n + 1.
-    int line = historyList_->getIndex(currentHistoryLine_);
-    std::size_t ply = static_cast<std::size_t>(2 * std::max(line, 0) + (side ? 1 : 0));
+    // Team 1 moves first: line n holds the plies 2n and 2n + 1, and a Team 1 move starts a line.
+    int lines = historyList_->getItemCount();
+    bool newLine = lines == 0 || !side;
+    int line = newLine ? lines : lines - 1;
+    std::size_t ply = static_cast<std::size_t>(2 * line + (side ? 1 : 0));
     HistoryMove move;
     move.side = side;
     move.movedPiece = movedPiece;
@@ -196,6 +205,14 @@ void PlayingScene::addHistory(const bool& side, const int& movedPiece, const int
         move.record = *records[ply];
         move.hasRecord = true;
     }
+    // The pawn an en-passant capture takes stood beside the target square, not on it.
+    if (move.capturedPiece == 0) {
+        MoveUndo asPlayed{static_cast<int8_t>(movedPiece), static_cast<int8_t>(from / 8),
+                          static_cast<int8_t>(from % 8),   0,
+                          static_cast<int8_t>(to / 8),     static_cast<int8_t>(to % 8),
+                          static_cast<int8_t>(promotion)};
+        move.capturedPiece = capturedPieceOf(asPlayed);
+    }
     // The position after the move, for the notation of the next one: one move played, not the
     // whole game again.
     if (historyPositions_.size() > ply + 1) historyPositions_.resize(ply + 1);
@@ -204,40 +221,28 @@ void PlayingScene::addHistory(const bool& side, const int& movedPiece, const int
         gap.playable = false;
         historyPositions_.push_back(gap);
     }
-    RecordPosition after = historyPositions_[ply];
-    if (move.hasRecord)
-        after = recordPositionAfter(historyPositions_[ply], move.record, ply);
-    else
-        after.playable = false;
-    historyPositions_.push_back(after);
+    if (move.hasRecord) {
+        historyPositions_.push_back(recordPositionAfter(historyPositions_[ply], move.record, ply));
+    } else {
+        historyPositions_.push_back(historyPositions_[ply]);
+        historyPositions_.back().playable = false;
+    }
     historyMoves_.resize(ply);
     historyMoves_.push_back(move);
-    if (!currentHistoryLine_->getChildren().empty()) createInfoHistory(currentHistoryLine_, ply);
-    historyList_->scrollToBottom(kHistoryScrollSeconds, true);
+    if (newLine)
+        createNewLineHistory();
+    else
+        historyList_->refreshItem(line);
+    // A restored history scrolls once, at its end.
+    if (restoredRecords_.empty()) historyList_->scrollToBottom(kHistoryScrollSeconds, true);
 }
 
 void PlayingScene::createNewLineHistory() {
-    engine::Widget* line = engine::Widget::create();
-    line->setContentSize(engine::Size(kPageWidth, kLineHeight));
-    currentHistoryLine_ = line;
     ++nextMoveNumber_;
-    historyList_->pushBackItem(line);
+    historyList_->setItemCount(historyList_->getItemCount() + 1);
 }
 
-void PlayingScene::showHistoryInView() {
-    // Four lines show at once; as many again on either side are ready for a scroll.
-    std::pair<int, int> shown = historyList_->itemsInView(4 * kLineHeight);
-    // The line of the move under review keeps its mark.
-    int marked = reviewPly_ > 0 ? (reviewPly_ - 1) / 2 : -1;
-    std::vector<int> filled = filledHistoryLines_;
-    for (int line : filled)
-        if ((line < shown.first || line > shown.second) && line != marked) emptyHistoryLine(line);
-    for (int line = shown.first; line <= shown.second; ++line) fillHistoryLine(line);
-}
-
-void PlayingScene::fillHistoryLine(int index) {
-    engine::Widget* line = historyList_->getItem(index);
-    if (line == nullptr || !line->getChildren().empty()) return;
+void PlayingScene::fillHistoryLine(engine::Widget* line, int index) {
     engine::Label* label = engine::Label::createWithBMFont(kFont, std::to_string(index + 1) + ".");
     label->setAnchorPoint(engine::Vec2(0, 0));
     label->setScale(0.55f);
@@ -246,24 +251,17 @@ void PlayingScene::fillHistoryLine(int index) {
     for (std::size_t ply = 2 * static_cast<std::size_t>(index);
          ply < historyMoves_.size() && ply < 2 * static_cast<std::size_t>(index) + 2; ++ply)
         createInfoHistory(line, ply);
-    filledHistoryLines_.push_back(index);
-    if (reviewPly_ > 0 && reviewMark_ == nullptr && (reviewPly_ - 1) / 2 == index)
-        putReviewMark(reviewPly_ - 1);
+    // The line of the move under review keeps its mark.
+    if (reviewPly_ > 0 && (reviewPly_ - 1) / 2 == index) putReviewMark(reviewPly_ - 1);
 }
 
-void PlayingScene::emptyHistoryLine(int index) {
-    filledHistoryLines_.erase(
-        std::remove(filledHistoryLines_.begin(), filledHistoryLines_.end(), index),
-        filledHistoryLines_.end());
-    engine::Widget* line = historyList_->getItem(index);
-    if (line == nullptr) return;
+void PlayingScene::emptyHistoryLine(engine::Widget* line) {
     for (engine::Node* entry : line->getChildren()) {
         for (engine::Node* icon : entry->getChildren()) {
             if (auto* man = dynamic_cast<ChessMan*>(icon)) historyIcons_.erase(man);
             if (icon == reviewMark_) reviewMark_ = nullptr;
         }
     }
-    line->removeAllChildren(true);
 }
 
 void PlayingScene::createInfoHistory(engine::Widget* line, std::size_t ply) {
@@ -355,6 +353,8 @@ void PlayingScene::drawGameContinue() {
     // The list is laid out once at the end, not once per line.
     historyList_->holdLayout();
     restoredRecords_ = records;
+    historyMoves_.reserve(records.size());
+    historyPositions_.reserve(records.size() + 1);
     bool side = false;
     for (const MoveUndo* record : records) {
         if (isCastlingRecord(*record)) {
@@ -373,17 +373,10 @@ void PlayingScene::drawGameContinue() {
     historyList_->releaseLayout();
     restoredRecords_.clear();
     if (!records.empty()) historyList_->scrollToBottom(kHistoryScrollSeconds, true);
-    showHistoryInView();
 }
 
 void PlayingScene::settingsNotation(engine::Counted* /*sender*/) {
-    bool standard = gameData_->getStandardNotation();
-    for (engine::Widget* line : historyList_->getItems()) {
-        for (engine::Node* child : line->getChildren()) {
-            auto* entry = dynamic_cast<HistoryEntry*>(child);
-            if (entry == nullptr) continue;
-            auto* label = dynamic_cast<engine::Label*>(entry->getChildByTag(kTagMoveText));
-            if (label != nullptr) label->setText(entry->text(standard));
-        }
-    }
+    // The lines with rows are written again in the notation now chosen; the others are written
+    // so when they come into view.
+    historyList_->refreshItems();
 }
