@@ -118,8 +118,19 @@ struct Generator {
     }
 
     // One copy serves a whole ray: the piece walks forward over the empty squares.
+    // Whether the ray from (r, c) along step can reach the one wanted square (any ray when every
+    // square is wanted).
+    bool rayReaches(int r, int c, Step step) const {
+        if (onlyTo < 0) return true;
+        int dr = onlyTo / 8 - r, dc = onlyTo % 8 - c;
+        auto sign = [](int v) { return (v > 0) - (v < 0); };
+        bool aligned = dr == 0 || dc == 0 || dr == dc || dr == -dc;
+        return aligned && (dr != 0 || dc != 0) && sign(dr) == step.row && sign(dc) == step.column;
+    }
+
     void rayMoves(int8_t piece, int r, int c, const Step* rays, int rayCount) {
         for (int i = 0; i < rayCount; ++i) {
+            if (!rayReaches(r, c, rays[i])) continue;
             cloneBoard(board, &scratch);
             setPieceAt(&scratch, r, c, 0);
             int tr = r + rays[i].row, tc = c + rays[i].column;
