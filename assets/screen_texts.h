@@ -31,6 +31,11 @@ inline constexpr const char* kScreenTexts[] = {
     "Nxf7+",
     "O-O-O",
     "e8=Q#",
+    // the panel under the board
+    "Captured pieces",
+    "Moves",
+    "Result",
+    "No pieces taken yet",
     // setup screen
     "Game Setup",
     "Player color",

@@ -1,5 +1,6 @@
 // The pager under the board: captured pieces of both teams and the move history.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -30,6 +31,18 @@ constexpr float kIconScale = 0.4f;
 constexpr float kPromotedIconOffset = 37;
 constexpr float kPromotedIconScale = 0.35f;
 constexpr float kPageScrollSeconds = 0.5f;
+// Beside the panel: the caption of the page in view at its left, a dot per page at its right.
+constexpr float kCaptionRise = 24;
+constexpr float kCaptionScale = 0.5f;
+constexpr float kPageDotScale = 0.45f;
+constexpr float kPageDotSpacing = 26;
+constexpr int kOtherPageDotOpacity = 90;
+// How far a finger drags the panel to turn its page.
+constexpr float kSwipeDistance = 60;
+const char* const kCapturesCaption = "Captured pieces";
+const char* const kHistoryCaption = "Moves";
+const char* const kResultCaption = "Result";
+const char* const kNothingCapturedText = "No pieces taken yet";
 constexpr float kHistoryScrollSeconds = 1.0f;
 const char* const kFont = assets::kFont;
 
@@ -59,6 +72,7 @@ void PlayingScene::drawBottom() {
     drawContronButton();
     drawDeadChess(pageList_);
     drawHistory(pageList_);
+    drawPageMarks();
 }
 
 void PlayingScene::drawParentListview() {
@@ -66,7 +80,73 @@ void PlayingScene::drawParentListview() {
     pageList_->setBackgroundColor(engine::Color(255, 255, 255));
     pageList_->setAnchorPoint(engine::Vec2(0, 0));
     pageList_->setPosition(kPageListX, kPageListHeightShare * boardGeometry::visibleHeight());
+    // The caption and the dots follow the page in view; a swipe turns the page as the arrows do.
+    pageList_->setScrolledListener([this] { markPage(); });
+    pageList_->setDragEndedListener([this](engine::Vec2 moved) { onPageSwiped(moved); });
     addChild(pageList_, 4);
+}
+
+void PlayingScene::drawPageMarks() {
+    // Above the panel where the board leaves room for them, else in the margin below it.
+    float panelBottom = pageList_->getPositionY();
+    float panelTop = panelBottom + kPageHeight;
+    float boardBottom = boardPicture_ != nullptr ? boardPicture_->getBoundingBox().minY()
+                                                 : panelTop + 2 * kCaptionRise;
+    bool above = boardBottom - panelTop >= 2 * kCaptionRise;
+    float room = above ? 2 * kCaptionRise : panelBottom;
+    float middle = above ? panelTop + kCaptionRise : panelBottom / 2;
+    pageCaption_ = engine::Label::createWithBMFont(kFont, kCapturesCaption);
+    pageCaption_->setAnchorPoint(engine::Vec2(0, 0.5f));
+    float lineHeight = std::max(pageCaption_->getContentSize().height, 1.0f);
+    pageCaption_->setScale(std::min(kCaptionScale, 0.9f * room / lineHeight));
+    pageCaption_->setPosition(pageList_->getPositionX(), middle);
+    addChild(pageCaption_, 4);
+    pageDots_ = engine::Node::create();
+    pageDots_->setPosition(pageList_->getPositionX() + kPageWidth, middle);
+    addChild(pageDots_, 4);
+    markPage(true);
+}
+
+void PlayingScene::markPage(bool again) {
+    if (pageCaption_ == nullptr || pageDots_ == nullptr) return;
+    int pages = pageList_->getItemCount();
+    int shown =
+        static_cast<int>(std::lround(-pageList_->getInnerContainerPosition().x / kPageWidth));
+    shown = std::max(0, std::min(shown, pages - 1));
+    if (!again && shown == markedPage_ && pages == markedPages_) return;
+    markedPage_ = shown;
+    markedPages_ = pages;
+    engine::Widget* page = pageList_->getItem(shown);
+    pageCaption_->setText(page == capturesPage_  ? kCapturesCaption
+                          : page == historyPage_ ? kHistoryCaption
+                                                 : kResultCaption);
+    // The theme's move dot, the page in view bright; the last dot ends at the panel's right.
+    if (static_cast<int>(pageDots_->getChildren().size()) != pages) {
+        pageDots_->removeAllChildren(true);
+        for (int i = 0; i < pages; ++i) {
+            engine::Sprite* dot = engine::Sprite::createWithFrameName(assets::frames::kMoveDot);
+            dot->setScale(kPageDotScale);
+            float radius = dot->getContentSize().width * kPageDotScale / 2;
+            dot->setPosition(-radius - static_cast<float>(pages - 1 - i) * kPageDotSpacing, 0);
+            pageDots_->addChild(dot);
+        }
+    }
+    for (int i = 0; i < pages; ++i) {
+        auto* dot = static_cast<engine::Sprite*>(pageDots_->getChildren()[i]);
+        if (again) dot->initWithFrameName(assets::frames::kMoveDot);
+        dot->setOpacity(i == shown ? 255 : kOtherPageDotOpacity);
+    }
+}
+
+void PlayingScene::onPageSwiped(engine::Vec2 moved) {
+    if (moved.x <= -kSwipeDistance) {
+        onRightCallback();
+    } else if (moved.x >= kSwipeDistance) {
+        onLeftCallback();
+    } else {  // too short a swipe: back to the page it started on
+        pageList_->scrollToItem(pageIndex_, engine::Vec2(0, 0), engine::Vec2(0, 0),
+                                kPageScrollSeconds);
+    }
 }
 
 void PlayingScene::drawContronButton() {
@@ -96,6 +176,7 @@ void PlayingScene::drawContronButton() {
 
 void PlayingScene::drawDeadChess(engine::ListView* pageList) {
     engine::Widget* page = makePage();
+    capturesPage_ = page;
 
     capturedTeam1Row_ = makeListView(engine::ScrollDirection::Horizontal, kPageWidth, kRowHeight);
     capturedTeam1Row_->setAnchorPoint(engine::Vec2(0, 0));
@@ -107,16 +188,26 @@ void PlayingScene::drawDeadChess(engine::ListView* pageList) {
     capturedTeam2Row_->setPosition(0, kPageHeight);
     page->addChild(capturedTeam2Row_, 4);
 
+    // The rows never scroll (a full row squeezes its pictures): a drag over them turns the page.
+    capturedTeam1Row_->setTouchEnabled(false);
+    capturedTeam2Row_->setTouchEnabled(false);
+
     capturesPageBackground_ = engine::Sprite::createWithFrameName(assets::frames::kCapturesPage);
     capturesPageBackground_->setAnchorPoint(engine::Vec2(0, 0));
     capturesPageBackground_->setPosition(0, 0);
     page->addChild(capturesPageBackground_, 0);
+
+    capturedNote_ = engine::Label::createWithBMFont(kFont, kNothingCapturedText);
+    capturedNote_->setScale(kCaptionScale);
+    capturedNote_->setPosition(kPageWidth / 2, kRowHeight / 2);
+    page->addChild(capturedNote_, 5);
 
     pageList->pushBackItem(page);
 }
 
 void PlayingScene::drawHistory(engine::ListView* pageList) {
     engine::Widget* page = makePage();
+    historyPage_ = page;
 
     // Rows only for the lines in view and four on either side, reused as the list scrolls.
     historyList_ = engine::RecyclingListView::create();
@@ -161,6 +252,10 @@ void PlayingScene::addChessManToDead(ChessMan* piece) {
 }
 
 void PlayingScene::fitCapturedRow(engine::ListView* row) {
+    // An empty captures page says so.
+    if (capturedNote_ != nullptr)
+        capturedNote_->setVisible(capturedTeam1Row_->getItemCount() == 0 &&
+                                  capturedTeam2Row_->getItemCount() == 0);
     const std::vector<engine::Widget*>& holders = row->getItems();
     if (holders.empty()) return;
     // Each picture keeps its size; once the row is full they overlap evenly so that the last
@@ -234,8 +329,10 @@ void PlayingScene::addHistory(const bool& side, const int& movedPiece, const int
     else
         historyList_->refreshItem(line);
     // A restored history scrolls once, at its end.
-    if (restoredRecords_.empty()) historyList_->scrollToBottom(kHistoryScrollSeconds, true);
+    if (restoredRecords_.empty()) showNewestMove();
 }
+
+void PlayingScene::showNewestMove() { historyList_->scrollToBottom(kHistoryScrollSeconds, true); }
 
 void PlayingScene::createNewLineHistory() {
     ++nextMoveNumber_;
@@ -372,7 +469,7 @@ void PlayingScene::drawGameContinue() {
     }
     historyList_->releaseLayout();
     restoredRecords_.clear();
-    if (!records.empty()) historyList_->scrollToBottom(kHistoryScrollSeconds, true);
+    if (!records.empty()) showNewestMove();
 }
 
 void PlayingScene::settingsNotation(engine::Counted* /*sender*/) {

@@ -101,6 +101,7 @@ void PlayingScene::doUndoHistory() {
     } else {
         historyList_->refreshItem(line);
     }
+    showNewestMove();
 }
 
 void PlayingScene::onHintCallback() {
