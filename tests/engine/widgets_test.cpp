@@ -541,4 +541,49 @@ TEST_F(WidgetsTest, ARecyclingListBuildsRowsForWhatIsNearTheViewAndReusesThem) {
     EXPECT_EQ(filled - emptied, list->itemsBuilt().second - list->itemsBuilt().first + 1);
 }
 
+// A drag across a vertical list inside a horizontal one moves the outer list and tells it where
+// the finger went when it lifts; the button it began on is cancelled. A drag along the inner list
+// stays with it, and the outer list hears of no drag.
+TEST_F(WidgetsTest, ADragAcrossAListGoesToTheScrollingViewAroundIt) {
+    ListView* pages = ListView::create();
+    pages->setDirection(ScrollDirection::Horizontal);
+    pages->setContentSize(Size(300, 200));
+    std::vector<Vec2> ended;
+    pages->setDragEndedListener([&ended](Vec2 moved) { ended.push_back(moved); });
+    layer_->addChild(pages, 2);
+    ListView* lines = ListView::create();
+    lines->setContentSize(Size(300, 200));
+    for (int i = 0; i < 10; ++i) {
+        Button* b = Button::create("b_normal.png");  // 100 x 50
+        b->setTag(10 + i);
+        b->addTouchEventListener(recorder());
+        lines->pushBackItem(b);
+    }
+    pages->pushBackItem(lines);
+    Widget* second = Widget::create();
+    second->setContentSize(Size(300, 200));
+    pages->pushBackItem(second);
+
+    auto drag = [this](Vec2 from, Vec2 by) {
+        host().down(from.x, from.y);
+        for (int i = 1; i <= 4; ++i)
+            host().move(from.x + by.x * static_cast<float>(i) / 4,
+                        from.y + by.y * static_cast<float>(i) / 4);
+        host().up(from.x + by.x, from.y + by.y);
+    };
+    drag(Vec2(150, 175), Vec2(-120, 0));  // on the top button, to the left
+    EXPECT_EQ(events_, "10:began 10:cancelled ");
+    EXPECT_NEAR(pages->getInnerContainerPosition().x, -120, 0.5);
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_NEAR(ended[0].x, -120, 0.5);
+
+    events_.clear();
+    float linesY = lines->getInnerContainerPosition().y;
+    drag(Vec2(30, 175), Vec2(0, 60));  // along the lines (moved left): they scroll, not the pages
+    EXPECT_EQ(events_, "10:began 10:cancelled ");
+    EXPECT_NEAR(lines->getInnerContainerPosition().y, linesY + 60, 0.5);
+    EXPECT_NEAR(pages->getInnerContainerPosition().x, -120, 0.5);
+    EXPECT_EQ(ended.size(), 1u);
+}
+
 }  // namespace
