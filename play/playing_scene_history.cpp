@@ -6,6 +6,7 @@
 
 #include "assets/resources.h"
 #include "engine/label.h"
+#include "engine/scene.h"
 #include "engine/sprite.h"
 #include "play/board_geometry.h"
 #include "play/history_entry.h"
@@ -18,9 +19,12 @@
 namespace {
 
 constexpr float kPageWidth = 650;
-constexpr float kPageHeight = 150;
 constexpr float kPageListX = 59;
-constexpr float kPageListHeightShare = 0.03f;
+// The pictures of the pages, stretched to the pager's height.
+constexpr float kPagePictureHeight = assets::kPageHeight;
+// The history picture's stripe on every other line, from the top: faint white inside its rim.
+const engine::Color kHistoryStripe(255, 255, 255, 11);
+constexpr float kHistoryStripeInset = 2.5f;
 constexpr float kRowHeight = 75;
 constexpr float kLineHeight = 37.5f;
 // Where a line's Team 2 half begins: taps left of it are on the Team 1 entry.
@@ -55,10 +59,21 @@ engine::ListView* makeListView(engine::ScrollDirection direction, float width, f
     return list;
 }
 
+// The pager's height on this screen (taller on a tall phone: more history lines).
+float pageHeight() { return boardGeometry::playLayout().pagerHeight; }
+
 engine::Widget* makePage() {
     engine::Widget* page = engine::Widget::create();
-    page->setContentSize(engine::Size(kPageWidth, kPageHeight));
+    page->setContentSize(engine::Size(kPageWidth, pageHeight()));
     return page;
+}
+
+engine::Sprite* makePageBackground(const char* frame) {
+    engine::Sprite* background = engine::Sprite::createWithFrameName(frame);
+    background->setAnchorPoint(engine::Vec2(0, 0));
+    background->setPosition(0, 0);
+    background->setScaleY(pageHeight() / kPagePictureHeight);
+    return background;
 }
 
 }  // namespace
@@ -76,10 +91,10 @@ void PlayingScene::drawBottom() {
 }
 
 void PlayingScene::drawParentListview() {
-    pageList_ = makeListView(engine::ScrollDirection::Horizontal, kPageWidth, kPageHeight);
+    pageList_ = makeListView(engine::ScrollDirection::Horizontal, kPageWidth, pageHeight());
     pageList_->setBackgroundColor(engine::Color(255, 255, 255));
     pageList_->setAnchorPoint(engine::Vec2(0, 0));
-    pageList_->setPosition(kPageListX, kPageListHeightShare * boardGeometry::visibleHeight());
+    pageList_->setPosition(kPageListX, boardGeometry::playLayout().pagerBottom);
     // The caption and the dots follow the page in view; a swipe turns the page as the arrows do.
     pageList_->setScrolledListener([this] { markPage(); });
     pageList_->setDragEndedListener([this](engine::Vec2 moved) { onPageSwiped(moved); });
@@ -87,21 +102,25 @@ void PlayingScene::drawParentListview() {
 }
 
 void PlayingScene::drawPageMarks() {
-    // Above the panel where the board leaves room for them, else in the margin below it.
+    // Above the panel where the board leaves room for them, else in the larger of the gaps above
+    // and below it, smaller as the gap asks.
     float panelBottom = pageList_->getPositionY();
-    float panelTop = panelBottom + kPageHeight;
+    float panelTop = panelBottom + pageHeight();
     float boardBottom = boardPicture_ != nullptr ? boardPicture_->getBoundingBox().minY()
                                                  : panelTop + 2 * kCaptionRise;
-    bool above = boardBottom - panelTop >= 2 * kCaptionRise;
-    float room = above ? 2 * kCaptionRise : panelBottom;
-    float middle = above ? panelTop + kCaptionRise : panelBottom / 2;
+    float roomAbove = std::max(0.0f, boardBottom - panelTop);
+    bool above = roomAbove >= 2 * kCaptionRise || roomAbove >= panelBottom;
+    float room = above ? std::min(roomAbove, 2 * kCaptionRise) : panelBottom;
+    float middle = above ? panelTop + room / 2 : panelBottom / 2;
     pageCaption_ = engine::Label::createWithBMFont(kFont, kCapturesCaption);
     pageCaption_->setAnchorPoint(engine::Vec2(0, 0.5f));
     float lineHeight = std::max(pageCaption_->getContentSize().height, 1.0f);
-    pageCaption_->setScale(std::min(kCaptionScale, 0.9f * room / lineHeight));
+    float scale = std::min(kCaptionScale, 0.9f * room / lineHeight);
+    pageCaption_->setScale(scale);
     pageCaption_->setPosition(pageList_->getPositionX(), middle);
     addChild(pageCaption_, 4);
     pageDots_ = engine::Node::create();
+    pageDots_->setScale(scale / kCaptionScale);
     pageDots_->setPosition(pageList_->getPositionX() + kPageWidth, middle);
     addChild(pageDots_, 4);
     markPage(true);
@@ -150,13 +169,13 @@ void PlayingScene::onPageSwiped(engine::Vec2 moved) {
 }
 
 void PlayingScene::drawContronButton() {
-    float middle = pageList_->getPositionY() + kPageHeight / 2;
+    float middle = pageList_->getPositionY() + pageHeight() / 2;
     auto listener = [this](engine::Node* sender, engine::WidgetEvent type) {
         touchEventListener(sender, type);
     };
 
-    engine::Button* previous = engine::Button::create(assets::frames::kPreviousButton.normal,
-                                                      assets::frames::kPreviousButton.pressed);
+    engine::Button* previous = engine::Button::create(assets::frames::kPagePreviousButton.normal,
+                                                      assets::frames::kPagePreviousButton.pressed);
     previous->setTag(kTagPreviousPage);
     previous->accessible().name = "Previous page";
     previous->setAnchorPoint(engine::Vec2(0, 0.5f));
@@ -164,8 +183,8 @@ void PlayingScene::drawContronButton() {
     previous->addTouchEventListener(listener);
     addChild(previous, 3);
 
-    engine::Button* next = engine::Button::create(assets::frames::kNextButton.normal,
-                                                  assets::frames::kNextButton.pressed);
+    engine::Button* next = engine::Button::create(assets::frames::kPageNextButton.normal,
+                                                  assets::frames::kPageNextButton.pressed);
     next->setTag(kTagNextPage);
     next->accessible().name = "Next page";
     next->setAnchorPoint(engine::Vec2(1, 0.5f));
@@ -185,16 +204,14 @@ void PlayingScene::drawDeadChess(engine::ListView* pageList) {
 
     capturedTeam2Row_ = makeListView(engine::ScrollDirection::Horizontal, kPageWidth, kRowHeight);
     capturedTeam2Row_->setAnchorPoint(engine::Vec2(0, 1));
-    capturedTeam2Row_->setPosition(0, kPageHeight);
+    capturedTeam2Row_->setPosition(0, pageHeight());
     page->addChild(capturedTeam2Row_, 4);
 
     // The rows never scroll (a full row squeezes its pictures): a drag over them turns the page.
     capturedTeam1Row_->setTouchEnabled(false);
     capturedTeam2Row_->setTouchEnabled(false);
 
-    capturesPageBackground_ = engine::Sprite::createWithFrameName(assets::frames::kCapturesPage);
-    capturesPageBackground_->setAnchorPoint(engine::Vec2(0, 0));
-    capturesPageBackground_->setPosition(0, 0);
+    capturesPageBackground_ = makePageBackground(assets::frames::kCapturesPage);
     page->addChild(capturesPageBackground_, 0);
 
     capturedNote_ = engine::Label::createWithBMFont(kFont, kNothingCapturedText);
@@ -213,7 +230,7 @@ void PlayingScene::drawHistory(engine::ListView* pageList) {
     historyList_ = engine::RecyclingListView::create();
     historyList_->setClippingEnabled(true);
     historyList_->setScrollBarEnabled(false);
-    historyList_->setContentSize(engine::Size(kPageWidth, kPageHeight));
+    historyList_->setContentSize(engine::Size(kPageWidth, pageHeight()));
     historyList_->setItemHeight(kLineHeight);
     historyList_->setMarginItems(4);
     historyList_->setRowFiller(
@@ -224,10 +241,20 @@ void PlayingScene::drawHistory(engine::ListView* pageList) {
     historyPositions_ = {startingRecordPosition()};
     page->addChild(historyList_, 4);
 
-    historyPageBackground_ = engine::Sprite::createWithFrameName(assets::frames::kHistoryPage);
-    historyPageBackground_->setAnchorPoint(engine::Vec2(0, 0));
-    historyPageBackground_->setPosition(0, 0);
+    // A pager taller than the picture gets the picture without its line stripes and a stripe on
+    // every other line, as the picture has them.
+    const bool taller = pageHeight() > kPagePictureHeight;
+    historyPageBackground_ = makePageBackground(taller ? assets::frames::kHistoryPagePlain
+                                                       : assets::frames::kHistoryPage);
     page->addChild(historyPageBackground_, 0);
+    const int lines = static_cast<int>(pageHeight() / kLineHeight + 0.5f);
+    for (int line = 1; taller && line < lines; line += 2) {
+        engine::ColorLayer* stripe = engine::ColorLayer::create(
+            kHistoryStripe, kPageWidth - 2 * kHistoryStripeInset, kLineHeight);
+        stripe->setAnchorPoint(engine::Vec2(0, 0));
+        stripe->setPosition(kHistoryStripeInset, pageHeight() - (line + 1) * kLineHeight);
+        page->addChild(stripe, 1);
+    }
 
     pageList->pushBackItem(page);
 }
