@@ -66,6 +66,11 @@ inline constexpr const char* kScreenTexts[] = {
     "Nxe5: thinking...",
     "Well found! Nd5 keeps the chances",
     "Nxe5? The engine answers Qd4. Better: Qe7",
+    // the panel under the board
+    "Captured pieces",
+    "Moves",
+    "Result",
+    "No pieces taken yet",
     // setup screen
     "Game Setup",
     "Player color",

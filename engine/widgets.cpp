@@ -528,13 +528,22 @@ void ScrollView::touchMoved(Touch* touch) {
     Widget::touchMoved(touch);
 }
 
-void ScrollView::touchEnded(Touch* touch) {
+void ScrollView::endDrag(Touch* touch) {
+    bool dragged = dragging_;
     dragging_ = false;
+    if (!dragged || !dragEnded_) return;
+    auto listener = dragEnded_;  // a copy: the listener may replace itself
+    listener(convertToNodeSpace(touch->getLocation()) -
+             convertToNodeSpace(touch->getStartLocation()));
+}
+
+void ScrollView::touchEnded(Touch* touch) {
+    endDrag(touch);
     Widget::touchEnded(touch);
 }
 
 void ScrollView::touchCancelled(Touch* touch) {
-    dragging_ = false;
+    endDrag(touch);
     Widget::touchCancelled(touch);
 }
 
@@ -547,10 +556,20 @@ bool ScrollView::childTouchMoved(Widget* child, Touch* touch) {
     bool was = dragging_;
     dragTo(touch);
     if (dragging_ && !was) child->interrupt();
-    return dragging_;
+    if (dragging_ || direction_ == ScrollDirection::Both) return dragging_;
+    // A drag across a view that scrolls one way belongs to the scrolling view around it, which
+    // then takes the rest of the touch.
+    Vec2 delta =
+        convertToNodeSpace(touch->getLocation()) - convertToNodeSpace(touch->getStartLocation());
+    float across = direction_ == ScrollDirection::Vertical ? delta.x : delta.y;
+    ScrollView* outer = scrollingAncestor(this);
+    if (outer == nullptr || std::fabs(across) < kDragThreshold) return false;
+    if (!outer->childTouchMoved(child, touch)) return false;
+    child->scroller_ = outer;
+    return true;
 }
 
-void ScrollView::childTouchEnded(Touch*) { dragging_ = false; }
+void ScrollView::childTouchEnded(Touch* touch) { endDrag(touch); }
 
 void ScrollView::draw(Painter& painter, const Affine& world, float alpha) {
     if (!hasBackground_) return;

@@ -194,6 +194,11 @@ class ScrollView : public Widget {
     // Called whenever the content moves within the view: a scroll's every step, a drag, the
     // wheel, a change of the content's size.
     void setScrolledListener(std::function<void()> listener) { scrolled_ = std::move(listener); }
+    // Called when a finger that dragged the content lifts, with how far it moved in the view's
+    // units (for a view that turns pages: the caller scrolls to the page it was dragged toward).
+    void setDragEndedListener(std::function<void(Vec2 moved)> listener) {
+        dragEnded_ = std::move(listener);
+    }
     // The wheel over the view scrolls it (on by default).
     void setWheelEnabled(bool on) { wheelEnabled_ = on; }
     bool wheel(Vec2 world, float across, float up) override;
@@ -222,10 +227,13 @@ class ScrollView : public Widget {
     bool childTouchMoved(Widget* child, Touch* touch);
     void childTouchEnded(Touch* touch);
     void dragTo(Touch* touch);
+    // The drag of touch is over (when there was one).
+    void endDrag(Touch* touch);
     void placeInner(Vec2 position);
     void innerMoved();
     Node* inner_ = nullptr;
     std::function<void()> scrolled_;
+    std::function<void(Vec2)> dragEnded_;
     ScrollDirection direction_ = ScrollDirection::Vertical;
     bool clipping_ = true;
     bool scrollBar_ = true;

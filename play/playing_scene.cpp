@@ -28,7 +28,6 @@ PlayingScene::PlayingScene() {
     gameData_ = GameData::getInstance();
     gameData_->init();
     gameData_->setmpPlayingScene(this);
-    currentHistoryLine_ = nullptr;
 }
 
 PlayingScene::~PlayingScene() {

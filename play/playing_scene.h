@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/recycling_list_view.h"
 #include "engine/scene.h"
 #include "engine/widgets.h"
 #include "menus/question_popup.h"
@@ -252,6 +253,12 @@ class PlayingScene : public engine::Layer {
     void drawContronButton();
     void drawDeadChess(engine::ListView* pageList);
     void drawHistory(engine::ListView* pageList);
+    // The caption of the page in view and a dot per page, above the panel.
+    void drawPageMarks();
+    // Marks the page in view (again: even when it has not changed, e.g. for a new theme).
+    void markPage(bool again = false);
+    // A drag of the panel that ended, moved this far: turns the page it was dragged toward.
+    void onPageSwiped(engine::Vec2 moved);
     void addChessManToDead(ChessMan* piece);
     // Lays a captured row out so that every picture fits, overlapping once the row is full.
     void fitCapturedRow(engine::ListView* row);
@@ -259,13 +266,14 @@ class PlayingScene : public engine::Layer {
     void addHistory(const bool& side, const int& movedPiece, const int& capturedPiece,
                     const int& from, const int& to, const int& promotion = 0);
     void createNewLineHistory();
+    // The move list follows the newest move: it scrolls to the last line.
+    void showNewestMove();
     // The entry of the half-move ply on its line.
     void createInfoHistory(engine::Widget* line, std::size_t ply);
-    // Lines hold their number and entries only while they are near the view; the others are
-    // empty, their moves kept in historyMoves_.
-    void showHistoryInView();
-    void fillHistoryLine(int line);
-    void emptyHistoryLine(int line);
+    // A line has a row only while it is near the view (the history list reuses the rows): its
+    // number and entries are built from historyMoves_ as it comes, and let go as it leaves.
+    void fillHistoryLine(engine::Widget* row, int line);
+    void emptyHistoryLine(engine::Widget* row);
     void onLeftCallback();
     void onRightCallback();
     void drawGameContinue();
@@ -403,7 +411,10 @@ class PlayingScene : public engine::Layer {
     engine::ListView* getPageList() const { return pageList_; }
     engine::ListView* getCapturedTeam1Row() const { return capturedTeam1Row_; }
     engine::ListView* getCapturedTeam2Row() const { return capturedTeam2Row_; }
-    engine::ListView* getHistoryList() const { return historyList_; }
+    engine::RecyclingListView* getHistoryList() const { return historyList_; }
+    engine::Label* getPageCaption() const { return pageCaption_; }
+    engine::Node* getPageDots() const { return pageDots_; }
+    engine::Label* getCapturedNote() const { return capturedNote_; }
     engine::Label* getTeam1ClockLabel() const { return team1ClockLabel_; }
     engine::Label* getTeam2ClockLabel() const { return team2ClockLabel_; }
     engine::Label* getTeam1NameLabel() const { return team1NameLabel_; }
@@ -431,15 +442,19 @@ class PlayingScene : public engine::Layer {
     engine::ListView* pageList_ = nullptr;
     engine::ListView* capturedTeam1Row_ = nullptr;
     engine::ListView* capturedTeam2Row_ = nullptr;
-    engine::ListView* historyList_ = nullptr;
+    engine::RecyclingListView* historyList_ = nullptr;
+    engine::Widget* capturesPage_ = nullptr;
+    engine::Widget* historyPage_ = nullptr;
+    engine::Label* pageCaption_ = nullptr;
+    engine::Node* pageDots_ = nullptr;
+    engine::Label* capturedNote_ = nullptr;
+    int markedPage_ = -1;
+    int markedPages_ = 0;
     // While a restored game's history is written: its records.
     std::vector<MoveUndo*> restoredRecords_;
-    engine::Widget* currentHistoryLine_ = nullptr;
     std::vector<HistoryMove> historyMoves_;
     // The position before each half-move of the history, and one after the last.
     std::vector<RecordPosition> historyPositions_;
-    // The lines that hold their entries now, in no order.
-    std::vector<int> filledHistoryLines_;
     int32_t nextMoveNumber_ = 1;
     int32_t pageIndex_ = 0;
     bool playerMayAct_ = true;

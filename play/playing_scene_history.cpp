@@ -1,5 +1,6 @@
 // The pager under the board: captured pieces of both teams and the move history.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -34,6 +35,18 @@ constexpr float kIconScale = 0.4f;
 constexpr float kPromotedIconOffset = 37;
 constexpr float kPromotedIconScale = 0.35f;
 constexpr float kPageScrollSeconds = 0.5f;
+// Beside the panel: the caption of the page in view at its left, a dot per page at its right.
+constexpr float kCaptionRise = 24;
+constexpr float kCaptionScale = 0.5f;
+constexpr float kPageDotScale = 0.45f;
+constexpr float kPageDotSpacing = 26;
+constexpr int kOtherPageDotOpacity = 90;
+// How far a finger drags the panel to turn its page.
+constexpr float kSwipeDistance = 60;
+const char* const kCapturesCaption = "Captured pieces";
+const char* const kHistoryCaption = "Moves";
+const char* const kResultCaption = "Result";
+const char* const kNothingCapturedText = "No pieces taken yet";
 constexpr float kHistoryScrollSeconds = 1.0f;
 const char* const kFont = assets::kFont;
 
@@ -74,6 +87,7 @@ void PlayingScene::drawBottom() {
     drawContronButton();
     drawDeadChess(pageList_);
     drawHistory(pageList_);
+    drawPageMarks();
 }
 
 void PlayingScene::drawParentListview() {
@@ -81,7 +95,77 @@ void PlayingScene::drawParentListview() {
     pageList_->setBackgroundColor(engine::Color(255, 255, 255));
     pageList_->setAnchorPoint(engine::Vec2(0, 0));
     pageList_->setPosition(kPageListX, boardGeometry::playLayout().pagerBottom);
+    // The caption and the dots follow the page in view; a swipe turns the page as the arrows do.
+    pageList_->setScrolledListener([this] { markPage(); });
+    pageList_->setDragEndedListener([this](engine::Vec2 moved) { onPageSwiped(moved); });
     addChild(pageList_, 4);
+}
+
+void PlayingScene::drawPageMarks() {
+    // Above the panel where the board leaves room for them, else in the larger of the gaps above
+    // and below it, smaller as the gap asks.
+    float panelBottom = pageList_->getPositionY();
+    float panelTop = panelBottom + pageHeight();
+    float boardBottom = boardPicture_ != nullptr ? boardPicture_->getBoundingBox().minY()
+                                                 : panelTop + 2 * kCaptionRise;
+    float roomAbove = std::max(0.0f, boardBottom - panelTop);
+    bool above = roomAbove >= 2 * kCaptionRise || roomAbove >= panelBottom;
+    float room = above ? std::min(roomAbove, 2 * kCaptionRise) : panelBottom;
+    float middle = above ? panelTop + room / 2 : panelBottom / 2;
+    pageCaption_ = engine::Label::createWithBMFont(kFont, kCapturesCaption);
+    pageCaption_->setAnchorPoint(engine::Vec2(0, 0.5f));
+    float lineHeight = std::max(pageCaption_->getContentSize().height, 1.0f);
+    float scale = std::min(kCaptionScale, 0.9f * room / lineHeight);
+    pageCaption_->setScale(scale);
+    pageCaption_->setPosition(pageList_->getPositionX(), middle);
+    addChild(pageCaption_, 4);
+    pageDots_ = engine::Node::create();
+    pageDots_->setScale(scale / kCaptionScale);
+    pageDots_->setPosition(pageList_->getPositionX() + kPageWidth, middle);
+    addChild(pageDots_, 4);
+    markPage(true);
+}
+
+void PlayingScene::markPage(bool again) {
+    if (pageCaption_ == nullptr || pageDots_ == nullptr) return;
+    int pages = pageList_->getItemCount();
+    int shown =
+        static_cast<int>(std::lround(-pageList_->getInnerContainerPosition().x / kPageWidth));
+    shown = std::max(0, std::min(shown, pages - 1));
+    if (!again && shown == markedPage_ && pages == markedPages_) return;
+    markedPage_ = shown;
+    markedPages_ = pages;
+    engine::Widget* page = pageList_->getItem(shown);
+    pageCaption_->setText(page == capturesPage_  ? kCapturesCaption
+                          : page == historyPage_ ? kHistoryCaption
+                                                 : kResultCaption);
+    // The theme's move dot, the page in view bright; the last dot ends at the panel's right.
+    if (static_cast<int>(pageDots_->getChildren().size()) != pages) {
+        pageDots_->removeAllChildren(true);
+        for (int i = 0; i < pages; ++i) {
+            engine::Sprite* dot = engine::Sprite::createWithFrameName(assets::frames::kMoveDot);
+            dot->setScale(kPageDotScale);
+            float radius = dot->getContentSize().width * kPageDotScale / 2;
+            dot->setPosition(-radius - static_cast<float>(pages - 1 - i) * kPageDotSpacing, 0);
+            pageDots_->addChild(dot);
+        }
+    }
+    for (int i = 0; i < pages; ++i) {
+        auto* dot = static_cast<engine::Sprite*>(pageDots_->getChildren()[i]);
+        if (again) dot->initWithFrameName(assets::frames::kMoveDot);
+        dot->setOpacity(i == shown ? 255 : kOtherPageDotOpacity);
+    }
+}
+
+void PlayingScene::onPageSwiped(engine::Vec2 moved) {
+    if (moved.x <= -kSwipeDistance) {
+        onRightCallback();
+    } else if (moved.x >= kSwipeDistance) {
+        onLeftCallback();
+    } else {  // too short a swipe: back to the page it started on
+        pageList_->scrollToItem(pageIndex_, engine::Vec2(0, 0), engine::Vec2(0, 0),
+                                kPageScrollSeconds);
+    }
 }
 
 void PlayingScene::drawContronButton() {
@@ -111,6 +195,7 @@ void PlayingScene::drawContronButton() {
 
 void PlayingScene::drawDeadChess(engine::ListView* pageList) {
     engine::Widget* page = makePage();
+    capturesPage_ = page;
 
     capturedTeam1Row_ = makeListView(engine::ScrollDirection::Horizontal, kPageWidth, kRowHeight);
     capturedTeam1Row_->setAnchorPoint(engine::Vec2(0, 0));
@@ -122,19 +207,37 @@ void PlayingScene::drawDeadChess(engine::ListView* pageList) {
     capturedTeam2Row_->setPosition(0, pageHeight());
     page->addChild(capturedTeam2Row_, 4);
 
+    // The rows never scroll (a full row squeezes its pictures): a drag over them turns the page.
+    capturedTeam1Row_->setTouchEnabled(false);
+    capturedTeam2Row_->setTouchEnabled(false);
+
     capturesPageBackground_ = makePageBackground(assets::frames::kCapturesPage);
     page->addChild(capturesPageBackground_, 0);
+
+    capturedNote_ = engine::Label::createWithBMFont(kFont, kNothingCapturedText);
+    capturedNote_->setScale(kCaptionScale);
+    capturedNote_->setPosition(kPageWidth / 2, kRowHeight / 2);
+    page->addChild(capturedNote_, 5);
 
     pageList->pushBackItem(page);
 }
 
 void PlayingScene::drawHistory(engine::ListView* pageList) {
     engine::Widget* page = makePage();
+    historyPage_ = page;
 
-    historyList_ = makeListView(engine::ScrollDirection::Vertical, kPageWidth, pageHeight());
+    // Rows only for the lines in view and four on either side, reused as the list scrolls.
+    historyList_ = engine::RecyclingListView::create();
+    historyList_->setClippingEnabled(true);
+    historyList_->setScrollBarEnabled(false);
+    historyList_->setContentSize(engine::Size(kPageWidth, pageHeight()));
+    historyList_->setItemHeight(kLineHeight);
+    historyList_->setMarginItems(4);
+    historyList_->setRowFiller(
+        [this](engine::Widget* row, int line) { fillHistoryLine(row, line); });
+    historyList_->setRowEmptier([this](engine::Widget* row, int) { emptyHistoryLine(row); });
     historyList_->setAnchorPoint(engine::Vec2(0, 0));
     historyList_->setPosition(0, 0);
-    historyList_->setScrolledListener([this] { showHistoryInView(); });
     historyPositions_ = {startingRecordPosition()};
     page->addChild(historyList_, 4);
 
@@ -176,6 +279,10 @@ void PlayingScene::addChessManToDead(ChessMan* piece) {
 }
 
 void PlayingScene::fitCapturedRow(engine::ListView* row) {
+    // An empty captures page says so.
+    if (capturedNote_ != nullptr)
+        capturedNote_->setVisible(capturedTeam1Row_->getItemCount() == 0 &&
+                                  capturedTeam2Row_->getItemCount() == 0);
     const std::vector<engine::Widget*>& holders = row->getItems();
     if (holders.empty()) return;
     // Each picture keeps its size; once the row is full they overlap evenly so that the last
@@ -200,10 +307,11 @@ void PlayingScene::fitCapturedRow(engine::ListView* row) {
 
 void PlayingScene::addHistory(const bool& side, const int& movedPiece, const int& capturedPiece,
                               const int& from, const int& to, const int& promotion) {
-    if (currentHistoryLine_ == nullptr || !side) createNewLineHistory();
-    // Team 1 moves first: the line's two entries are the plies 2n and 2n + 1.
-    int line = historyList_->getIndex(currentHistoryLine_);
-    std::size_t ply = static_cast<std::size_t>(2 * std::max(line, 0) + (side ? 1 : 0));
+    // Team 1 moves first: line n holds the plies 2n and 2n + 1, and a Team 1 move starts a line.
+    int lines = historyList_->getItemCount();
+    bool newLine = lines == 0 || !side;
+    int line = newLine ? lines : lines - 1;
+    std::size_t ply = static_cast<std::size_t>(2 * line + (side ? 1 : 0));
     HistoryMove move;
     move.side = side;
     move.movedPiece = movedPiece;
@@ -219,6 +327,14 @@ void PlayingScene::addHistory(const bool& side, const int& movedPiece, const int
         move.record = *records[ply];
         move.hasRecord = true;
     }
+    // The pawn an en-passant capture takes stood beside the target square, not on it.
+    if (move.capturedPiece == 0) {
+        MoveUndo asPlayed{static_cast<int8_t>(movedPiece), static_cast<int8_t>(from / 8),
+                          static_cast<int8_t>(from % 8),   0,
+                          static_cast<int8_t>(to / 8),     static_cast<int8_t>(to % 8),
+                          static_cast<int8_t>(promotion)};
+        move.capturedPiece = capturedPieceOf(asPlayed);
+    }
     // The position after the move, for the notation of the next one: one move played, not the
     // whole game again.
     if (historyPositions_.size() > ply + 1) historyPositions_.resize(ply + 1);
@@ -227,41 +343,30 @@ void PlayingScene::addHistory(const bool& side, const int& movedPiece, const int
         gap.playable = false;
         historyPositions_.push_back(gap);
     }
-    RecordPosition after = historyPositions_[ply];
-    if (move.hasRecord)
-        after = recordPositionAfter(historyPositions_[ply], move.record, ply);
-    else
-        after.playable = false;
-    historyPositions_.push_back(after);
+    if (move.hasRecord) {
+        historyPositions_.push_back(recordPositionAfter(historyPositions_[ply], move.record, ply));
+    } else {
+        historyPositions_.push_back(historyPositions_[ply]);
+        historyPositions_.back().playable = false;
+    }
     historyMoves_.resize(ply);
     historyMoves_.push_back(move);
-    if (!currentHistoryLine_->getChildren().empty()) createInfoHistory(currentHistoryLine_, ply);
-    historyList_->scrollToBottom(kHistoryScrollSeconds, true);
+    if (newLine)
+        createNewLineHistory();
+    else
+        historyList_->refreshItem(line);
+    // A restored history scrolls once, at its end.
+    if (restoredRecords_.empty()) showNewestMove();
 }
+
+void PlayingScene::showNewestMove() { historyList_->scrollToBottom(kHistoryScrollSeconds, true); }
 
 void PlayingScene::createNewLineHistory() {
-    engine::Widget* line = engine::Widget::create();
-    line->setContentSize(engine::Size(kPageWidth, kLineHeight));
-    currentHistoryLine_ = line;
     ++nextMoveNumber_;
-    historyList_->pushBackItem(line);
+    historyList_->setItemCount(historyList_->getItemCount() + 1);
 }
 
-void PlayingScene::showHistoryInView() {
-    // The lines in view (four, more on a tall screen); as many again on either side are ready
-    // for a scroll.
-    std::pair<int, int> shown = historyList_->itemsInView(historyList_->getContentSize().height);
-    // The line of the move under review keeps its mark.
-    int marked = reviewPly_ > 0 ? (reviewPly_ - 1) / 2 : -1;
-    std::vector<int> filled = filledHistoryLines_;
-    for (int line : filled)
-        if ((line < shown.first || line > shown.second) && line != marked) emptyHistoryLine(line);
-    for (int line = shown.first; line <= shown.second; ++line) fillHistoryLine(line);
-}
-
-void PlayingScene::fillHistoryLine(int index) {
-    engine::Widget* line = historyList_->getItem(index);
-    if (line == nullptr || !line->getChildren().empty()) return;
+void PlayingScene::fillHistoryLine(engine::Widget* line, int index) {
     engine::Label* label = engine::Label::createWithBMFont(kFont, std::to_string(index + 1) + ".");
     label->setAnchorPoint(engine::Vec2(0, 0));
     label->setScale(0.55f);
@@ -270,24 +375,17 @@ void PlayingScene::fillHistoryLine(int index) {
     for (std::size_t ply = 2 * static_cast<std::size_t>(index);
          ply < historyMoves_.size() && ply < 2 * static_cast<std::size_t>(index) + 2; ++ply)
         createInfoHistory(line, ply);
-    filledHistoryLines_.push_back(index);
-    if (reviewPly_ > 0 && reviewMark_ == nullptr && (reviewPly_ - 1) / 2 == index)
-        putReviewMark(reviewPly_ - 1);
+    // The line of the move under review keeps its mark.
+    if (reviewPly_ > 0 && (reviewPly_ - 1) / 2 == index) putReviewMark(reviewPly_ - 1);
 }
 
-void PlayingScene::emptyHistoryLine(int index) {
-    filledHistoryLines_.erase(
-        std::remove(filledHistoryLines_.begin(), filledHistoryLines_.end(), index),
-        filledHistoryLines_.end());
-    engine::Widget* line = historyList_->getItem(index);
-    if (line == nullptr) return;
+void PlayingScene::emptyHistoryLine(engine::Widget* line) {
     for (engine::Node* entry : line->getChildren()) {
         for (engine::Node* icon : entry->getChildren()) {
             if (auto* man = dynamic_cast<ChessMan*>(icon)) historyIcons_.erase(man);
             if (icon == reviewMark_) reviewMark_ = nullptr;
         }
     }
-    line->removeAllChildren(true);
 }
 
 void PlayingScene::createInfoHistory(engine::Widget* line, std::size_t ply) {
@@ -380,6 +478,8 @@ void PlayingScene::drawGameContinue() {
     // The list is laid out once at the end, not once per line.
     historyList_->holdLayout();
     restoredRecords_ = records;
+    historyMoves_.reserve(records.size());
+    historyPositions_.reserve(records.size() + 1);
     bool side = false;
     for (const MoveUndo* record : records) {
         if (isCastlingRecord(*record)) {
@@ -397,18 +497,11 @@ void PlayingScene::drawGameContinue() {
     }
     historyList_->releaseLayout();
     restoredRecords_.clear();
-    if (!records.empty()) historyList_->scrollToBottom(kHistoryScrollSeconds, true);
-    showHistoryInView();
+    if (!records.empty()) showNewestMove();
 }
 
 void PlayingScene::settingsNotation(engine::Counted* /*sender*/) {
-    bool standard = gameData_->getStandardNotation();
-    for (engine::Widget* line : historyList_->getItems()) {
-        for (engine::Node* child : line->getChildren()) {
-            auto* entry = dynamic_cast<HistoryEntry*>(child);
-            if (entry == nullptr) continue;
-            auto* label = dynamic_cast<engine::Label*>(entry->getChildByTag(kTagMoveText));
-            if (label != nullptr) label->setText(entry->text(standard));
-        }
-    }
+    // The lines with rows are written again in the notation now chosen; the others are written
+    // so when they come into view.
+    historyList_->refreshItems();
 }

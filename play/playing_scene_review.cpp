@@ -224,9 +224,9 @@ void PlayingScene::markHistoryEntry(int ply) {
         if (reviewPly_ == 0) historyList_->scrollToTop(kHistoryScrollSeconds, true);
         return;
     }
-    if (historyList_->getItem(ply / 2) == nullptr) return;
-    fillHistoryLine(ply / 2);  // which marks a line it fills
-    if (reviewMark_ == nullptr) putReviewMark(ply);
+    if (ply / 2 >= historyList_->getItemCount()) return;
+    // A line without a row gets the mark when its row is built, on the way there.
+    putReviewMark(ply);
     historyList_->scrollToItem(ply / 2, engine::Vec2(0, 0.5f), engine::Vec2(0, 0.5f),
                                kHistoryScrollSeconds);
 }

@@ -96,6 +96,7 @@ void PlayingScene::settingsThemes(engine::Counted* /*sender*/) {
     historyPageBackground_->initWithFrameName(historyPage);
 
     for (ChessMan* icon : historyIcons_) onChangeThemes(icon);
+    markPage(true);
 
     for (engine::Sprite* marker : {team1LastMoveMarker_, team2LastMoveMarker_,
                                    team1LastMoveFromMarker_, team2LastMoveFromMarker_}) {

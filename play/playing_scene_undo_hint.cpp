@@ -26,14 +26,6 @@ void forgetNewestQueuedMove(GameData* game) {
     game->setQueueIndex(newest);
 }
 
-void dropIcons(engine::Node* entry, ChessManList& historyIcons) {
-    for (int tag : {PlayingScene::kTagMovedPicture, PlayingScene::kTagPromotedPicture,
-                    PlayingScene::kTagCapturedPicture}) {
-        engine::Node* icon = entry->getChildByTag(tag);
-        if (icon != nullptr) historyIcons.erase(static_cast<ChessMan*>(icon));
-    }
-}
-
 }  // namespace
 
 void PlayingScene::onUndoCallback(int count) {
@@ -101,24 +93,17 @@ void PlayingScene::doUndoDeadChessMan(const MoveUndo* record) {
 void PlayingScene::doUndoHistory() {
     if (historyMoves_.empty()) return;
     std::size_t ply = historyMoves_.size() - 1;
-    int index = static_cast<int>(ply / 2);
     historyMoves_.pop_back();
     historyPositions_.resize(ply + 1);
-    engine::Widget* line = historyList_->getItem(index);
-    if (line == nullptr) return;
+    int line = static_cast<int>(ply / 2);
     if (ply % 2 == 0) {
-        emptyHistoryLine(index);
+        // A Team 1 move goes with its line.
         historyList_->removeLastItem();
         --nextMoveNumber_;
-        // The line is gone; the one before it (if any) is the last line now.
-        currentHistoryLine_ = historyList_->getItem(index - 1);
-        return;
+    } else {
+        historyList_->refreshItem(line);
     }
-    engine::Node* team2Entry = line->getChildByTag(kTagTeam2Entry);
-    if (team2Entry == nullptr) return;
-    dropIcons(team2Entry, historyIcons_);
-    if (reviewMark_ != nullptr && reviewMark_->getParent() == team2Entry) reviewMark_ = nullptr;
-    team2Entry->removeFromParent(true);
+    showNewestMove();
 }
 
 void PlayingScene::onHintCallback() {

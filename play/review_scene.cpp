@@ -249,9 +249,7 @@ void PlayingScene::stepEngineReview(float /*elapsed*/) {
         state.analysis.reset();
         unschedule(kStepKey);
         // The lines in view take their marks, the board its better move.
-        std::vector<int> filled = filledHistoryLines_;
-        for (int line : filled) emptyHistoryLine(line);
-        showHistoryInView();
+        historyList_->refreshItems();
         if (reviewPly_ >= 0) {
             drawReviewBoard();
             markHistoryEntry(reviewPly_ - 1);

@@ -32,6 +32,9 @@ struct Generator {
     Board scratch;
     MoveSet* moves;
     int onlyTo = -1;  // a square index: only moves onto it are tried (castlings always)
+    // Looking for this one move: nothing is kept, found tells whether it is legal.
+    const Move* sought = nullptr;
+    bool found = false;
 
     bool wanted(int toRow, int toCol) const { return onlyTo < 0 || toRow * 8 + toCol == onlyTo; }
 
@@ -46,6 +49,12 @@ struct Generator {
     // The scratch board holds the position after the candidate; keep it if it passes.
     void keepIf(bool legal, int8_t piece, int fromRow, int fromCol, int toRow, int toCol) {
         if (!legal) return;
+        if (sought != nullptr) {
+            found = found || (sought->piece == piece && sought->fromRow == fromRow &&
+                              sought->fromCol == fromCol && sought->toRow == toRow &&
+                              sought->toCol == toCol);
+            return;
+        }
         int32_t score = scored ? evaluateBoard(&scratch, level) : 1;
         addMove(moves, piece, fromRow, fromCol, toRow, toCol, score);
     }
@@ -109,8 +118,19 @@ struct Generator {
     }
 
     // One copy serves a whole ray: the piece walks forward over the empty squares.
+    // Whether the ray from (r, c) along step can reach the one wanted square (any ray when every
+    // square is wanted).
+    bool rayReaches(int r, int c, Step step) const {
+        if (onlyTo < 0) return true;
+        int dr = onlyTo / 8 - r, dc = onlyTo % 8 - c;
+        auto sign = [](int v) { return (v > 0) - (v < 0); };
+        bool aligned = dr == 0 || dc == 0 || dr == dc || dr == -dc;
+        return aligned && (dr != 0 || dc != 0) && sign(dr) == step.row && sign(dc) == step.column;
+    }
+
     void rayMoves(int8_t piece, int r, int c, const Step* rays, int rayCount) {
         for (int i = 0; i < rayCount; ++i) {
+            if (!rayReaches(r, c, rays[i])) continue;
             cloneBoard(board, &scratch);
             setPieceAt(&scratch, r, c, 0);
             int tr = r + rays[i].row, tc = c + rays[i].column;
@@ -141,7 +161,7 @@ struct Generator {
             setPieceAt(&scratch, tr, tc, piece);
             keepIf(pieceSafe(&scratch, tr, tc), piece, r, c, tr, tc);
         }
-        castlings();
+        if (sought == nullptr || sought->fromRow == CASTLING_FROM_MARK) castlings();
     }
 
     // Both castlings are tested on a copy of the current position, king side first.
@@ -236,6 +256,26 @@ MoveSet* squareLegalMovesTo(const Board* board, int team, const Move* previousMo
     return generator.moves;
 }
 
+bool soughtMoveLegal(const Position& position, const Move& move) {
+    using namespace castlingSquares;
+    bool castling = move.fromRow == CASTLING_FROM_MARK;
+    int from = castling ? kingFrom(position.team != 0) : move.fromRow * 8 + move.fromCol;
+    if (from < 0 || from > 63 || position.board.squares[from] != move.piece) return false;
+    Generator generator{&position.board,
+                        static_cast<int8_t>(position.team == 0 ? 0 : TEAM_2_OFFSET),
+                        &position.previousMove,
+                        position.castling,
+                        0,
+                        false,
+                        Board{},
+                        nullptr};
+    // A castling is tried with the king's moves onto no square.
+    generator.onlyTo = castling ? 64 : move.toRow * 8 + move.toCol;
+    generator.sought = &move;
+    generator.pieceMoves(from);
+    return generator.found;
+}
+
 bool moveBetween(const Board* board, int team, const Move* previousMove,
                  const CastlingRights& castling, int from, int to, Move* move) {
     if (from < 0 || from > 63 || to < 0 || to > 63) return false;
@@ -267,6 +307,10 @@ MoveSet* legalMovesOfSquare(const Position& position, int squareIndex) {
 MoveSet* legalMovesOfSquareTo(const Position& position, int from, int to) {
     return squareLegalMovesTo(&position.board, position.team, &position.previousMove,
                               position.castling, from, to);
+}
+
+bool isLegalMove(const Position& position, const Move& move) {
+    return soughtMoveLegal(position, move);
 }
 
 bool legalMoveBetween(const Position& position, int from, int to, Move* move) {

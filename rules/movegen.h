@@ -13,6 +13,9 @@ MoveSet* legalMovesOfSquare(const Position& position, int squareIndex);
 // The legal move of the side to move from square `from` to square `to` (indices 0..63), a
 // castling given as the king's two-column step. Fills move and returns true when there is one.
 bool legalMoveBetween(const Position& position, int from, int to, Move* move);
+// Whether move (as the generators write it: a castling with the castling marks) is legal for the
+// side to move; the same answer as looking for it among legalMovesOfSquare, without making a set.
+bool isLegalMove(const Position& position, const Move& move);
 // legalMovesOfSquare, only the moves onto square `to` (0..63; any other value: none) and the
 // castlings: the other candidates need no test of the king's safety.
 MoveSet* legalMovesOfSquareTo(const Position& position, int from, int to);

@@ -10,35 +10,18 @@
 
 namespace {
 
-bool sameMove(const Move* a, const Move& b) {
-    return a->piece == b.piece && a->fromRow == b.fromRow && a->fromCol == b.fromCol &&
-           a->toRow == b.toRow && a->toCol == b.toCol;
-}
-
 bool belongsTo(int team, int8_t code) { return team == TEAM_1 ? isTeam_1(code) : isTeam_2(code); }
 
 // The record agrees with the position before its move, and the move is legal there.
 bool recordFits(const Position& position, const MoveUndo& record) {
     if (!isWellFormedRecord(record)) return false;
     const Board* board = &position.board;
-    int team = position.team;
-    int originIndex;
-    if (isCastlingRecord(record)) {
-        originIndex = castlingSquares::kingFrom(team != TEAM_1);
-    } else {
+    if (!isCastlingRecord(record)) {
         if (getPieceAt(board, record.fromRow, record.fromCol) != record.movedPiece) return false;
-        if (!belongsTo(team, record.movedPiece)) return false;
+        if (!belongsTo(position.team, record.movedPiece)) return false;
         if (getPieceAt(board, record.toRow, record.toCol) != record.capturedPiece) return false;
-        originIndex = record.fromRow * 8 + record.fromCol;
     }
-    Move move = moveOfRecord(record, team);
-    // Only the candidates onto the recorded square (a castling's are always among them).
-    int target = isCastlingRecord(record) ? -1 : record.toRow * 8 + record.toCol;
-    MoveSet* legal = legalMovesOfSquareTo(position, originIndex, target);
-    bool found = false;
-    for (int i = 0; i < legal->count && !found; ++i) found = sameMove(getMove(legal, i), move);
-    destroyMoveSet(legal);
-    return found;
+    return isLegalMove(position, moveOfRecord(record, position.team));
 }
 
 void loseBoth(CastlingRights& rights, int team) {

@@ -4,7 +4,7 @@
 // played on by taps on the headless host with the generated art, at 60 frames a second of
 // virtual time. Each figure is a median, each ratio the one of the 50 half-move game in the same
 // run:
-//   restore  the screen opened on the saved game, its first frame drawn
+//   restore  the screen opened on the saved game, its first frame drawn (five a round)
 //   tap      the tap that makes a move, to its first frame drawn
 //   frame    a frame (update and drawing) while the piece slides
 //   move     the move's taps and all its frames until the next turn may start
@@ -152,6 +152,8 @@ struct Figures {
 
 class Bench {
   public:
+    static constexpr int kRestoresARound = 5;
+
     Bench(int width, int height)
         : folder_(std::filesystem::temp_directory_path() / "passant-long-game-bench") {
         std::filesystem::remove_all(folder_);
@@ -202,11 +204,20 @@ class Bench {
 
     // The saved game opened, played on by moves and reviewed.
     void run(std::size_t plies, int moves, unsigned seed, Figures* figures) {
-        setUpGame(plies);
-        Clock::time_point start = Clock::now();
-        SceneHandler::getInstance()->runSceneWithID(2);
-        frame();
-        figures->restore.push_back(millisecondsSince(start));
+        // A restore is short and the machine noisy: five of them a round, back to the menu
+        // between them, the last one played on.
+        Clock::time_point start;
+        for (int restore = 0; restore < kRestoresARound; ++restore) {
+            if (restore > 0) {
+                SceneHandler::getInstance()->runSceneWithID(1);
+                frame();
+            }
+            setUpGame(plies);
+            start = Clock::now();
+            SceneHandler::getInstance()->runSceneWithID(2);
+            frame();
+            figures->restore.push_back(millisecondsSince(start));
+        }
         host_->advance(1.5);  // the history's scroll and the restored game's pause
         std::mt19937 random(seed);
         GameData* game = GameData::getInstance();

@@ -49,7 +49,7 @@ void BM_ReplayUndoRecords(benchmark::State& state) {
     state.counters["records"] = static_cast<double>(records.size());
     for (MoveUndo* record : records) delete record;
 }
-BENCHMARK(BM_ReplayUndoRecords)->Arg(40)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReplayUndoRecords)->Arg(40)->Arg(200)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
 // The records' game replayed into its played positions, as a resumed game rebuilds them.
 struct PlayedGame {
@@ -95,7 +95,11 @@ void BM_PositionAndStatusAfterAMove(benchmark::State& state) {
     for (MoveUndo* record : records) delete record;
     resetCastlingRights();
 }
-BENCHMARK(BM_PositionAndStatusAfterAMove)->Arg(40)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PositionAndStatusAfterAMove)
+    ->Arg(40)
+    ->Arg(200)
+    ->Arg(5000)
+    ->Unit(benchmark::kMicrosecond);
 
 // The test it replaces beside the draws: the side to move's legal moves, as matchDone lists them.
 void BM_MatchDoneAfterAMove(benchmark::State& state) {
@@ -109,7 +113,7 @@ void BM_MatchDoneAfterAMove(benchmark::State& state) {
     for (MoveUndo* record : records) delete record;
     resetCastlingRights();
 }
-BENCHMARK(BM_MatchDoneAfterAMove)->Arg(40)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MatchDoneAfterAMove)->Arg(40)->Arg(200)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
 // A resumed game's played positions rebuilt from its records.
 void BM_RebuildPlayedPositions(benchmark::State& state) {
@@ -121,6 +125,6 @@ void BM_RebuildPlayedPositions(benchmark::State& state) {
     for (MoveUndo* record : records) delete record;
     resetCastlingRights();
 }
-BENCHMARK(BM_RebuildPlayedPositions)->Arg(40)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RebuildPlayedPositions)->Arg(40)->Arg(200)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "engine/atlas_cache.h"
+#include "engine/recycling_list_view.h"
 #include "engine/resources.h"
 #include "engine/scene.h"
 #include "engine/tree_dump.h"
@@ -460,6 +461,129 @@ TEST_F(WidgetsTest, RowsFarOutsideAListAreMarkedOutOfViewAsItScrolls) {
     EXPECT_EQ(outOfView(), std::string(17, '-') + std::string(6, '+') + std::string(16, '-'));
     list->scrollToTop(0, false);
     EXPECT_EQ(outOfView(), std::string(4, '+') + std::string(35, '-'));
+}
+
+// A recycling list of a thousand items builds rows for the items in view and one on either side,
+// and hands the rows that leave to the items that come, through a scroll, a tap, a change of the
+// count, a refresh and a held fill: every row shows its own item, every emptied row was filled.
+TEST_F(WidgetsTest, ARecyclingListBuildsRowsForWhatIsNearTheViewAndReusesThem) {
+    RecyclingListView* list = RecyclingListView::create();
+    list->setContentSize(Size(300, 100));
+    list->setItemHeight(50);
+    list->setMarginItems(1);
+    int filled = 0, emptied = 0;
+    list->setRowFiller([&](Widget* row, int index) {
+        ++filled;
+        EXPECT_TRUE(row->getChildren().empty()) << "item " << index;
+        Button* b = Button::create("b_normal.png");  // 100 x 50
+        b->setAnchorPoint(Vec2(0, 0));
+        b->setTag(1000 + index);
+        b->addTouchEventListener(recorder());
+        row->addChild(b);
+    });
+    list->setRowEmptier([&](Widget* row, int index) {
+        ++emptied;
+        ASSERT_EQ(row->getChildren().size(), 1u);
+        EXPECT_EQ(row->getChildren()[0]->getTag(), 1000 + index);
+    });
+    layer_->addChild(list, 2);
+    list->setItemCount(1000);
+    // Each row of the items near the view shows its own item, where that item stands.
+    auto expectRows = [list](const std::string& when) {
+        std::pair<int, int> built = list->itemsBuilt();
+        std::pair<int, int> shown = list->itemsInView(0);
+        EXPECT_LE(built.first, shown.first) << when;
+        EXPECT_GE(built.second, shown.second) << when;
+        EXPECT_LE(list->getRowWidgetCount(), 5) << when;
+        for (int index = built.first; index <= built.second; ++index) {
+            Widget* row = list->getItem(index);
+            ASSERT_NE(row, nullptr) << when;
+            ASSERT_EQ(row->getChildren().size(), 1u) << when;
+            EXPECT_EQ(row->getChildren()[0]->getTag(), 1000 + index) << when;
+            float top = list->getInnerContainerSize().height - 50.0f * static_cast<float>(index);
+            EXPECT_FLOAT_EQ(row->getPositionY() + 50, top) << when << " item " << index;
+        }
+    };
+    EXPECT_EQ(list->itemsBuilt(), (std::pair<int, int>(0, 2)));
+    expectRows("at the top");
+    EXPECT_EQ(list->getItem(500), nullptr);
+
+    list->scrollToBottom(0.5f, true);
+    for (int frame = 0; frame < 30; ++frame) {
+        host().advanceFrames(1);
+        expectRows("frame " + std::to_string(frame));
+    }
+    EXPECT_EQ(list->itemsBuilt(), (std::pair<int, int>(997, 999)));
+    host().tap(50, 25);  // the lowest row: the last item
+    EXPECT_EQ(events_, "1999:began 1999:ended ");
+    EXPECT_EQ(filled - emptied, 3);
+
+    // Half the items gone from the end: the view stays within the content, at its new bottom.
+    list->setItemCount(500);
+    EXPECT_EQ(list->itemsBuilt(), (std::pair<int, int>(497, 499)));
+    expectRows("after the count fell");
+    list->scrollToItem(250, Vec2(0, 1), Vec2(0, 1), 0);  // item 250 at the view's top
+    EXPECT_EQ(list->itemsBuilt(), (std::pair<int, int>(249, 252)));
+    expectRows("at item 250");
+    int before = filled;
+    list->refreshItem(251);
+    list->refreshItem(600);  // no such item: nothing
+    EXPECT_EQ(filled, before + 1);
+    expectRows("after a refresh");
+
+    // Filled while held: nothing is built until released.
+    list->holdLayout();
+    before = filled;
+    for (int count = 501; count <= 2000; ++count) list->setItemCount(count);
+    EXPECT_EQ(filled, before);
+    list->releaseLayout();
+    expectRows("released");
+    EXPECT_EQ(filled - emptied, list->itemsBuilt().second - list->itemsBuilt().first + 1);
+}
+
+// A drag across a vertical list inside a horizontal one moves the outer list and tells it where
+// the finger went when it lifts; the button it began on is cancelled. A drag along the inner list
+// stays with it, and the outer list hears of no drag.
+TEST_F(WidgetsTest, ADragAcrossAListGoesToTheScrollingViewAroundIt) {
+    ListView* pages = ListView::create();
+    pages->setDirection(ScrollDirection::Horizontal);
+    pages->setContentSize(Size(300, 200));
+    std::vector<Vec2> ended;
+    pages->setDragEndedListener([&ended](Vec2 moved) { ended.push_back(moved); });
+    layer_->addChild(pages, 2);
+    ListView* lines = ListView::create();
+    lines->setContentSize(Size(300, 200));
+    for (int i = 0; i < 10; ++i) {
+        Button* b = Button::create("b_normal.png");  // 100 x 50
+        b->setTag(10 + i);
+        b->addTouchEventListener(recorder());
+        lines->pushBackItem(b);
+    }
+    pages->pushBackItem(lines);
+    Widget* second = Widget::create();
+    second->setContentSize(Size(300, 200));
+    pages->pushBackItem(second);
+
+    auto drag = [this](Vec2 from, Vec2 by) {
+        host().down(from.x, from.y);
+        for (int i = 1; i <= 4; ++i)
+            host().move(from.x + by.x * static_cast<float>(i) / 4,
+                        from.y + by.y * static_cast<float>(i) / 4);
+        host().up(from.x + by.x, from.y + by.y);
+    };
+    drag(Vec2(150, 175), Vec2(-120, 0));  // on the top button, to the left
+    EXPECT_EQ(events_, "10:began 10:cancelled ");
+    EXPECT_NEAR(pages->getInnerContainerPosition().x, -120, 0.5);
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_NEAR(ended[0].x, -120, 0.5);
+
+    events_.clear();
+    float linesY = lines->getInnerContainerPosition().y;
+    drag(Vec2(30, 175), Vec2(0, 60));  // along the lines (moved left): they scroll, not the pages
+    EXPECT_EQ(events_, "10:began 10:cancelled ");
+    EXPECT_NEAR(lines->getInnerContainerPosition().y, linesY + 60, 0.5);
+    EXPECT_NEAR(pages->getInnerContainerPosition().x, -120, 0.5);
+    EXPECT_EQ(ended.size(), 1u);
 }
 
 }  // namespace

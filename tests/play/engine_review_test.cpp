@@ -87,10 +87,10 @@ class EngineReviewTest : public GameTest {
     // The class glyph of each half-move that has one, as "ply:glyph".
     std::vector<std::string> historyGlyphs() {
         std::vector<std::string> found;
-        const std::vector<engine::Widget*>& lines = screen()->getHistoryList()->getItems();
-        for (std::size_t line = 0; line < lines.size(); ++line) {
+        engine::RecyclingListView* list = screen()->getHistoryList();
+        for (int line = list->itemsBuilt().first; line <= list->itemsBuilt().second; ++line) {
             for (int tag : {PlayingScene::kTagTeam1Entry, PlayingScene::kTagTeam2Entry}) {
-                engine::Node* entry = lines[line]->getChildByTag(tag);
+                engine::Node* entry = list->getItem(line)->getChildByTag(tag);
                 if (entry == nullptr) continue;
                 auto* glyph =
                     dynamic_cast<engine::Label*>(entry->getChildByTag(EngineReview::kTagClassMark));

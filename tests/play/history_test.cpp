@@ -125,6 +125,43 @@ TEST_F(HistoryTest, StandardNotationWritesEveryKindOfMove) {
     EXPECT_EQ(historyLines(), cases[0].lines);
 }
 
+// An en-passant capture takes a pawn from beside its target square: the entry shows that pawn,
+// as played and once restored, for either side.
+TEST_F(HistoryTest, AnEnPassantEntryShowsThePawnItTook) {
+    struct Case {
+        const char* moves;
+        int line;
+        int entryTag;
+        int taken;
+    };
+    const Case cases[] = {
+        {"E2E4 A7A6 E4E5 D7D5 E5D6", 2, PlayingScene::kTagTeam1Entry, PAWN + TEAM_2_OFFSET},
+        {"A2A3 D7D5 A3A4 D5D4 E2E4 D4E3", 2, PlayingScene::kTagTeam2Entry, PAWN},
+    };
+    auto takenPicture = [this](const Case& c) {
+        engine::Widget* line = screen()->getHistoryList()->getItem(c.line);
+        engine::Node* entry = line == nullptr ? nullptr : line->getChildByTag(c.entryTag);
+        auto* picture =
+            entry == nullptr
+                ? nullptr
+                : dynamic_cast<ChessMan*>(entry->getChildByTag(PlayingScene::kTagCapturedPicture));
+        return picture == nullptr ? 0 : picture->getValue();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.moves);
+        openScreen();
+        playAll(c.moves);
+        EXPECT_EQ(takenPicture(c), c.taken) << "as played";
+        game()->saveGame();
+        openScreen();
+        host_->advance(1.2);
+        EXPECT_EQ(takenPicture(c), c.taken) << "restored";
+        const engine::ListView* row =
+            isTeam_1(c.taken) ? screen()->getCapturedTeam1Row() : screen()->getCapturedTeam2Row();
+        EXPECT_EQ(rowCodes(row), std::vector<int>{c.taken}) << "restored";
+    }
+}
+
 TEST_F(HistoryTest, PageButtonsStopAtBothEndsAndTheResultPageComesFirst) {
     openScreen();
     ASSERT_EQ(screen()->getPageList()->getItemCount(), 2);
@@ -202,11 +239,10 @@ TEST_F(HistoryTest, RestoredGameIsRedrawnFromTheStore) {
 }
 
 // A restored game of 10,000 half-moves costs a few replays of its records in all, not one per
-// history entry (50 million records), and one layout of its 5,000 history lines, not one per line.
-TEST_F(HistoryTest, ALongRestoredGameIsReplayedAFewTimesAndLaidOutOnce) {
+// history entry (50 million records), and rows for the lines near the view, not 5,000 lines.
+TEST_F(HistoryTest, ALongRestoredGameIsReplayedAFewTimesAndHoldsAFewRows) {
     const std::size_t plies = 10000;
     openScreen();
-    const int freshLayouts = screen()->getHistoryList()->getLayoutCount();
     game()->saveGame();  // the starting position, to take its board text
     // Knights out and back: a game as long as wanted that never ends.
     const MoveUndo cycle[] = {{KNIGHT, 0, 6, 0, 2, 5, 0},
@@ -224,16 +260,14 @@ TEST_F(HistoryTest, ALongRestoredGameIsReplayedAFewTimesAndLaidOutOnce) {
     host_->advance(0.1);
     ASSERT_EQ(game()->getVectorMoveUndo().size(), plies);
     EXPECT_LT(recordsReplayed() - replayedBefore, 10 * plies);
-    EXPECT_EQ(screen()->getHistoryList()->getItemCount(), static_cast<int>(plies / 2));
-    EXPECT_LE(screen()->getHistoryList()->getLayoutCount(), freshLayouts + 1);
-    // Only the lines near the view are built; the others are empty until they scroll in.
+    engine::RecyclingListView* list = screen()->getHistoryList();
+    EXPECT_EQ(list->getItemCount(), static_cast<int>(plies / 2));
+    // Only the lines near the view have rows; the others get theirs as they scroll in.
     host_->advance(1.0);
-    int built = 0;
-    for (engine::Widget* line : screen()->getHistoryList()->getItems())
-        if (!line->getChildren().empty()) ++built;
-    EXPECT_GT(built, 0);
-    EXPECT_LE(built, 16);
-    EXPECT_FALSE(screen()->getHistoryList()->getItems().back()->getChildren().empty());
+    EXPECT_GT(list->getRowWidgetCount(), 0);
+    EXPECT_LE(list->getRowWidgetCount(), 16);
+    ASSERT_NE(list->getItem(4999), nullptr);
+    EXPECT_FALSE(list->getItem(4999)->getChildren().empty());
     EXPECT_EQ(historyLines().back(), (Strings{"5000.", "F3xG1", "F6xG8"}));
 }
 
@@ -256,16 +290,20 @@ class LongHistoryTest : public HistoryTest {
         openScreen();
         host_->advance(1.2);  // the history has scrolled to its end
     }
-    // The lines that hold their entries now; each entry's picture is among the history icons.
+    // The lines that have rows now, every row filled; each entry's picture is among the history
+    // icons, and the list owns no more row widgets than it shows.
     int builtLines() const {
+        engine::RecyclingListView* list = screen()->getHistoryList();
         int built = 0, entries = 0;
-        for (engine::Widget* line : screen()->getHistoryList()->getItems()) {
-            if (line->getChildren().empty()) continue;
+        for (int index = list->itemsBuilt().first; index <= list->itemsBuilt().second; ++index) {
+            engine::Widget* line = list->getItem(index);
+            EXPECT_FALSE(line->getChildren().empty()) << "line " << index;
             ++built;
             for (int tag : {PlayingScene::kTagTeam1Entry, PlayingScene::kTagTeam2Entry})
                 if (line->getChildByTag(tag) != nullptr) ++entries;
         }
         EXPECT_EQ(screen()->getHistoryIcons().size(), static_cast<std::size_t>(entries));
+        EXPECT_LE(list->getRowWidgetCount(), 16);
         return built;
     }
     void tapUndo() {
@@ -277,12 +315,13 @@ class LongHistoryTest : public HistoryTest {
         settle();
     }
     Strings builtLine(int index) const {
-        return textsOf(screen()->getHistoryList()->getItem(index));
+        engine::Widget* line = screen()->getHistoryList()->getItem(index);
+        return line == nullptr ? Strings{} : textsOf(line);
     }
 };
 
 TEST_F(LongHistoryTest, TheLinesNearTheViewAreBuiltAsItScrolls) {
-    engine::ListView* list = screen()->getHistoryList();
+    engine::RecyclingListView* list = screen()->getHistoryList();
     ASSERT_EQ(list->getItemCount(), 200);
     int atEnd = builtLines();
     EXPECT_GT(atEnd, 3);
@@ -300,8 +339,10 @@ TEST_F(LongHistoryTest, TheLinesNearTheViewAreBuiltAsItScrolls) {
     for (int frame = 0; frame < 60; ++frame) {
         host_->advanceFrames(1);
         std::pair<int, int> shown = list->itemsInView(0);
-        for (int line = shown.first; line <= shown.second; ++line)
+        for (int line = shown.first; line <= shown.second; ++line) {
+            ASSERT_NE(list->getItem(line), nullptr) << "frame " << frame;
             ASSERT_FALSE(list->getItem(line)->getChildren().empty()) << "frame " << frame;
+        }
         ASSERT_LE(builtLines(), 16) << "frame " << frame;
     }
     EXPECT_EQ(builtLine(199), (Strings{"200.", "F3xG1", "F6xG8"}));
@@ -316,7 +357,7 @@ TEST_F(LongHistoryTest, TheLinesNearTheViewAreBuiltAsItScrolls) {
 
 TEST_F(LongHistoryTest, UndoTakesOutTheLastMoveWhereverTheHistoryIsScrolled) {
     ASSERT_TRUE(screen()->getGameRunning());
-    engine::ListView* list = screen()->getHistoryList();
+    engine::RecyclingListView* list = screen()->getHistoryList();
     list->scrollToTop(0, false);
     ASSERT_EQ(builtLine(199), Strings{});
     tapUndo();

@@ -142,11 +142,13 @@ class PlayScreenTest : public ::testing::Test {
     // The move texts of the history, line by line ("1.", "E2xE4", "E7xE5"), each line as it
     // shows once scrolled into view.
     std::vector<std::vector<std::string>> historyLines() const {
-        for (int i = 0; i < screen()->getHistoryList()->getItemCount(); ++i)
-            screen()->fillHistoryLine(i);
+        engine::RecyclingListView* list = screen()->getHistoryList();
         std::vector<std::vector<std::string>> lines;
-        for (engine::Widget* line : screen()->getHistoryList()->getItems())
-            lines.push_back(textsOf(line));
+        for (int i = 0; i < list->getItemCount(); ++i) {
+            list->scrollToItem(i, engine::Vec2(0, 0.5f), engine::Vec2(0, 0.5f), 0);
+            engine::Widget* line = list->getItem(i);
+            lines.push_back(line == nullptr ? std::vector<std::string>{"no row"} : textsOf(line));
+        }
         return lines;
     }
 

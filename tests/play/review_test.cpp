@@ -43,11 +43,11 @@ class ReviewTest : public GameTest {
     }
     // The history entry that carries the review mark, as "line:team" ("3:1"), or "" for none.
     std::string markedEntry() const {
-        const std::vector<engine::Widget*>& lines = screen()->getHistoryList()->getItems();
+        engine::RecyclingListView* list = screen()->getHistoryList();
         std::string found;
-        for (std::size_t i = 0; i < lines.size(); ++i) {
+        for (int i = list->itemsBuilt().first; i <= list->itemsBuilt().second; ++i) {
             for (int tag : {PlayingScene::kTagTeam1Entry, PlayingScene::kTagTeam2Entry}) {
-                engine::Node* entry = lines[i]->getChildByTag(tag);
+                engine::Node* entry = list->getItem(i)->getChildByTag(tag);
                 if (entry != nullptr && entry->findByName(PlayingScene::kReviewMarkName)) {
                     EXPECT_EQ(found, "") << "two marks";
                     found = std::to_string(i) + ":" + std::to_string(tag);
@@ -118,6 +118,7 @@ TEST_F(ReviewTest, EveryPositionOfASixtyMoveGameInOrderAndBack) {
         tapTag(PlayingScene::kTagNextMove);
         ASSERT_EQ(screen()->getReviewPly(), ply);
         EXPECT_EQ(reviewedSquares(), positions[ply]);
+        host_->advance(1.1);  // the history's scroll to the marked line
         EXPECT_EQ(markedEntry(), entryOfPly(ply - 1));
     }
     // One more step is the live position: the review ends there.

@@ -212,7 +212,8 @@ TEST_F(MoveGeneration, SquareMovesOfOnePiece) {
 }
 
 // Asked for the moves onto one square, the generator gives exactly the piece's legal moves onto
-// it and its castlings, in random positions with pins, checks, en passant and castling about.
+// it and its castlings, in random positions with pins, checks, en passant and castling about;
+// and isLegalMove says yes to exactly those moves.
 TEST_F(MoveGeneration, TheMovesOntoOneSquareAreThePiecesLegalMovesOntoIt) {
     auto text = [](const Move* m) {
         return std::to_string(m->fromRow) + std::to_string(m->fromCol) + "-" +
@@ -245,6 +246,37 @@ TEST_F(MoveGeneration, TheMovesOntoOneSquareAreThePiecesLegalMovesOntoIt) {
                     destroyMoveSet(onto);
                     ASSERT_EQ(got, want)
                         << "seed " << seed << " ply " << ply << " from " << from << " to " << to;
+                    // isLegalMove says the same of the square's piece going there (a castling
+                    // given by its marks), and no for any other piece.
+                    std::vector<Move> candidates;
+                    int8_t piece = getPieceAt(board, from);
+                    if (to >= 0) {
+                        candidates.push_back(Move{
+                            piece, static_cast<int8_t>(from / 8), static_cast<int8_t>(from % 8),
+                            static_cast<int8_t>(to / 8), static_cast<int8_t>(to % 8), 0});
+                    } else {
+                        for (int8_t mark : {KING_SIDE_MARK, QUEEN_SIDE_MARK})
+                            candidates.push_back(
+                                Move{piece, CASTLING_FROM_MARK, CASTLING_FROM_MARK, mark, mark, 0});
+                    }
+                    for (const Move& candidate : candidates) {
+                        bool listed = false;
+                        for (int i = 0; i < all->count; ++i) {
+                            const Move* m = getMove(all, i);
+                            listed =
+                                listed ||
+                                (m->piece == candidate.piece && m->fromRow == candidate.fromRow &&
+                                 m->fromCol == candidate.fromCol && m->toRow == candidate.toRow &&
+                                 m->toCol == candidate.toCol);
+                        }
+                        ASSERT_EQ(isLegalMove(position, candidate), listed)
+                            << "seed " << seed << " ply " << ply << " " << text(&candidate);
+                        if (candidate.fromRow == CASTLING_FROM_MARK) continue;
+                        Move other = candidate;
+                        other.piece = static_cast<int8_t>(piece == QUEEN ? ROOK : QUEEN);
+                        ASSERT_FALSE(isLegalMove(position, other))
+                            << "seed " << seed << " ply " << ply << " " << text(&other);
+                    }
                 }
                 destroyMoveSet(all);
             }
