@@ -116,8 +116,7 @@ void AIPlayingScene::showComputerMove(const Move* move) {
     target->setValue(getPieceAt(board, to));
     target->setPosition(getPositionByIndex(to));
 
-    executeMove(board, move, gameData_->getPrevMove());
-    gameData_->setNewPreMove(move);
+    gameData_->excuteHumanMove(cloneMove(move));
     if (piece == nullptr) return;
     excuteMoveImage(piece, target);
     addHistory(gameData_->getTurn(), piece->getValue(), target->getValue(), from, to);
@@ -134,8 +133,7 @@ void AIPlayingScene::showComputerCastling(const Move* move) {
     target->setValue(0);
     target->setPosition(getPositionByIndex(to));
 
-    executeMove(gameData_->getChessBroad(), move, gameData_->getPrevMove());
-    gameData_->setNewPreMove(move);
+    gameData_->excuteHumanMove(cloneMove(move));
     if (king == nullptr) return;
     excuteMoveImage(king, target);
     excuteCastlingRookImage(true, kingSide);

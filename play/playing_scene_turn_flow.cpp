@@ -62,8 +62,6 @@ void PlayingScene::newTurn() {
     if (gameRunning_) playObserver::get().moveMade(*this);
     playerMayAct_ = false;
     gameData_->enqueueMove();
-    // The mover's increment, if the game has one.
-    gameData_->clock().moved(gameData_->getTurn());
     gameData_->setTurn(!gameData_->getTurn());
     gameData_->notePosition();
     GameStatus status = gameData_->gameStatus();

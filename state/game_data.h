@@ -47,9 +47,12 @@ class GameData : public SingletonWithReferenceCounting<GameData> {
     virtual void setTimePlayer2(int seconds);
     // The game's time limit in minutes as chosen at its start, -1 for none.
     int getTimeLimit() const { return timeLimit_; }
-    // The two clocks; the time getters and setters above read and set them in whole seconds,
-    // negative for a game without a limit.
-    MatchClock& clock() { return clock_; }
+    // The two clocks, the game model's; the time getters and setters above read and set them in
+    // whole seconds, negative for a game without a limit.
+    MatchClock& clock() { return match_.clock(); }
+    const MatchClock& clock() const { return match_.clock(); }
+    // The game in play as the model holds it: its position, played positions and moves.
+    const Match& match() const { return match_; }
     virtual bool getTurn() const;
     virtual void setTurn(bool turn);
     virtual bool getHumanColor() const;
@@ -78,6 +81,8 @@ class GameData : public SingletonWithReferenceCounting<GameData> {
     void saveSettings();
 
     // Turn bookkeeping.
+    // Plays move (the game keeps it as the previous move) for the side to move, on the model:
+    // the board, previous move and castling rights follow it. The undo point is made before.
     void excuteHumanMove(Move* move);
     void setNewPreMove(const Move* move);
     void enqueueMove();
@@ -109,7 +114,7 @@ class GameData : public SingletonWithReferenceCounting<GameData> {
     void makeUndoPoint(const int& fromRow, const int& fromCol, const int& toRow, const int& toCol,
                        const int& promotion = 0);
     void pushBackUndo(MoveUndo* record);
-    // Also takes the newest played position back out.
+    // Also takes the newest half-move back out of the model (the clocks run on as they stand).
     void popBackUndo();
     static std::string convertMoveUndoToString(const MoveUndo* record);
     // Null when text holds fewer than six characters.
@@ -149,8 +154,11 @@ class GameData : public SingletonWithReferenceCounting<GameData> {
     std::string savedGameKey(const char* key) const;
     // Why the saved records and board are not a running game, or empty.
     std::string replayedGameFault(const std::vector<MoveUndo*>& records, const Board& saved) const;
-    // The played positions replayed from the undo records, for a resumed game.
-    void rebuildPlayedPositions();
+    // The model replayed from the undo records, for a resumed game.
+    void rebuildMatch();
+    MatchSetup matchSetup() const;
+    // The board, previous move and castling rights as the model stands.
+    void showMatchPosition();
 
     Board* chessBroad_ = nullptr;
     Move** moveQueue_ = nullptr;
@@ -160,14 +168,16 @@ class GameData : public SingletonWithReferenceCounting<GameData> {
     int queueFull_ = 0;
     int level_ = 1;
     int themeIndex_ = 7;
-    MatchClock clock_;
+    Match match_;
+    // False once the board was set by other means than the model's moves (the console's hint,
+    // tests): the position is then read from the board alone.
+    bool matchFollows_ = true;
     int timeLimit_ = -1;
     bool turn_ = false;
     bool humanColor_ = true;
     engine::Node* mpPlayingScene_ = nullptr;
     int gameMode_ = gameModes::kTwoPlayers;
     bool toggles_[settingsToggles::kCount] = {};
-    std::vector<PlayedPosition> playedPositions_;
     // Per half-move, what the record needs beyond the undo records; a new move at ply n drops
     // what was kept from n on (moves taken back).
     std::vector<RecordedMove> replayNotes_;

@@ -3,6 +3,7 @@
 
 #include "engine/log.h"
 #include "engine/persistent_store.h"
+#include "rules/castling.h"
 #include "rules/execute.h"
 #include "rules/fen.h"
 #include "rules/movegen.h"
@@ -98,7 +99,12 @@ void GameData::popBackUndo() {
     if (vectorMoveUndo_.empty()) return;
     delete vectorMoveUndo_.back();
     vectorMoveUndo_.pop_back();
-    if (playedPositions_.size() > 1) playedPositions_.pop_back();
+    if (!matchFollows_ || match_.plies() != static_cast<int>(vectorMoveUndo_.size()) + 1) return;
+    // Taking a move back leaves the clocks as they stand.
+    const int64_t team1Ms = clock().remainingMs(false), team2Ms = clock().remainingMs(true);
+    match_.undo();
+    clock().set(false, team1Ms);
+    clock().set(true, team2Ms);
 }
 
 std::string GameData::convertMoveUndoToString(const MoveUndo* record) {
@@ -179,22 +185,29 @@ bool GameData::loadGame() {
     loadMoveUndo();
     loadTime();
     loadTurn();
+    rebuildMatch();
     rebuildGameHistoryState();
-    rebuildPlayedPositions();
     unsaveGame();
     return true;
 }
 
-void GameData::rebuildPlayedPositions() {
-    Position position = startingPosition();
-    playedPositions_ = {PlayedPosition{positionKeyOf(position), 0}};
+void GameData::rebuildMatch() {
+    // The saved game was checked: every record is a legal move from the start.
+    const int64_t team1Ms = clock().remainingMs(false), team2Ms = clock().remainingMs(true);
+    match_ = Match(matchSetup());
+    matchFollows_ = true;
     for (std::size_t ply = 0; ply < vectorMoveUndo_.size(); ++ply) {
-        Move move = moveOfRecord(*vectorMoveUndo_[ply], position.team);
-        Position before = position;
-        playMove(&position, move);
-        playedPositions_.push_back(
-            playedPositionAfter(playedPositions_.back(), before, position, move));
+        const int team = teamOfPly(static_cast<int>(ply));
+        const Move move = moveOfRecord(*vectorMoveUndo_[ply], team);
+        const castlingSquares::MoveSquares squares =
+            castlingSquares::moveSquaresOf(move, team != TEAM_1);
+        if (!match_.play(squares.from, squares.to, move.promotion).played) {
+            matchFollows_ = false;
+            break;
+        }
     }
+    clock().set(false, team1Ms);
+    clock().set(true, team2Ms);
 }
 
 std::string GameData::savedGameFault() const {

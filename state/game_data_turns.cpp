@@ -25,7 +25,16 @@ const int kRepeatCount = 3;
 }  // namespace
 
 void GameData::excuteHumanMove(Move* move) {
-    executeMove(chessBroad_, move, prevMove_);
+    const bool team2 = isTeam_2(move->piece);
+    const castlingSquares::MoveSquares squares = castlingSquares::moveSquaresOf(*move, team2);
+    if (matchFollows_ && match_.team2ToMove() == team2 &&
+        match_.play(squares.from, squares.to, move->promotion).played) {
+        showMatchPosition();
+    } else {
+        // A board set by hand: the move is played on it alone.
+        matchFollows_ = false;
+        executeMove(chessBroad_, move, prevMove_);
+    }
     destroyMove(prevMove_);
     prevMove_ = move;
 }
@@ -86,18 +95,11 @@ bool GameData::matchDone() const {
 }
 
 void GameData::notePosition() {
-    int team = teamSelector(turn_);
-    PositionKey key = positionKeyOf(chessBroad_, team, saveCastlingRights(), prevMove_);
-    int quiet = playedPositions_.empty() ? 0 : playedPositions_.back().quietPlies + 1;
-    if (!vectorMoveUndo_.empty()) {
-        const MoveUndo* last = vectorMoveUndo_.back();
-        if (resetsFiftyMoveCount(last->movedPiece, last->capturedPiece)) quiet = 0;
-    }
-    playedPositions_.push_back(PlayedPosition{key, quiet});
+    // The model noted the position as it played the move.
     const int ply = static_cast<int>(vectorMoveUndo_.size()) - 1;
     if (ply >= 0) {
         const bool moverTeam2 = !turn_;
-        replayNoteOf(ply, false).clockMs = clock_.timed() ? clock_.remainingMs(moverTeam2) : -1;
+        replayNoteOf(ply, false).clockMs = clock().timed() ? clock().remainingMs(moverTeam2) : -1;
     }
 }
 
@@ -113,10 +115,8 @@ RecordedMove& GameData::replayNoteOf(int ply, bool fresh) {
 
 MatchRecord GameData::matchRecord() const {
     MatchRecord record;
-    record.setup.level = gameMode_ == gameModes::kAgainstComputer ? level_ : 0;
-    record.setup.humanWhite = humanColor_;
-    record.setup.timeLimitMinutes = timeLimit_ > 0 ? timeLimit_ : 0;
-    record.setup.incrementMs = clock_.incrementMs();
+    record.setup = matchSetup();
+    record.setup.incrementMs = clock().incrementMs();
     for (std::size_t ply = 0; ply < vectorMoveUndo_.size(); ++ply) {
         const MoveUndo& undo = *vectorMoveUndo_[ply];
         if (!isWellFormedRecord(undo)) break;
@@ -133,10 +133,12 @@ MatchRecord GameData::matchRecord() const {
     return record;
 }
 
-const std::vector<PlayedPosition>& GameData::getPlayedPositions() const { return playedPositions_; }
+const std::vector<PlayedPosition>& GameData::getPlayedPositions() const {
+    return match_.playedPositions();
+}
 
 GameStatus GameData::gameStatus() const {
-    return matchRules::status(positionOf(teamSelector(turn_)), playedPositions_);
+    return matchRules::status(positionOf(teamSelector(turn_)), getPlayedPositions());
 }
 
 Move* GameData::getHint(const int& team, const int& depth, const int& level) const {
@@ -146,8 +148,8 @@ Move* GameData::getHint(const int& team, const int& depth, const int& level) con
 Move* GameData::getComputeMove(const int& team) {
     // Levels 4-5: the whole deep search at once; the play screen thinks beside the frame loop.
     const int64_t clockMs = (team == TEAM_1 ? getTimePlayer1() : getTimePlayer2()) * int64_t{1000};
-    ComputerChoice choice =
-        ComputerPlayer(level_).choose(positionOf(team), playedPositions_, DeepLimits{}, clockMs);
+    ComputerChoice choice = ComputerPlayer(level_).choose(positionOf(team), getPlayedPositions(),
+                                                          DeepLimits{}, clockMs);
     if (!choice.found) return nullptr;
     Move* move = cloneMove(&choice.move);
     noteComputerMove(move, choice.rng, choice.nodes);
@@ -168,7 +170,7 @@ MatchPosition GameData::positionOf(int team) const {
 }
 
 DeepRoot GameData::deepRootFor(int team) const {
-    return matchRules::deepRootOf(positionOf(team), playedPositions_);
+    return matchRules::deepRootOf(positionOf(team), getPlayedPositions());
 }
 
 void GameData::recordComputerMove(const Move* move, int64_t nodes) {
