@@ -7,6 +7,7 @@
 #include "rules/board.h"
 #include "rules/deep/search.h"
 #include "rules/draws.h"
+#include "state/computer_player.h"
 #include "state/game_modes.h"
 #include "state/match.h"
 #include "state/match_clock.h"
@@ -79,6 +80,22 @@ class GameData : public SingletonWithReferenceCounting<GameData> {
     void init();
     void deleteData();
     void saveSettings();
+
+    // The moves of the game in play, on the model. Each makes the undo point, plays the move and
+    // writes the board, previous move and castling rights from the model; the screens show what
+    // it did. The side whose turn the screens show (getTurn) passes with setTurn once the move
+    // is shown.
+    // A person's move between two squares (a castling is the king's step); promotion is the kind
+    // a pawn becomes, 0 for a queen. Nothing is played (played false) for an illegal move.
+    PlayedMove playMove(int from, int to, int promotion = 0);
+    // The computer's choice at the game's level for the side to move: levels 1-3 search at once
+    // (drawing on the srand48 generator); levels 4-5 are searched beside the frame loop instead
+    // (deepRootFor) and their choice handed in with its node count.
+    ComputerChoice chooseComputerMove() const;
+    PlayedMove playComputerMove(const ComputerChoice& choice);
+    // Takes the newest half-move back: the model, the undo record, the board and the turn. False
+    // at the start. The taken record is copied to taken.
+    bool takeBackMove(MoveUndo* taken);
 
     // Turn bookkeeping.
     // Plays move (the game keeps it as the previous move) for the side to move, on the model:
@@ -159,6 +176,10 @@ class GameData : public SingletonWithReferenceCounting<GameData> {
     MatchSetup matchSetup() const;
     // The board, previous move and castling rights as the model stands.
     void showMatchPosition();
+    // Plays a legal move of the side to move on the model (on the board alone once the model was
+    // left behind) and shows the position after it.
+    PlayedMove playOnModel(const Move& move);
+    ComputerChoice chooseFor(int team) const;
 
     Board* chessBroad_ = nullptr;
     Move** moveQueue_ = nullptr;

@@ -25,18 +25,77 @@ const int kRepeatCount = 3;
 }  // namespace
 
 void GameData::excuteHumanMove(Move* move) {
-    const bool team2 = isTeam_2(move->piece);
-    const castlingSquares::MoveSquares squares = castlingSquares::moveSquaresOf(*move, team2);
-    if (matchFollows_ && match_.team2ToMove() == team2 &&
-        match_.play(squares.from, squares.to, move->promotion).played) {
-        showMatchPosition();
-    } else {
-        // A board set by hand: the move is played on it alone.
-        matchFollows_ = false;
-        executeMove(chessBroad_, move, prevMove_);
-    }
+    playOnModel(*move);
     destroyMove(prevMove_);
     prevMove_ = move;
+}
+
+PlayedMove GameData::playOnModel(const Move& move) {
+    const bool team2 = isTeam_2(move.piece);
+    const castlingSquares::MoveSquares squares = castlingSquares::moveSquaresOf(move, team2);
+    if (matchFollows_ && match_.team2ToMove() == team2) {
+        PlayedMove played = match_.play(squares.from, squares.to, move.promotion);
+        if (played.played) {
+            showMatchPosition();
+            return played;
+        }
+    }
+    // A board set by hand: the move is played on it alone.
+    matchFollows_ = false;
+    MatchPosition position = positionOf(teamSelector(team2));
+    const MoveOutcome done = matchRules::play(&position, move);
+    *chessBroad_ = position.board;
+    *prevMove_ = position.previousMove;
+    restoreCastlingRights(position.castling);
+    PlayedMove played = playedMoveOf(move, done);
+    played.check = matchRules::sideToMoveInCheck(position);
+    played.status = matchRules::status(position, {matchRules::firstPlayed(position)});
+    return played;
+}
+
+PlayedMove GameData::playMove(int from, int to, int promotion) {
+    Move move{};
+    if (!matchRules::legalMove(positionOf(teamSelector(turn_)), from, to,
+                               static_cast<int8_t>(promotion), &move))
+        return {};
+    makeUndoPoint(move.fromRow, move.fromCol, move.toRow, move.toCol, move.promotion);
+    PlayedMove played = playOnModel(move);
+    destroyMove(prevMove_);
+    prevMove_ = cloneMove(&move);
+    return played;
+}
+
+ComputerChoice GameData::chooseComputerMove() const { return chooseFor(teamSelector(turn_)); }
+
+ComputerChoice GameData::chooseFor(int team) const {
+    // Levels 4-5: the whole deep search at once; the play screen thinks beside the frame loop.
+    const int64_t clockMs = (team == TEAM_1 ? getTimePlayer1() : getTimePlayer2()) * int64_t{1000};
+    return ComputerPlayer(level_).choose(positionOf(team), getPlayedPositions(), DeepLimits{},
+                                         clockMs);
+}
+
+PlayedMove GameData::playComputerMove(const ComputerChoice& choice) {
+    if (!choice.found) return {};
+    noteComputerMove(&choice.move, choice.rng, choice.nodes);
+    PlayedMove played = playOnModel(choice.move);
+    destroyMove(prevMove_);
+    prevMove_ = cloneMove(&choice.move);
+    return played;
+}
+
+bool GameData::takeBackMove(MoveUndo* taken) {
+    if (vectorMoveUndo_.empty()) return false;
+    *taken = *vectorMoveUndo_.back();
+    // The side that played the newest move is the one not to move now.
+    if (!matchFollows_) undoMoveOnBoard(chessBroad_, *taken, teamSelector(!turn_));
+    popBackUndo();
+    turn_ = !turn_;
+    if (matchFollows_) {
+        showMatchPosition();
+    } else {
+        rebuildGameHistoryState();
+    }
+    return true;
 }
 
 void GameData::setNewPreMove(const Move* move) {
@@ -146,10 +205,7 @@ Move* GameData::getHint(const int& team, const int& depth, const int& level) con
 }
 
 Move* GameData::getComputeMove(const int& team) {
-    // Levels 4-5: the whole deep search at once; the play screen thinks beside the frame loop.
-    const int64_t clockMs = (team == TEAM_1 ? getTimePlayer1() : getTimePlayer2()) * int64_t{1000};
-    ComputerChoice choice = ComputerPlayer(level_).choose(positionOf(team), getPlayedPositions(),
-                                                          DeepLimits{}, clockMs);
+    ComputerChoice choice = chooseFor(team);
     if (!choice.found) return nullptr;
     Move* move = cloneMove(&choice.move);
     noteComputerMove(move, choice.rng, choice.nodes);

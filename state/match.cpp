@@ -128,6 +128,22 @@ std::string recordJson(const MatchRecord& record) {
     return json + "}";
 }
 
+PlayedMove playedMoveOf(const Move& move, const MoveOutcome& done) {
+    PlayedMove outcome;
+    outcome.played = true;
+    outcome.move = move;
+    outcome.movedPiece = done.moved;
+    outcome.from = done.from;
+    outcome.to = done.to;
+    outcome.captured = done.captured;
+    outcome.capturedSquare = done.capturedSquare;
+    outcome.rookFrom = done.rookFrom;
+    outcome.rookTo = done.rookTo;
+    outcome.promotedTo =
+        done.promotion != 0 ? pieceCodeOf(isTeam_2(done.moved), done.promotion) : 0;
+    return outcome;
+}
+
 Match::Match(const MatchSetup& setup)
     : setup_(setup),
       clock_(static_cast<int64_t>(setup.timeLimitMinutes > 0 ? setup.timeLimitMinutes : 0) * 60000,
@@ -170,17 +186,7 @@ PlayedMove Match::playMove(const Move& move, RecordedMove entry) {
     const bool team2 = isTeam2(before.team);
     MatchPosition next = before;
     const MoveOutcome done = matchRules::play(&next, move);
-    PlayedMove outcome;
-    outcome.played = true;
-    outcome.move = move;
-    outcome.movedPiece = done.moved;
-    outcome.from = done.from;
-    outcome.to = done.to;
-    outcome.captured = done.captured;
-    outcome.capturedSquare = done.capturedSquare;
-    outcome.rookFrom = done.rookFrom;
-    outcome.rookTo = done.rookTo;
-    outcome.promotedTo = done.promotion != 0 ? pieceCodeOf(team2, done.promotion) : 0;
+    PlayedMove outcome = playedMoveOf(move, done);
 
     undos_.push_back(
         Undo{{clock_.remainingMs(false), clock_.remainingMs(true)}, clock_.runningFor(team2)});

@@ -49,6 +49,16 @@ struct PlayedMove {
     MatchResult result;  // over after a mate or a draw
 };
 
+// What a move played on a position did, from the chess core's account of it; check, status and
+// result are left for the caller.
+PlayedMove playedMoveOf(const Move& move, const MoveOutcome& done);
+
+// The piece that stood on the square the mover landed on: the piece taken, but none after en
+// passant, whose pawn stood beside it.
+inline int8_t takenOnLandingSquare(const PlayedMove& played) {
+    return played.capturedSquare == played.to ? played.captured : 0;
+}
+
 // One half-move of the record.
 struct RecordedMove {
     std::string move;      // long algebraic, "e2e4", "e7e8q"; ranks as the PGN names them
