@@ -3,7 +3,6 @@
 
 #include "engine/log.h"
 #include "engine/persistent_store.h"
-#include "rules/castling.h"
 #include "rules/execute.h"
 #include "rules/fen.h"
 #include "rules/movegen.h"
@@ -192,20 +191,15 @@ bool GameData::loadGame() {
 }
 
 void GameData::rebuildMatch() {
-    // The saved game was checked: every record is a legal move from the start.
+    // The saved game was checked as it was read: every record a legal move in turn.
     const int64_t team1Ms = clock().remainingMs(false), team2Ms = clock().remainingMs(true);
+    std::vector<Move> moves;
+    moves.reserve(vectorMoveUndo_.size());
+    for (std::size_t ply = 0; ply < vectorMoveUndo_.size(); ++ply)
+        moves.push_back(moveOfRecord(*vectorMoveUndo_[ply], teamOfPly(static_cast<int>(ply))));
     match_ = Match(matchSetup());
+    match_.playKnownMoves(moves);
     matchFollows_ = true;
-    for (std::size_t ply = 0; ply < vectorMoveUndo_.size(); ++ply) {
-        const int team = teamOfPly(static_cast<int>(ply));
-        const Move move = moveOfRecord(*vectorMoveUndo_[ply], team);
-        const castlingSquares::MoveSquares squares =
-            castlingSquares::moveSquaresOf(move, team != TEAM_1);
-        if (!match_.play(squares.from, squares.to, move.promotion).played) {
-            matchFollows_ = false;
-            break;
-        }
-    }
     clock().set(false, team1Ms);
     clock().set(true, team2Ms);
 }

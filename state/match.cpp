@@ -182,6 +182,15 @@ bool Match::hint(Move* move) const {
 }
 
 PlayedMove Match::playMove(const Move& move, RecordedMove entry) {
+    PlayedMove outcome = advance(move, entry);
+    outcome.check = matchRules::sideToMoveInCheck(position());
+    outcome.status = matchRules::status(position(), played_);
+    settle(outcome.status);
+    outcome.result = result_;
+    return outcome;
+}
+
+PlayedMove Match::advance(const Move& move, RecordedMove entry) {
     const MatchPosition before = position();
     const bool team2 = isTeam2(before.team);
     MatchPosition next = before;
@@ -198,14 +207,19 @@ PlayedMove Match::playMove(const Move& move, RecordedMove entry) {
                                   setup_.humanWhite);
     entry.clockMs = clock_.timed() ? clock_.remainingMs(team2) : -1;
     record_.moves.push_back(entry);
+    return outcome;
+}
 
-    outcome.check = matchRules::sideToMoveInCheck(next);
-    outcome.status = matchRules::status(next, played_);
-    result_ = resultOf(outcome.status);
+void Match::settle(GameStatus status) {
+    result_ = resultOf(status);
     if (result_.over) clock_.stop();
     record_.result = result_;
-    outcome.result = result_;
-    return outcome;
+}
+
+void Match::playKnownMoves(const std::vector<Move>& moves) {
+    if (result_.over || moves.empty()) return;
+    for (const Move& move : moves) advance(move, RecordedMove{});
+    settle(matchRules::status(position(), played_));
 }
 
 MatchResult Match::resultOf(GameStatus status) const {
