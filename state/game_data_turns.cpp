@@ -22,6 +22,26 @@ bool sameMove(const Move* a, const Move* b) {
 // repeated position (gameStatus), and the queue is kept for what reads it.
 const int kRepeatCount = 3;
 
+// How the position a result was judged on stands; a flag fall is not the position's.
+GameStatus statusOfResult(const MatchResult& result) {
+    switch (result.reason) {
+        case EndReason::Checkmate:
+            return GameStatus::CHECKMATE;
+        case EndReason::Stalemate:
+            return GameStatus::STALEMATE;
+        case EndReason::Repetition:
+            return GameStatus::REPETITION;
+        case EndReason::FiftyMoves:
+            return GameStatus::FIFTY_MOVE;
+        case EndReason::InsufficientMaterial:
+            return GameStatus::INSUFFICIENT;
+        case EndReason::Time:
+        case EndReason::None:
+            break;
+    }
+    return GameStatus::PLAYING;
+}
+
 }  // namespace
 
 void GameData::excuteHumanMove(Move* move) {
@@ -197,6 +217,8 @@ const std::vector<PlayedPosition>& GameData::getPlayedPositions() const {
 }
 
 GameStatus GameData::gameStatus() const {
+    // The model judged the position as it played the move that led to it.
+    if (matchFollows_ && match_.team2ToMove() == turn_) return statusOfResult(match_.result());
     return matchRules::status(positionOf(teamSelector(turn_)), getPlayedPositions());
 }
 

@@ -20,10 +20,6 @@ int rowOfRank(char rank, bool humanWhite) {
     return humanWhite ? rank - '1' : '8' - rank;
 }
 
-std::string squareName(int square, bool humanWhite) {
-    return std::string(1, static_cast<char>('a' + square % 8)) + rankOf(square / 8, humanWhite);
-}
-
 char promotionLetter(int kind) {
     switch (kind) {
         case ROOK:
@@ -100,9 +96,11 @@ const char* endReasonName(EndReason reason) {
 }
 
 std::string recordedMoveName(int from, int to, int8_t promotedKind, bool humanWhite) {
-    std::string name = squareName(from, humanWhite) + squareName(to, humanWhite);
-    if (promotedKind != 0) name += promotionLetter(promotedKind);
-    return name;
+    // Written in place: a resumed game names every one of its moves.
+    char name[5] = {static_cast<char>('a' + from % 8), rankOf(from / 8, humanWhite),
+                    static_cast<char>('a' + to % 8), rankOf(to / 8, humanWhite),
+                    promotionLetter(promotedKind)};
+    return std::string(name, promotedKind != 0 ? 5 : 4);
 }
 
 std::string recordJson(const MatchRecord& record) {
@@ -218,6 +216,11 @@ void Match::settle(GameStatus status) {
 
 void Match::playKnownMoves(const std::vector<Move>& moves) {
     if (result_.over || moves.empty()) return;
+    const std::size_t plies = positions_.size() + moves.size();
+    positions_.reserve(plies);
+    played_.reserve(plies);
+    undos_.reserve(plies);
+    record_.moves.reserve(record_.moves.size() + moves.size());
     for (const Move& move : moves) advance(move, RecordedMove{});
     settle(matchRules::status(position(), played_));
 }
