@@ -11,6 +11,7 @@
 #include "engine/widgets.h"
 #include "play/board_geometry.h"
 #include "play/playing_scene.h"
+#include "state/game_data.h"
 
 namespace keyboardPlay {
 
@@ -23,6 +24,8 @@ const engine::Color kDark(0, 0, 0);
 constexpr int kRingZ = 10000;
 const char* const kRingName = "keyboard focus";
 constexpr int kFirstCursor = 12;  // e2
+// Where the cursor starts on a new board: before the king of the side to move (e2 or e7).
+constexpr int kTeam1FirstCursor = 12, kTeam2FirstCursor = 52;
 
 struct Focus {
     bool onBoard = false;
@@ -130,6 +133,12 @@ bool focusLost() {
 void takeFirstStop() {
     bool withBoard = false;
     std::vector<engine::Widget*> all = stops(withBoard);
+    Focus& f = focus();
+    // The ring belongs to the screen that last showed it: a board of another screen (a new or
+    // resumed game) starts at the side to move.
+    const bool sameScreen = f.ring && f.ring->getParent() == engine::runtime().getRunningScene();
+    if (withBoard && !sameScreen)
+        f.cursor = GameData::getInstance()->getTurn() ? kTeam2FirstCursor : kTeam1FirstCursor;
     if (withBoard || all.empty()) {
         focusStop(nullptr);
         focus().onBoard = withBoard;

@@ -39,6 +39,9 @@ inline constexpr ButtonFrames kSettingsPlayingButton{"settingsplaying_button_nor
                                                      "settingsplaying_button_pressed.png"};
 inline constexpr const char* kCapturesPage = "chesswin_bg.png";
 inline constexpr const char* kHistoryPage = "historyboard_bg.png";
+// The history page without its line stripes, for a pager taller than the picture: the screen
+// draws a stripe on every other line itself.
+inline constexpr const char* kHistoryPagePlain = "historyboard_plain_bg.png";
 inline constexpr ButtonFrames kReplayButton{"replay_button_normal.png",
                                             "replay_button_pressed.png"};
 // The result page's other two buttons, and the steps through a game under review.
@@ -86,6 +89,10 @@ inline constexpr ButtonFrames kNewGameButton{"newgame_button_normal.png",
 inline constexpr ButtonFrames kPreviousButton{"previous_button_normal.png",
                                               "previous_button_pressed.png"};
 inline constexpr ButtonFrames kNextButton{"next_button_normal.png", "next_button_pressed.png"};
+// The pager's arrows under the board, in each board atlas's look.
+inline constexpr ButtonFrames kPagePreviousButton{"page_previous_normal.png",
+                                                  "page_previous_pressed.png"};
+inline constexpr ButtonFrames kPageNextButton{"page_next_normal.png", "page_next_pressed.png"};
 inline constexpr const char* kThemeSelected = "themes_selector_selected.png";
 inline constexpr ButtonFrames kCopyGameButton{"copygame_button_normal.png",
                                               "copygame_button_pressed.png"};
@@ -126,6 +133,7 @@ inline constexpr const char* kBoardFrames[] = {
     frames::kSettingsPlayingButton.pressed,
     frames::kCapturesPage,
     frames::kHistoryPage,
+    frames::kHistoryPagePlain,
     frames::kReplayButton.normal,
     frames::kReplayButton.pressed,
     frames::kReviewButton.normal,
@@ -140,6 +148,10 @@ inline constexpr const char* kBoardFrames[] = {
     frames::kNextMoveButton.pressed,
     frames::kLastMoveButton.normal,
     frames::kLastMoveButton.pressed,
+    frames::kPagePreviousButton.normal,
+    frames::kPagePreviousButton.pressed,
+    frames::kPageNextButton.normal,
+    frames::kPageNextButton.pressed,
 };
 
 // One theme of the theme table: its two atlases and its selector picture on the settings popup.

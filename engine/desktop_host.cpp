@@ -261,10 +261,37 @@ class WindowHost : public HostServices, public ScriptTarget {
         dirty_ = true;
     }
 
+    // Full screen is asked of the window manager. Without one (a bare X session) nobody grants
+    // it and the window keeps its size while SDL takes it for the screen's, so the game drew a
+    // blown-up corner into it: there the window itself is made as large as its display.
     void toggleFullScreen() {
-        bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        if (coversDisplay_) {
+            SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+            SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+            coversDisplay_ = false;
+        } else if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) {
+            SDL_SetWindowFullscreen(window_, 0);
+        } else if (hasWindowManagerFrame()) {
+            SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        } else {
+            SDL_Rect display;
+            if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &display) == 0) {
+                SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+                SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+                SDL_SetWindowPosition(window_, display.x, display.y);
+                SDL_SetWindowSize(window_, display.w, display.h);
+                coversDisplay_ = true;
+            }
+        }
         syncSize();
+    }
+
+    // A window manager frames the window it manages; a window without a frame has none (or one
+    // that draws no frames, which takes a window as large as the display as full screen too).
+    bool hasWindowManagerFrame() const {
+        int top = 0, left = 0, bottom = 0, right = 0;
+        if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) return true;
+        return top > 0 || left > 0 || bottom > 0 || right > 0;
     }
 
     void present() {
@@ -432,6 +459,9 @@ class WindowHost : public HostServices, public ScriptTarget {
     double last_ = 0;
     bool quit_ = false;
     bool minimised_ = false;
+    // Full screen without a window manager: the window as large as its display, and where it was.
+    bool coversDisplay_ = false;
+    SDL_Rect windowed_{0, 0, 0, 0};
     bool mouseDown_ = false;
     double shapeDue_ = -1;  // when to offer the window's new shape to the program; -1: nothing to
     std::vector<pid_t> children_;

@@ -5,6 +5,7 @@
 
 #include "assets/resources.h"
 #include "engine/label.h"
+#include "engine/scene.h"
 #include "engine/sprite.h"
 #include "play/board_geometry.h"
 #include "play/history_entry.h"
@@ -17,9 +18,12 @@
 namespace {
 
 constexpr float kPageWidth = 650;
-constexpr float kPageHeight = 150;
 constexpr float kPageListX = 59;
-constexpr float kPageListHeightShare = 0.03f;
+// The pictures of the pages, stretched to the pager's height.
+constexpr float kPagePictureHeight = assets::kPageHeight;
+// The history picture's stripe on every other line, from the top: faint white inside its rim.
+const engine::Color kHistoryStripe(255, 255, 255, 11);
+constexpr float kHistoryStripeInset = 2.5f;
 constexpr float kRowHeight = 75;
 constexpr float kLineHeight = 37.5f;
 // Where a line's Team 2 half begins: taps left of it are on the Team 1 entry.
@@ -42,10 +46,21 @@ engine::ListView* makeListView(engine::ScrollDirection direction, float width, f
     return list;
 }
 
+// The pager's height on this screen (taller on a tall phone: more history lines).
+float pageHeight() { return boardGeometry::playLayout().pagerHeight; }
+
 engine::Widget* makePage() {
     engine::Widget* page = engine::Widget::create();
-    page->setContentSize(engine::Size(kPageWidth, kPageHeight));
+    page->setContentSize(engine::Size(kPageWidth, pageHeight()));
     return page;
+}
+
+engine::Sprite* makePageBackground(const char* frame) {
+    engine::Sprite* background = engine::Sprite::createWithFrameName(frame);
+    background->setAnchorPoint(engine::Vec2(0, 0));
+    background->setPosition(0, 0);
+    background->setScaleY(pageHeight() / kPagePictureHeight);
+    return background;
 }
 
 }  // namespace
@@ -62,21 +77,21 @@ void PlayingScene::drawBottom() {
 }
 
 void PlayingScene::drawParentListview() {
-    pageList_ = makeListView(engine::ScrollDirection::Horizontal, kPageWidth, kPageHeight);
+    pageList_ = makeListView(engine::ScrollDirection::Horizontal, kPageWidth, pageHeight());
     pageList_->setBackgroundColor(engine::Color(255, 255, 255));
     pageList_->setAnchorPoint(engine::Vec2(0, 0));
-    pageList_->setPosition(kPageListX, kPageListHeightShare * boardGeometry::visibleHeight());
+    pageList_->setPosition(kPageListX, boardGeometry::playLayout().pagerBottom);
     addChild(pageList_, 4);
 }
 
 void PlayingScene::drawContronButton() {
-    float middle = pageList_->getPositionY() + kPageHeight / 2;
+    float middle = pageList_->getPositionY() + pageHeight() / 2;
     auto listener = [this](engine::Node* sender, engine::WidgetEvent type) {
         touchEventListener(sender, type);
     };
 
-    engine::Button* previous = engine::Button::create(assets::frames::kPreviousButton.normal,
-                                                      assets::frames::kPreviousButton.pressed);
+    engine::Button* previous = engine::Button::create(assets::frames::kPagePreviousButton.normal,
+                                                      assets::frames::kPagePreviousButton.pressed);
     previous->setTag(kTagPreviousPage);
     previous->accessible().name = "Previous page";
     previous->setAnchorPoint(engine::Vec2(0, 0.5f));
@@ -84,8 +99,8 @@ void PlayingScene::drawContronButton() {
     previous->addTouchEventListener(listener);
     addChild(previous, 3);
 
-    engine::Button* next = engine::Button::create(assets::frames::kNextButton.normal,
-                                                  assets::frames::kNextButton.pressed);
+    engine::Button* next = engine::Button::create(assets::frames::kPageNextButton.normal,
+                                                  assets::frames::kPageNextButton.pressed);
     next->setTag(kTagNextPage);
     next->accessible().name = "Next page";
     next->setAnchorPoint(engine::Vec2(1, 0.5f));
@@ -104,12 +119,10 @@ void PlayingScene::drawDeadChess(engine::ListView* pageList) {
 
     capturedTeam2Row_ = makeListView(engine::ScrollDirection::Horizontal, kPageWidth, kRowHeight);
     capturedTeam2Row_->setAnchorPoint(engine::Vec2(0, 1));
-    capturedTeam2Row_->setPosition(0, kPageHeight);
+    capturedTeam2Row_->setPosition(0, pageHeight());
     page->addChild(capturedTeam2Row_, 4);
 
-    capturesPageBackground_ = engine::Sprite::createWithFrameName(assets::frames::kCapturesPage);
-    capturesPageBackground_->setAnchorPoint(engine::Vec2(0, 0));
-    capturesPageBackground_->setPosition(0, 0);
+    capturesPageBackground_ = makePageBackground(assets::frames::kCapturesPage);
     page->addChild(capturesPageBackground_, 0);
 
     pageList->pushBackItem(page);
@@ -118,17 +131,27 @@ void PlayingScene::drawDeadChess(engine::ListView* pageList) {
 void PlayingScene::drawHistory(engine::ListView* pageList) {
     engine::Widget* page = makePage();
 
-    historyList_ = makeListView(engine::ScrollDirection::Vertical, kPageWidth, kPageHeight);
+    historyList_ = makeListView(engine::ScrollDirection::Vertical, kPageWidth, pageHeight());
     historyList_->setAnchorPoint(engine::Vec2(0, 0));
     historyList_->setPosition(0, 0);
     historyList_->setScrolledListener([this] { showHistoryInView(); });
     historyPositions_ = {startingRecordPosition()};
     page->addChild(historyList_, 4);
 
-    historyPageBackground_ = engine::Sprite::createWithFrameName(assets::frames::kHistoryPage);
-    historyPageBackground_->setAnchorPoint(engine::Vec2(0, 0));
-    historyPageBackground_->setPosition(0, 0);
+    // A pager taller than the picture gets the picture without its line stripes and a stripe on
+    // every other line, as the picture has them.
+    const bool taller = pageHeight() > kPagePictureHeight;
+    historyPageBackground_ = makePageBackground(taller ? assets::frames::kHistoryPagePlain
+                                                       : assets::frames::kHistoryPage);
     page->addChild(historyPageBackground_, 0);
+    const int lines = static_cast<int>(pageHeight() / kLineHeight + 0.5f);
+    for (int line = 1; taller && line < lines; line += 2) {
+        engine::ColorLayer* stripe = engine::ColorLayer::create(
+            kHistoryStripe, kPageWidth - 2 * kHistoryStripeInset, kLineHeight);
+        stripe->setAnchorPoint(engine::Vec2(0, 0));
+        stripe->setPosition(kHistoryStripeInset, pageHeight() - (line + 1) * kLineHeight);
+        page->addChild(stripe, 1);
+    }
 
     pageList->pushBackItem(page);
 }
@@ -225,8 +248,9 @@ void PlayingScene::createNewLineHistory() {
 }
 
 void PlayingScene::showHistoryInView() {
-    // Four lines show at once; as many again on either side are ready for a scroll.
-    std::pair<int, int> shown = historyList_->itemsInView(4 * kLineHeight);
+    // The lines in view (four, more on a tall screen); as many again on either side are ready
+    // for a scroll.
+    std::pair<int, int> shown = historyList_->itemsInView(historyList_->getContentSize().height);
     // The line of the move under review keeps its mark.
     int marked = reviewPly_ > 0 ? (reviewPly_ - 1) / 2 : -1;
     std::vector<int> filled = filledHistoryLines_;

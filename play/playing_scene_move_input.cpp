@@ -545,10 +545,6 @@ void PlayingScene::showRestoredLastMove() {
 }
 
 void PlayingScene::HideCurrentBlock() {
-    if (!gameRunning_) {
-        HideCurrentBlock(team1LastMoveMarker_);
-        HideCurrentBlock(team2LastMoveMarker_);
-        return;
-    }
+    // Once the game has ended too: the result page keeps the move that ended it marked.
     HideCurrentBlock(gameData_->getTurn() ? team2LastMoveMarker_ : team1LastMoveMarker_);
 }

@@ -1,5 +1,7 @@
 // The settings popup opened from the play screen, and the four hooks through which the board
 // follows each change at once: legal-move highlight, last-move markers, coordinates and theme.
+#include <string>
+
 #include "assets/resources.h"
 #include "engine/sprite.h"
 #include "menus/selector.h"
@@ -64,6 +66,11 @@ void PlayingScene::settingsThemes(engine::Counted* /*sender*/) {
     repicture(hintButton_, topButtons::kHint);
     repicture(undoButton_, topButtons::kUndo);
     repicture(settingsButton_, topButtons::kSettings);
+    // The pager's arrows are the theme's too.
+    if (auto* previous = dynamic_cast<engine::Button*>(getChildByTag(kTagPreviousPage)))
+        repicture(previous, assets::frames::kPagePreviousButton);
+    if (auto* next = dynamic_cast<engine::Button*>(getChildByTag(kTagNextPage)))
+        repicture(next, assets::frames::kPageNextButton);
 
     clockBackground_->initWithFrameName(assets::frames::kClockBackground);
     bool team1White = gameData_->getHumanColor();
@@ -82,7 +89,9 @@ void PlayingScene::settingsThemes(engine::Counted* /*sender*/) {
     if (choiceBlock_ != nullptr) choiceBlock_->initWithFrameName(assets::frames::kSquareHighlight);
 
     capturesPageBackground_->initWithFrameName(assets::frames::kCapturesPage);
-    historyPageBackground_->initWithFrameName(assets::frames::kHistoryPage);
+    // With or without its line stripes, as the pager's height chose it.
+    const std::string historyPage = historyPageBackground_->getFrameName();
+    historyPageBackground_->initWithFrameName(historyPage);
 
     for (ChessMan* icon : historyIcons_) onChangeThemes(icon);
 

@@ -16,7 +16,6 @@ namespace {
 constexpr float kDesignWidth = assets::kDesignWidth;
 constexpr float kEdgeMargin = 25;
 constexpr float kButtonGap = 22.5f;
-constexpr float kTopHeightShare = 0.95f;
 constexpr int kTopZ = 5;
 // Hint, undo and settings once the game is over: they stand back as the side not to move does.
 constexpr int kEndedOpacity = 110;
@@ -25,7 +24,7 @@ const char* const kEndedValue = "unavailable";
 }  // namespace
 
 void PlayingScene::drawTop() {
-    float y = kTopHeightShare * boardGeometry::visibleHeight();
+    float y = boardGeometry::playLayout().topRowY;
     auto listener = [this](engine::Node* sender, engine::WidgetEvent type) {
         touchEventListener(sender, type);
     };

@@ -192,13 +192,20 @@ void PlayingScene::winActions(const int& winner) {
 }
 
 void PlayingScene::drawGameOver(const std::string& message, const std::string& reason) {
+    // As tall as the pager, the texts and buttons in its middle.
+    const float height = pageList_->getContentSize().height;
     engine::Widget* page = engine::Widget::create();
-    page->setContentSize(engine::Size(650, 150));
+    page->setContentSize(engine::Size(650, height));
 
-    engine::Sprite* background = engine::Sprite::createWithFrameName(assets::frames::kCapturesPage);
-    background->setAnchorPoint(engine::Vec2(0, 0));
-    background->setPosition(0, 0);
-    page->addChild(background, 0);
+    engine::Sprite* picture = engine::Sprite::createWithFrameName(assets::frames::kCapturesPage);
+    picture->setAnchorPoint(engine::Vec2(0, 0));
+    picture->setPosition(0, 0);
+    picture->setScaleY(height / picture->getContentSize().height);
+    page->addChild(picture, 0);
+    engine::Node* background = engine::Node::create();
+    background->setContentSize(engine::Size(650, 150));
+    background->setPosition(0, (height - 150) / 2);
+    page->addChild(background, 1);
 
     engine::Label* label = engine::Label::createWithBMFont(kFont, message);
     label->setPosition(325, reason.empty() ? kMessageHeight : kMessageHeightWithReason);

@@ -59,6 +59,8 @@ void PlayingScene::onUndoCallback(int count) {
     if (team2King_ != nullptr) safeActions(team2King_);
     kingCheck();
     markTurn();
+    // The move now newest is the last move again, marked as a restored game marks it.
+    if (takenBack > 0) showRestoredLastMove();
     playObserver::get().movesTakenBack(*this, takenBack);
 }
 

@@ -1,11 +1,14 @@
 #include "services/bridge_overlays.h"
 
+#include <vector>
+
 #include "assets/resources.h"
 #include "engine/actions.h"
 #include "engine/label.h"
 #include "engine/runtime.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
+#include "engine/widgets.h"
 #include "services/internet_config.h"
 #include "state/difficulty_names.h"
 
@@ -20,6 +23,47 @@ engine::Label* makeLabel(const std::string& text, float scale) {
     engine::Label* label = engine::Label::createWithBMFont(kFont, text);
     label->setScale(scale);
     return label;
+}
+
+engine::Rect worldRect(const engine::Node* node) {
+    const engine::Size size = node->getContentSize();
+    return node->nodeToWorldTransform().applyToRect(engine::Rect(0, 0, size.width, size.height));
+}
+
+// What a player reads or taps on the running screen, as drawn (a clipping parent cuts it).
+void collectControls(const engine::Node* node, engine::Rect clip, std::vector<engine::Rect>& out) {
+    // A notice still showing is replaced by the new one.
+    if (!node->isVisible() || node->getName() == kNoticeName) return;
+    if (node->clipsChildren()) clip = clip.intersection(worldRect(node));
+    if (clip.size.width <= 0 || clip.size.height <= 0) return;
+    if (dynamic_cast<const engine::Button*>(node) != nullptr ||
+        dynamic_cast<const engine::Label*>(node) != nullptr) {
+        const engine::Rect shown = worldRect(node).intersection(clip);
+        if (shown.size.width > 0 && shown.size.height > 0) out.push_back(shown);
+        return;
+    }
+    for (const engine::Node* child : node->getChildren()) collectControls(child, clip, out);
+}
+
+// The lowest place for a notice near the bottom that covers no button or text of the screen
+// (the result page's buttons stand there); the bottom itself when none is free.
+float noticeBottom(engine::Rect box) {
+    const engine::Scene* scene = engine::runtime().getRunningScene();
+    if (scene == nullptr) return box.origin.y;
+    const engine::Size visible = engine::runtime().getVisibleSize();
+    std::vector<engine::Rect> controls;
+    collectControls(scene, engine::Rect(0, 0, visible.width, visible.height), controls);
+    const float lowest = box.origin.y, gap = 8;
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const engine::Rect& control : controls) {
+            if (!control.intersects(box)) continue;
+            box.origin.y = control.maxY() + gap;
+            moved = true;
+        }
+        if (box.maxY() > visible.height / 2) return lowest;
+    }
+    return box.origin.y;
 }
 
 void replaceOnRunningScene(engine::Node* overlay, const char* name) {
@@ -37,7 +81,8 @@ void showNotice(const std::string& text) {
     // Opacity passes down to children: the see-through strip is a sibling of the text.
     engine::Node* notice = engine::Node::create();
     notice->setContentSize(engine::Size(width, height));
-    notice->setPosition((visible.width - width) / 2, 14);
+    const float left = (visible.width - width) / 2;
+    notice->setPosition(left, noticeBottom(engine::Rect(left, 14, width, height)));
     notice->addChild(engine::ColorLayer::create(engine::Color(24, 24, 28, 220), width, height), 0);
 
     engine::Label* label = makeLabel(text, 0.6f);

@@ -11,7 +11,8 @@ inline constexpr const char* kNoticeName = "bridge_notice";
 inline constexpr const char* kLeaderboardsName = "bridge_leaderboards";
 inline constexpr float kNoticeSeconds = 2.0f;
 
-// A line near the bottom of the screen that fades out after a moment.
+// A line near the bottom of the screen, above the buttons and texts there, that fades out after
+// a moment.
 void showNotice(const std::string& text);
 // A panel with each level's best score ("-" for a level that sent none); a tap closes it.
 void showLeaderboards(const std::map<std::string, long>& scores);

@@ -121,6 +121,27 @@ TEST_F(KeyboardPlayTest, EscapeSlidersAndPopups) {
     EXPECT_EQ(keyboardPlay::focusName(), "board");
 }
 
+// On a new board the cursor starts before the king of the side to move, and stays where the
+// player left it while a popup comes and goes.
+TEST_F(KeyboardPlayTest, TheCursorStartsAtTheSideToMove) {
+    SceneHandler::getInstance()->runSceneWithID(2);
+    host_->advance(0.1);
+    playAll("E2E4");
+    key("Down");
+    EXPECT_EQ(keyboardPlay::focusName(), "board");
+    EXPECT_EQ(keyboardPlay::cursorSquare(), playtest::square("E7"));
+    EXPECT_TRUE(ringAt(centreOf(playtest::square("E7"))));
+    key("Left");
+    while (keyboardPlay::focusName() != "Settings") key("Tab");
+    key("Return");
+    host_->advance(0.5);
+    EXPECT_EQ(keyboardPlay::focusName(), "Back");
+    key("Return");
+    host_->advance(0.5);
+    key("Down");
+    EXPECT_EQ(keyboardPlay::cursorSquare(), playtest::square("D6"));
+}
+
 // The promotion picker by keys: Escape cancels the waiting move, Enter on a choice makes it.
 TEST_F(KeyboardPlayTest, PromotionPickerByKeys) {
     SceneHandler::getInstance()->runSceneWithID(2);

@@ -13,20 +13,6 @@ using Squares = std::vector<int>;
 
 class AtAGlanceTest : public GameTest {
   protected:
-    // The squares under the shown last-move markers, sorted.
-    Squares markedSquares() const {
-        Squares squares;
-        for (engine::Sprite* marker :
-             {screen()->getTeam1LastMoveMarker(), screen()->getTeam2LastMoveMarker(),
-              screen()->getTeam1LastMoveFromMarker(), screen()->getTeam2LastMoveFromMarker()}) {
-            if (marker->getOpacity() == 0 || !marker->isVisible()) continue;
-            for (int index = 0; index < 64; ++index) {
-                if (marker->getPosition() == centreOf(index)) squares.push_back(index);
-            }
-        }
-        std::sort(squares.begin(), squares.end());
-        return squares;
-    }
     static Squares squaresOf(const char* a, const char* b) {
         Squares s{square(a), square(b)};
         std::sort(s.begin(), s.end());
@@ -117,6 +103,7 @@ TEST_P(LastMoveTest, MarksBothSquaresOfTheLastMoveOnly) {
     const LastMoveCase& c = GetParam();
     openScreen();
     playAll(c.before);
+    const Squares before = markedSquares();
     if (c.byDrag) {
         dragSquare(c.from, c.to);
     } else {
@@ -127,8 +114,9 @@ TEST_P(LastMoveTest, MarksBothSquaresOfTheLastMoveOnly) {
     ASSERT_NE(codeAt(c.to), 0) << "the move was not played";
     EXPECT_EQ(markedSquares(), squaresOf(c.from, c.to));
     EXPECT_EQ(screen()->getTeam1LastMoveFromMarker()->getFrameName(), assets::frames::kLastMove);
+    // Taken back, the move before it is the last move again.
     tapUndo();
-    EXPECT_TRUE(markedSquares().empty());
+    EXPECT_EQ(markedSquares(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(

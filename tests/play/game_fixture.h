@@ -2,6 +2,7 @@
 // a picture of the whole screen state to compare before and after an undo, and a seeded player.
 #pragma once
 
+#include <algorithm>
 #include <optional>
 #include <random>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "engine/persistent_store.h"
 #include "engine/scene.h"
+#include "engine/sprite.h"
 #include "engine/widgets.h"
 #include "play/ai_playing_scene.h"
 #include "play_fixture.h"
@@ -100,6 +102,8 @@ class GameTest : public PlayScreenTest {
         int nextMoveNumber;
         std::size_t records;
         std::size_t historyIcons;
+        // The squares the last-move wash covers, in order.
+        std::vector<int> lastMoveSquares;
     };
     Snapshot snapshot() const {
         Snapshot s;
@@ -111,7 +115,22 @@ class GameTest : public PlayScreenTest {
         s.nextMoveNumber = screen()->getNextMoveNumber();
         s.records = game()->getVectorMoveUndo().size();
         s.historyIcons = screen()->getHistoryIcons().size();
+        s.lastMoveSquares = markedSquares();
         return s;
+    }
+    // The squares under the shown last-move markers, sorted.
+    std::vector<int> markedSquares() const {
+        std::vector<int> squares;
+        for (engine::Sprite* marker :
+             {screen()->getTeam1LastMoveMarker(), screen()->getTeam2LastMoveMarker(),
+              screen()->getTeam1LastMoveFromMarker(), screen()->getTeam2LastMoveFromMarker()}) {
+            if (marker->getOpacity() == 0 || !marker->isVisible()) continue;
+            for (int index = 0; index < 64; ++index) {
+                if (marker->getPosition() == centreOf(index)) squares.push_back(index);
+            }
+        }
+        std::sort(squares.begin(), squares.end());
+        return squares;
     }
     void expectSameAs(const Snapshot& before) const {
         Snapshot now = snapshot();
@@ -123,6 +142,7 @@ class GameTest : public PlayScreenTest {
         EXPECT_EQ(now.nextMoveNumber, before.nextMoveNumber);
         EXPECT_EQ(now.records, before.records);
         EXPECT_EQ(now.historyIcons, before.historyIcons);
+        EXPECT_EQ(now.lastMoveSquares, before.lastMoveSquares);
         expectSpritesMatchBoard();
     }
 

@@ -344,9 +344,9 @@ TEST_F(InGameSettingsTest, AThemeChangeRepicturesEveryNodeOfATwoPlayerGame) {
     changeThemeAndCheck(2);                 // pieces 2, board 2
     // In the scene: 27 pieces on the board, 5 captured, 18 history icons (the promoted queen's
     // among them), 3 blocks, 4 last-move markers, 2 check glows, 5 backgrounds, the clock with
-    // its 2 icons and its turn mark, 8 button pictures; then the 32 pieces and 18 icons of the
-    // screen's lists once more.
-    EXPECT_EQ(checkedPictures_, 27 + 5 + 18 + 3 + 4 + 2 + 5 + 4 + 8 + 32 + 18);
+    // its 2 icons and its turn mark, 12 button pictures (the four top buttons and the pager's
+    // two arrows); then the 32 pieces and 18 icons of the screen's lists once more.
+    EXPECT_EQ(checkedPictures_, 27 + 5 + 18 + 3 + 4 + 2 + 5 + 4 + 12 + 32 + 18);
     EXPECT_EQ(pieceOn("A8")->getFrameName(), "item_chess_queen_white.png");
 
     tapPopup(SettingsPopup::kTagBack);

@@ -32,9 +32,8 @@ TEST_P(UndoOfOneMoveTest, GivesBackTheScreenAsItWasBeforeTheMove) {
     clearSounds();
     tapUndo();
     EXPECT_EQ(effects(), Strings{"button.mp3"});
+    // The marks of the move before it included.
     expectSameAs(before);
-    EXPECT_EQ(screen()->getTeam1LastMoveMarker()->getOpacity(), 0);
-    EXPECT_EQ(screen()->getTeam2LastMoveMarker()->getOpacity(), 0);
     EXPECT_EQ(screen()->getSelectedPiece(), nullptr);
     // The king fields follow the kings that the undo put back.
     EXPECT_EQ(screen()->getTeam1King()->getValue(), KING);

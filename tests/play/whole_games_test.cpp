@@ -112,7 +112,9 @@ TEST_F(WholeGameTest, StalemateIsNoWinWithoutSoundOrJumps) {
     for (const ChessManList* list : {&screen()->getTeam1Pieces(), &screen()->getTeam2Pieces()}) {
         for (ChessMan* man : *list) EXPECT_EQ(man->getNumberOfRunningActions(), 0);
     }
-    EXPECT_EQ(screen()->getTeam1LastMoveMarker()->getOpacity(), 0);
+    // The stalemating move stays marked on the result page, Black's before it does not.
+    EXPECT_EQ(screen()->getTeam1LastMoveMarker()->getOpacity(), 255);
+    EXPECT_EQ(screen()->getTeam1LastMoveMarker()->getPosition(), centreOf(square("E6")));
     EXPECT_EQ(screen()->getTeam2LastMoveMarker()->getOpacity(), 0);
 }
 

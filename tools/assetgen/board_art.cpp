@@ -7,6 +7,7 @@
 #include "assets/button_texts.h"
 #include "assets/resources.h"
 #include "font_paths.h"
+#include "menu_art.h"
 #include "noise.h"
 #include "shapes.h"
 #include "widgets.h"
@@ -161,7 +162,8 @@ Image drawCoordinates(const BoardTheme& t, int sq) {
     // Small and deep in the corners, where the pieces' bases and crowns leave the square free.
     const float px = sq * 0.165f, pad = sq * 0.04f;
     const FontFace& f = faceFor(fonts::kDejaVuSansBold);
-    Colour onDark = t.light, onLight = t.dark;
+    Colour onDark = t.coordinatesOnDark.a > 0 ? t.coordinatesOnDark : t.light;
+    Colour onLight = t.coordinatesOnLight.a > 0 ? t.coordinatesOnLight : t.dark;
     onDark.a = onLight.a = 0.95f;
     for (int i = 0; i < 8; ++i) {
         // Files a..h along the bottom row (Team 1's first row), in each square's lower right.
@@ -216,7 +218,7 @@ Image drawTimePanel(const BoardTheme& t, int w, int h) {
 // A dark rim holds mid-toned trays in the board's colours, on which white and black pieces and
 // white texts all read. The captures page has one tray per captured row (75 units each), the
 // history page one tray with a band per 37.5-unit line and a rule between the two sides.
-Image drawPage(const BoardTheme& t, int w, int h, bool history) {
+Image drawPage(const BoardTheme& t, int w, int h, bool history, bool stripes) {
     Image img(w, h);
     Colour rim = shade(mix(t.frameBottom, t.bgBottom, 0.5f), 0.7f);
     img.paintWith(Mask(w, h, 1.0f), [&](int x, int y) {
@@ -239,7 +241,7 @@ Image drawPage(const BoardTheme& t, int w, int h, bool history) {
     const float line = h / 4.0f;  // one history line
     if (history) {
         paintTray(edge, h - edge);
-        for (int i = 1; i < 4; i += 2)
+        for (int i = 1; stripes && i < 4; i += 2)
             img.paint(roundedRect(w, h, edge, i * line, w - edge, (i + 1) * line, 0),
                       Colour{1, 1, 1, 0.045f});
         Colour rule = t.panelLine;
@@ -430,10 +432,22 @@ void addBoardFrames(Atlas& atlas, int n) {
                 std::string(b.name) + (pressed ? "_button_pressed.png" : "_button_normal.png"),
                 drawLabelledButton(t.button, 96 * U, 68 * U, b.icon, assets::buttonText(b.name),
                                    pressed, true));
+    // The pager's arrows in the top buttons' look; a wooden board keeps the Menu's own.
+    for (bool pressed : {false, true})
+        for (bool next : {false, true}) {
+            const assets::ButtonFrames& frames =
+                next ? assets::frames::kPageNextButton : assets::frames::kPagePreviousButton;
+            atlas.add(pressed ? frames.pressed : frames.normal,
+                      t.frame == Surface::Wood
+                          ? drawMenuPageButton(34 * U, 100 * U, next, pressed)
+                          : drawPageButton(34 * U, 100 * U, t.button, t.button.ink, next, pressed));
+        }
     atlas.add("chesswin_bg.png",
-              drawPage(t, assets::kPageWidth * U, assets::kPageHeight * U, false));
+              drawPage(t, assets::kPageWidth * U, assets::kPageHeight * U, false, false));
     atlas.add("historyboard_bg.png",
-              drawPage(t, assets::kPageWidth * U, assets::kPageHeight * U, true));
+              drawPage(t, assets::kPageWidth * U, assets::kPageHeight * U, true, true));
+    atlas.add(assets::frames::kHistoryPagePlain,
+              drawPage(t, assets::kPageWidth * U, assets::kPageHeight * U, true, false));
     for (bool pressed : {false, true})
         atlas.add(pressed ? "replay_button_pressed.png" : "replay_button_normal.png",
                   drawLabelledButton(accentLook(t), 220 * U, 64 * U, Icon::Replay,

@@ -119,7 +119,10 @@ const BoardTheme& boardTheme(int n) {
          {rgb(0x8e9298), rgb(0x61656b), rgb(0x232528), rgb(0xffffff), 18},
          rgb(0x121315, 0.5f),
          rgb(0xe0e2e6, 0.3f),
-         707},
+         707,
+         // Grey on grey is faint both ways: dark ink on both squares.
+         rgb(0x2a2c30),
+         rgb(0x55585e)},
     };
     if (n < 1 || n > 7) throw std::runtime_error("board atlas number out of range");
     return themes[n - 1];

@@ -23,6 +23,9 @@ struct BoardTheme {
     Colour panel;      // clock panel
     Colour panelLine;  // its border and the dividers of the clock and history
     uint32_t seed;
+    // The coordinates' ink on dark and light squares, where the other square's colour is too
+    // faint on it (none given: the other square's colour).
+    Colour coordinatesOnDark{0, 0, 0, 0}, coordinatesOnLight{0, 0, 0, 0};
 };
 
 const BoardTheme& boardTheme(int atlasNumber);

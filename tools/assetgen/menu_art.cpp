@@ -245,17 +245,24 @@ Image drawPopup(int w, int h) {
     return img;
 }
 
-Image drawPageButton(int w, int h, bool next, bool pressed) {
-    ButtonLook look = kWoodLook;
+}  // namespace
+
+Image drawPageButton(int w, int h, ButtonLook look, Colour arrow, bool next, bool pressed) {
     look.radius = 12.0f * U;
     int shift = 0;
     Image img = drawButtonBody(w, h, look, pressed, shift);
     float s = w * 0.95f;
     Mask m = iconMask(next ? Icon::Next : Icon::Previous, w, h, (w - s) * 0.5f,
                       (h - s) * 0.5f - h * 0.03f + shift, s);
-    paintWithShadow(img, m, kGoldLight, 0.5f, U, U);
+    paintWithShadow(img, m, arrow, 0.5f, U, U);
     return img;
 }
+
+Image drawMenuPageButton(int w, int h, bool next, bool pressed) {
+    return drawPageButton(w, h, kWoodLook, kGoldLight, next, pressed);
+}
+
+namespace {
 
 Image drawSelector(const assets::ThemeEntry& theme, int s) {
     Image img(s, s);
@@ -345,8 +352,9 @@ void addMenuFrames(Atlas& atlas) {
         atlas.add(std::string("copygame") + state,
                   drawIconButton(230 * U, 76 * U, kWoodLook, Icon::Copy, pressed,
                                  assets::buttonText("copygame")));
-        atlas.add(std::string("previous") + state, drawPageButton(34 * U, 100 * U, false, pressed));
-        atlas.add(std::string("next") + state, drawPageButton(34 * U, 100 * U, true, pressed));
+        atlas.add(std::string("previous") + state,
+                  drawMenuPageButton(34 * U, 100 * U, false, pressed));
+        atlas.add(std::string("next") + state, drawMenuPageButton(34 * U, 100 * U, true, pressed));
     }
     atlas.add("radio_bar_short.png", drawSliderBar(300 * U, 28 * U));
     atlas.add("radio_bar_long.png", drawSliderBar(560 * U, 28 * U));

@@ -103,6 +103,70 @@ test('after one online visit the game starts offline, plays a whole game against
   await context.close();
 });
 
+// When the main menu can be tapped (0 before): its buttons on screen, every picture of the frame
+// drawn, the page's loading screen gone.
+const tappableSince = () => {
+  const d = window.passantDebug;
+  if (!window.Module || !window.Module.calledRun || !d.complete()) return 0;
+  if (!document.getElementById('loading').classList.contains('gone')) return 0;
+  return d.nodes().some((n) => /^Button name="[^"]*" tag=24 /.test(n.line)) ? performance.now() : 0;
+};
+
+async function reloadToMenu(page) {
+  await page.reload({ waitUntil: 'commit', timeout: 60000 });
+  const end = Date.now() + 60000;
+  for (;;) {
+    const at = await page.evaluate(tappableSince).catch(() => 0);
+    if (at) return at;
+    if (Date.now() > end) throw new Error('the reload never reached a tappable menu');
+    await page.waitForTimeout(25);
+  }
+}
+
+const median = (values) => {
+  const s = values.slice().sort((a, b) => a - b);
+  return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
+};
+
+test('an offline reload reaches a tappable menu: its time beside a second online visit', async () => {
+  // A network that takes requests and never answers (a weak signal): held until back online.
+  let silent = false;
+  const held = [];
+  const { context, page } = await openGame(PHONE, null, {
+    serve: async (route) => {
+      if (!silent) return false;
+      held.push(route);
+      return true;
+    },
+  });
+  await waitForNode(page, MAIN_TWO_PLAYERS, 60000);
+  await h.settled(page);
+  await keptForOffline(page);
+  const ways = {
+    'second online visit': async () => {},
+    'offline reload': () => context.setOffline(true),
+    'reload on a network that does not answer': async () => { silent = true; },
+  };
+  const times = {};
+  for (let round = 0; round < 3; ++round) {
+    for (const [way, start] of Object.entries(ways)) {
+      await start();
+      (times[way] = times[way] || []).push(await reloadToMenu(page));
+      await context.setOffline(false);
+      silent = false;
+      for (const route of held.splice(0)) await route.abort('timedout').catch(() => {});
+      await page.waitForTimeout(500);
+    }
+  }
+  const figures = {};
+  for (const [way, values] of Object.entries(times)) {
+    figures[way] = { median: Math.round(median(values)), runs: values.map(Math.round), unit: 'ms' };
+    console.log(`figure: time to a tappable menu, ${way}: ${figures[way].median} ms (${figures[way].runs.join(', ')})`);
+  }
+  require('fs').writeFileSync(require('path').join(h.artifacts, 'offline-figures.json'), JSON.stringify(figures, null, 2) + '\n');
+  await context.close();
+});
+
 test('a refused data pack says so on the loading screen; the retry resumes and starts the game', async () => {
   let refusals = 0;
   const { context, page } = await openGame(PHONE, null, {

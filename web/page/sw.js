@@ -1,7 +1,7 @@
 // The service worker: the page and every file it has loaded stay in one cache per version of the
 // site, so the game starts and plays with the network off. The page itself is asked of the network
-// first (a new version shows on the next visit), the other files, named after their contents, of
-// the cache first. A new version keeps the files it shares with the old one and drops the rest.
+// first (a new version shows on the next visit; a network that keeps it waiting gets the kept page
+// after a moment), the other files, named after their contents, of the cache first. A new version keeps the files it shares with the old one and drops the rest.
 'use strict';
 
 const VERSION = {{version}};
@@ -65,17 +65,36 @@ self.addEventListener('message', (event) => {
   })());
 });
 
-async function fromNetworkFirst(request) {
-  const cache = await caches.open(CACHE);
-  try {
-    const response = await fetch(request);
-    if (response.ok) await cache.put('./', response.clone());
-    return response;
-  } catch (err) {
-    const cached = await cache.match('./');
-    if (cached) return cached;
-    throw err;
-  }
+// A network that does not answer (a weak signal, a hotspot without a line) gets this long before
+// the kept page is shown instead; its answer, when it comes, is kept for the next visit.
+const NETWORK_GRACE_MS = 250;
+
+function fromNetworkFirst(event) {
+  const network = fetch(event.request);
+  // Copied before the page reads it, and stored without holding the page up.
+  event.waitUntil(network.then((response) => {
+    if (!response.ok) return undefined;
+    const copy = response.clone();
+    return caches.open(CACHE).then((cache) => cache.put('./', copy));
+  }).catch(() => {}));
+  const kept = caches.open(CACHE).then((cache) => cache.match('./'));
+  return new Promise((resolve, reject) => {
+    let answered = false;
+    const answer = (response) => {
+      if (answered) return;
+      answered = true;
+      clearTimeout(timer);
+      resolve(response);
+    };
+    const keptOr = (fallBack) => kept.then((response) => {
+      if (response) answer(response);
+      else fallBack();
+    }, fallBack);
+    const timer = setTimeout(() => keptOr(() => {}), NETWORK_GRACE_MS);
+    network.then(answer, (err) => keptOr(() => {
+      if (!answered) reject(err);
+    }));
+  });
 }
 
 async function fromCacheFirst(request, file) {
@@ -93,7 +112,7 @@ self.addEventListener('fetch', (event) => {
   const file = fileOf(request.url);
   if (file === null) return;
   if (request.mode === 'navigate' || file === '' || file === 'index.html') {
-    event.respondWith(fromNetworkFirst(request));
+    event.respondWith(fromNetworkFirst(event));
   } else if (FILES.has(file)) {
     event.respondWith(fromCacheFirst(request, file));
   }
