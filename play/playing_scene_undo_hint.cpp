@@ -1,5 +1,6 @@
 // Undo takes the newest moves back off the board, the captured rows and the history; hint asks
 // the computer player for a move of the side to move and shows it ready to be played.
+#include <cassert>
 #include <vector>
 
 #include "engine/widgets.h"
@@ -54,6 +55,7 @@ void PlayingScene::onUndoCallback(int count) {
         doUndoHistory();
         forgetNewestQueuedMove(gameData_);
     }
+    assert(gameData_->modelInStep());
     // A warning that the undone move started, or ended, must not outlive it.
     if (team1King_ != nullptr) safeActions(team1King_);
     if (team2King_ != nullptr) safeActions(team2King_);

@@ -54,6 +54,10 @@ class GameData : public SingletonWithReferenceCounting<GameData> {
     const MatchClock& clock() const { return match_.clock(); }
     // The game in play as the model holds it: its position, played positions and moves.
     const Match& match() const { return match_; }
+    // The model holds the game the screens show: as many half-moves as undo records, and the
+    // side the screens show to move. True as well for a board set by hand (the model was left
+    // behind, and the game is read from the board).
+    bool modelInStep() const;
     virtual bool getTurn() const;
     virtual void setTurn(bool turn);
     virtual bool getHumanColor() const;

@@ -216,6 +216,11 @@ const std::vector<PlayedPosition>& GameData::getPlayedPositions() const {
     return match_.playedPositions();
 }
 
+bool GameData::modelInStep() const {
+    return !matchFollows_ || (match_.plies() == static_cast<int>(vectorMoveUndo_.size()) &&
+                              match_.team2ToMove() == turn_);
+}
+
 GameStatus GameData::gameStatus() const {
     // The model judged the position as it played the move that led to it.
     if (matchFollows_ && match_.team2ToMove() == turn_) return statusOfResult(match_.result());
