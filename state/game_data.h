@@ -184,6 +184,8 @@ class GameData : public SingletonWithReferenceCounting<GameData> {
     // left behind) and shows the position after it.
     PlayedMove playOnModel(const Move& move);
     ComputerChoice chooseFor(int team) const;
+    // The board, side and rights shown are the model's position (nothing was set by hand).
+    bool showsModel() const;
 
     Board* chessBroad_ = nullptr;
     Move** moveQueue_ = nullptr;

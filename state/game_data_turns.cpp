@@ -221,13 +221,24 @@ bool GameData::modelInStep() const {
                               match_.team2ToMove() == turn_);
 }
 
+bool GameData::showsModel() const {
+    return matchFollows_ && match_.team2ToMove() == turn_ &&
+           positionKeyOf(positionOf(teamSelector(turn_))) == positionKeyOf(match_.position());
+}
+
 GameStatus GameData::gameStatus() const {
     // The model judged the position as it played the move that led to it.
-    if (matchFollows_ && match_.team2ToMove() == turn_) return statusOfResult(match_.result());
+    if (showsModel()) return statusOfResult(match_.result());
     return matchRules::status(positionOf(teamSelector(turn_)), getPlayedPositions());
 }
 
 Move* GameData::getHint(const int& team, const int& depth, const int& level) const {
+    // The side to move of the game in play: the search runs on the model's position.
+    if (showsModel() && team == teamSelector(turn_) && depth == searchDepthOfLevel(level)) {
+        Move move{};
+        return matchRules::fixedDepthMove(match_.position(), level, &move) ? cloneMove(&move)
+                                                                           : nullptr;
+    }
     return bestMove(chessBroad_, team, prevMove_, searchDepthUsed(depth, chessBroad_), level);
 }
 
