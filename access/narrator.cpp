@@ -115,9 +115,13 @@ class Narrator : public PlayObserver {
     }
 
     void reviewShown(const PlayingScene& screen) override {
-        announcements::say(reviewWords(screen));
+        std::string note = screen.moveReviewWords(screen.getReviewPly());
+        announcements::say(reviewWords(screen) + (note.empty() ? "" : ". " + note));
     }
 
+    void reviewNote(const PlayingScene&, const std::string& words) override {
+        announcements::say(words);
+    }
     void reviewEnded(const PlayingScene&) override { announcements::say("Back to the game"); }
 
     void gameEnded(const PlayingScene&, const std::string& message, int,

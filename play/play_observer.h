@@ -24,6 +24,8 @@ class PlayObserver {
     virtual void promotionOffered(const PlayingScene& /*screen*/) {}
     // The board under review shows the position after getReviewPly() half-moves.
     virtual void reviewShown(const PlayingScene& /*screen*/) {}
+    // The engine's review has something to say: it finished, or judged a move the player tried.
+    virtual void reviewNote(const PlayingScene& /*screen*/, const std::string& /*words*/) {}
     // The review ended: the live board shows again.
     virtual void reviewEnded(const PlayingScene& /*screen*/) {}
     // The game ended with the result page's message and reason (empty but for draws); winner 0

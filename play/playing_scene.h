@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ struct PlayedMove;
 
 class GameData;
 struct MoveUndo;
+struct EngineReview;
 
 namespace engine {
 class Label;
@@ -292,6 +294,41 @@ class PlayingScene : public engine::Layer {
     // "Copy game": the PGN to the share sheet or the clipboard.
     void onCopyGameCallback(engine::Counted* sender = nullptr);
 
+    // --- the engine's review on screen (review_scene.cpp): while a game is reviewed, a panel
+    // beside the board with the evaluation graph, progress and accuracy; once analysed, each
+    // move's class marked in the history, the engine's better move on the board, and "find the
+    // better move" from a mistake.
+    void showEngineReview();
+    void hideEngineReview();
+    // Starts (or goes on with) the engine's analysis of the game as it stands.
+    void startEngineReview();
+    void stepEngineReview(float elapsed);
+    void updateReviewPanel();
+    // The better move's squares on the board under review.
+    void drawBetterMove();
+    // The class glyph beside a history entry's text (x: where its half of the line starts).
+    void markMoveClass(engine::Node* entry, std::size_t ply, float x);
+    // On the review mark of ply's entry: the engine's better move, above the glyph.
+    void markBetterMove(engine::Node* mark, int ply, float x);
+    // Under review: the position after the nearest marked move of `direction` (+1 later, -1
+    // earlier; while trying again, the nearest mistake or blunder); false when there is none.
+    bool stepToMistake(int direction);
+    // "Find the better move" from the move under review: its position before it is set up for
+    // the player's own try; a tap on a piece and one on its square play it there (true: the tap
+    // was the try's). Stepping elsewhere ends the try.
+    void tryBetterMove();
+    bool tapTrySquare(int index);
+    bool tapTrySquareAt(engine::Vec2 location);
+    void clearTry();
+    // Under review n and p: the next and the previous marked move ("No more mistakes" when none).
+    bool engineReviewKey(const engine::KeyPress& press);
+    // Back from a try to the move it stood in for.
+    void endTry();
+    // What is said of the move that led to position ply ("Blunder. Better was Qe7"), or "".
+    std::string moveReviewWords(int ply) const;
+    // The engine's review of the game, when one exists for the moves played so far.
+    const EngineReview* getEngineReview() const { return engineReview_.get(); }
+
     // --- a game interrupted by the system (game_interruption.cpp)
     void saveOnInterruption();
     void withdrawInterruptionSave();
@@ -397,6 +434,7 @@ class PlayingScene : public engine::Layer {
     engine::Node* reviewBoard_ = nullptr;
     engine::Node* reviewMark_ = nullptr;
     engine::Button* stepButtons_[4] = {};
+    std::shared_ptr<EngineReview> engineReview_;
     // The result tag of the ended game, "*" while it runs.
     std::string pgnResult_ = "*";
     // The game was saved because the application went to the background.

@@ -337,6 +337,7 @@ void PlayingScene::createInfoHistory(engine::Widget* line, std::size_t ply) {
     label->setPosition(x + 120, 4 * verticalScale_);
     label->setScale(0.5f);
     entry->addChild(label);
+    markMoveClass(entry, ply, x);  // the engine review's glyph, once there is one
 
     // A tap on the entry shows the position after its move.
     engine::Widget* hit = engine::Widget::create();

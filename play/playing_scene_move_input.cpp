@@ -143,6 +143,8 @@ bool PlayingScene::keyPressed(const engine::KeyPress& press) {
     const char* const stepKeys[] = {"Home", "Left", "Right", "End"};
     for (int i = 0; i < 4; ++i)
         if (press.is(stepKeys[i])) button = reviewPly_ >= 0 ? stepButtons_[i] : nullptr;
+    // Keys of the engine's review (n, p: the next and the previous marked move).
+    if (reviewPly_ >= 0 && engineReviewKey(press)) return true;
     // Escape leaves a review for the live board (a finished game's for its result page).
     if (press.is("Escape") && reviewPly_ >= 0) {
         cancelDrag();
@@ -162,11 +164,13 @@ bool PlayingScene::keyPressed(const engine::KeyPress& press) {
 }
 
 void PlayingScene::TouchEnded(engine::Touch* touch, engine::TouchEvent*) {
+    if (tapTrySquareAt(touch->getLocation())) return;  // a move tried under review
     tapOn(tapTargetAt(touch->getLocation()));
 }
 
 void PlayingScene::pressSquare(int index) {
     assert(index >= 0 && index < 64);
+    if (tapTrySquare(index)) return;  // a move tried under review
     tapOn(tapTargetOn(index));
 }
 

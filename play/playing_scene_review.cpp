@@ -9,9 +9,12 @@
 #include "play/board_geometry.h"
 #include "play/play_observer.h"
 #include "play/playing_scene.h"
+#include "play/review_state.h"
 #include "rules/attacks.h"
 #include "rules/castling.h"
+#include "rules/review/review_pgn.h"
 #include "services/services_bridge.h"
+#include "state/analysis_cache.h"
 #include "state/game_data.h"
 #include "state/game_history.h"
 #include "state/game_pgn.h"
@@ -26,6 +29,9 @@ constexpr float kLineHeight = 37.5f;
 // The history entries' halves of a line: Team 1's from the left edge, Team 2's from 362.
 constexpr float kTeam2EntryStart = 362;
 constexpr float kPageWidth = 650;
+// Where the items of each half of a line start (the history's layout).
+constexpr float kTeam1EntryText = 92.5f;
+constexpr float kTeam2EntryText = 370;
 const engine::Color kMarkColour(255, 206, 84, 96);
 // The mark keeps off the page's edge and the rule between the two halves.
 constexpr float kMarkInset = 4;
@@ -40,6 +46,10 @@ bool PlayingScene::canReview() const {
 }
 
 void PlayingScene::reviewPosition(int ply) {
+    // A try of "find the better move" lasts while its position is shown.
+    if (engineReview_ && engineReview_->tryState != EngineReview::Try::None &&
+        ply != engineReview_->tryMove)
+        clearTry();
     if (reviewPly_ < 0) {
         if (!canReview()) return;
         // The live position of a game in progress is no review.
@@ -51,6 +61,7 @@ void PlayingScene::reviewPosition(int ply) {
         selectedPiece_ = nullptr;
         reviewBoards_ = boardsOfRecords(gameData_->getVectorMoveUndo());
         drawReviewButtons();
+        showEngineReview();
         // The history is in view, with the line of the move marked.
         pageIndex_ = pageList_->getItemCount() - 1;
         pageList_->scrollToItem(pageIndex_, engine::Vec2(0, 0), engine::Vec2(0, 0),
@@ -64,13 +75,17 @@ void PlayingScene::reviewPosition(int ply) {
     }
     reviewPly_ = ply;
     drawReviewBoard();
-    markHistoryEntry(ply - 1);
+    // A move tried again keeps the mark on the move it stands in for.
+    bool trying = engineReview_ && engineReview_->tryState != EngineReview::Try::None;
+    markHistoryEntry(trying ? engineReview_->tryMove : ply - 1);
+    updateReviewPanel();
     playObserver::get().reviewShown(*this);
 }
 
 void PlayingScene::leaveReview() {
     if (reviewPly_ < 0) return;
     reviewPly_ = -1;
+    hideEngineReview();
     reviewBoards_.clear();
     if (reviewBoard_ != nullptr) reviewBoard_->removeFromParent(true);
     reviewBoard_ = nullptr;
@@ -147,12 +162,13 @@ void PlayingScene::drawReviewBoard() {
 
     engine::Sprite* board = engine::Sprite::createWithFrameName(assets::frames::kBoard);
     board->setPosition(boardGeometry::boardCentre());
-    reviewBoard_->addChild(board);
+    // Below whatever marks its squares (the better move among them, drawn last).
+    reviewBoard_->addChild(board, -2);
     if (gameData_->getCoordinates()) {
         engine::Sprite* coordinates =
             engine::Sprite::createWithFrameName(assets::frames::kCoordinates);
         coordinates->setPosition(boardGeometry::boardCentre());
-        reviewBoard_->addChild(coordinates);
+        reviewBoard_->addChild(coordinates, -2);
     }
     // The move that led here, on both its squares.
     if (reviewPly_ > 0 && gameData_->getHighlightLastMove()) {
@@ -164,10 +180,12 @@ void PlayingScene::drawReviewBoard() {
             if (square < 0 || square > 63) continue;
             engine::Sprite* marker = engine::Sprite::createWithFrameName(assets::frames::kLastMove);
             marker->setPosition(getPositionByIndex(square));
-            reviewBoard_->addChild(marker);
+            reviewBoard_->addChild(marker, -1);
         }
     }
-    const Board& position = reviewBoards_[reviewPly_];
+    // A move tried in its stead ("find the better move") shows the position it leads to.
+    const bool tried = engineReview_ && engineReview_->hasPlayed;
+    const Board& position = tried ? engineReview_->triedBoard : reviewBoards_[reviewPly_];
     // A king in check there lies on the glow it had in play.
     for (int team : {TEAM_1, TEAM_2}) {
         if (!kingInCheck(&position, team)) continue;
@@ -175,7 +193,7 @@ void PlayingScene::drawReviewBoard() {
             if (position.squares[index] != KING + team) continue;
             engine::Sprite* glow = engine::Sprite::createWithFrameName(assets::frames::kCheckGlow);
             glow->setPosition(getPositionByIndex(index));
-            reviewBoard_->addChild(glow);
+            reviewBoard_->addChild(glow, -1);
         }
     }
     // Pieces stand as they do on the live board: upside down for Team 2 of two players.
@@ -190,10 +208,17 @@ void PlayingScene::drawReviewBoard() {
         if (team2Turned && isTeam_2(code)) piece->setRotation(-180);
         reviewBoard_->addChild(piece);
     }
+    drawBetterMove();
 }
 
 void PlayingScene::markHistoryEntry(int ply) {
-    if (reviewMark_ != nullptr) reviewMark_->removeFromParent(true);
+    if (reviewMark_ != nullptr) {
+        // The better move beside the marked entry goes with the mark.
+        engine::Node* better =
+            reviewMark_->getParent()->getChildByName(EngineReview::kBetterMoveNoteName);
+        if (better != nullptr) better->removeFromParent(true);
+        reviewMark_->removeFromParent(true);
+    }
     reviewMark_ = nullptr;
     if (ply < 0) {
         if (reviewPly_ == 0) historyList_->scrollToTop(kHistoryScrollSeconds, true);
@@ -219,6 +244,7 @@ void PlayingScene::putReviewMark(int ply) {
     mark->setName(kReviewMarkName);
     entry->addChild(mark, -1);
     reviewMark_ = mark;
+    markBetterMove(mark, ply, team2 ? kTeam2EntryText : kTeam1EntryText);
 }
 
 std::string PlayingScene::gamePgn() const {
@@ -229,6 +255,14 @@ std::string PlayingScene::gamePgn() const {
     info.timeLimitMinutes = gameData_->getTimeLimit();
     info.date = pgnToday();
     info.result = pgnResult_;
+    // With the engine's review of these very moves: its evaluations and classes as notes.
+    if (engineReview_ && engineReview_->planned && engineReview_->analysed() &&
+        engineReview_->recordsKey == analysisCache::recordsKey(gameData_->getVectorMoveUndo())) {
+        GameReview review =
+            reviewGame(engineReview_->plan, engineReview_->verdicts,
+                       info.humanColor ? RankNames::Team1OnRank1 : RankNames::Team1OnRank8);
+        info.notes = pgnNotesOfReview(review, info.humanColor);
+    }
     return pgnOfRecords(gameData_->getVectorMoveUndo(), info);
 }
 

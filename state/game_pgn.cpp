@@ -56,7 +56,7 @@ std::string pgnOfMoves(const FenPosition& start, const std::string& startFen,
     sanOfMoves(start, moves, info.humanColor ? RankNames::Team1OnRank1 : RankNames::Team1OnRank8,
                &san);
     bool blackMovesFirst = (start.team == TEAM_1) != info.humanColor;
-    return writePgn(tags, san, blackMovesFirst, info.result);
+    return writePgn(tags, san, blackMovesFirst, info.result, info.notes);
 }
 
 std::string pgnOfRecords(const std::vector<MoveUndo*>& records, const GameRecordInfo& info) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "rules/pgn.h"
 #include "rules/san.h"
 #include "state/game_modes.h"
 #include "state/move_undo.h"
@@ -16,6 +17,8 @@ struct GameRecordInfo {
     int timeLimitMinutes = -1;  // negative: no limit
     std::string date;           // "YYYY.MM.DD"; empty for "????.??.??"
     std::string result = "*";   // "1-0", "0-1", "1/2-1/2" or "*"
+    // What each move carries behind it (the engine's review), one per move or fewer.
+    std::vector<PgnMoveNote> notes;
 };
 
 // The result tag of a game that ended: winner 0 (Team 1), 20 (Team 2) or -1 (nobody).
