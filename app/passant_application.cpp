@@ -92,7 +92,10 @@ std::string PassantApplication::description() const {
            "The keyboard plays too: the arrows move over the board, Enter or Space taps, Tab\n"
            "walks the buttons, Escape puts a piece down; a game under review steps with Left,\n"
            "Right, Home and End, and Escape ends it. PASSANT_REDUCED_MOTION=1 asks for less\n"
-           "motion, PASSANT_HIGH_CONTRAST=1 for the board's squares in the highest contrast.";
+           "motion, PASSANT_HIGH_CONTRAST=1 for the board's squares in the highest contrast.\n"
+           "PASSANT_LEADERBOARD_URL=http://HOST:PORT sends the games against the computer to that\n"
+           "leaderboard service (passant-server) and shows its boards; unset, the scores stay "
+           "here.";
 }
 
 namespace {

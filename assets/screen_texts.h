@@ -76,6 +76,24 @@ inline constexpr const char* kScreenTexts[] = {
     // continue popup
     "Do you want to continue",
     "your previous game?",
+    // leaderboards (services/bridge_overlays.h)
+    "Leaderboards",
+    "Score",
+    "Rank",
+    "Name",
+    "Played",
+    "Change name",
+    "Playing as",
+    "Not signed in",
+    "You: no ranked game yet",
+    "No one is ranked yet",
+    "Updating...",
+    "Updated",
+    "Name changed",
+    "Name refused:",
+    "Signed in to the leaderboards",
+    "The leaderboard cannot be reached",
+    "The leaderboard cannot be reached: these are older boards",
 };
 
 }  // namespace assets

@@ -133,6 +133,17 @@ void HeadlessHost::openUrl(const std::string& url) {
     log("engine: open %s", url.c_str());
 }
 
+void HeadlessHost::askText(const std::string& question, const std::string& /*initial*/,
+                           std::function<void(bool, const std::string&)> done) {
+    std::string answer;
+    if (!textAnswers_.empty()) {
+        answer = textAnswers_.front();
+        textAnswers_.erase(textAnswers_.begin());
+    }
+    log("engine: asked \"%s\"", question.c_str());
+    if (done) done(!answer.empty(), answer);
+}
+
 void HeadlessHost::background() {
     runtime().cancelAllTouches();
     if (delegate_) delegate_->onBackground();

@@ -66,6 +66,12 @@ class HeadlessHost : public HostServices, public ScriptTarget {
     bool writeScreenshot(const std::string& fullPath) override { return saveScreenshot(fullPath); }
     void setClipboardText(const std::string& text) override { clipboard_ = text; }
     std::string getClipboardText() override { return clipboard_; }
+    // Tests give the texts a player would type, one per question; with none the host has no
+    // text input. An empty answer is a cancel.
+    void setTextAnswers(std::vector<std::string> answers) { textAnswers_ = std::move(answers); }
+    bool hasTextInput() const override { return !textAnswers_.empty(); }
+    void askText(const std::string& question, const std::string& initial,
+                 std::function<void(bool, const std::string&)> done) override;
 
     // ScriptTarget
     void touch(TouchPhase phase, float x, float y) override;
@@ -81,6 +87,7 @@ class HeadlessHost : public HostServices, public ScriptTarget {
     ApplicationDelegate* delegate_ = nullptr;
     std::vector<std::string> urls_;
     std::string clipboard_;
+    std::vector<std::string> textAnswers_;
 };
 
 // Frees the engine's caches (atlas frames, textures, fonts) and resets search paths.

@@ -126,7 +126,7 @@ void Runtime::runFrame() { runFrame(frameInterval_); }
 double Runtime::secondsUntilDue() const {
     if (!captures_.empty()) return 0;
     if (loopStopped_ || !running_) return -1;
-    double soonest = -1;
+    double soonest = backgroundDue_;
     std::vector<Node*> active;
     collectActive(running_, active);
     for (Node* n : active) {
@@ -150,6 +150,10 @@ void Runtime::runFrame(double seconds) {
             for (Node* n : active)
                 if (n->isRunning()) n->stepActionsAndTimers(dt);
             for (Node* n : active) n->release();
+        }
+        if (backgroundWork_) {
+            auto work = backgroundWork_;
+            backgroundDue_ = work(time_ + seconds);
         }
         std::vector<Capture> captures;
         captures.swap(captures_);
@@ -325,6 +329,8 @@ void Runtime::setClipboardText(const std::string& text) {
 std::string Runtime::getClipboardText() { return host_ ? host_->getClipboardText() : clipboard_; }
 
 void Runtime::shutdown() {
+    backgroundWork_ = nullptr;
+    backgroundDue_ = -1;
     if (notice_) notice_->removeFromParent();
     notice_.reset();
     claims_.clear();

@@ -34,6 +34,13 @@ class HostServices {
                        const std::string& /*url*/) {
         return false;
     }
+    // A line of text from the player (the browser's own prompt); hosts without text input
+    // have none. done(true, text) when given, done(false, "") when the player cancelled.
+    virtual bool hasTextInput() const { return false; }
+    virtual void askText(const std::string& /*question*/, const std::string& /*initial*/,
+                         std::function<void(bool, const std::string&)> done) {
+        if (done) done(false, "");
+    }
 };
 
 class Runtime {
@@ -84,6 +91,12 @@ class Runtime {
     // loop must then count its progress in frames, not in wall time, to stay repeatable.
     bool hasVirtualClock() const { return virtualClock_; }
     void setVirtualClock(bool on) { virtualClock_ = on; }
+    // Work beside the scenes (answers of the network handed to the frame loop): called at every
+    // frame with the runtime's time; returns the seconds until it wants a frame again, or a
+    // negative number when only an outside event (which wakes the host) can give it work.
+    void setBackgroundWork(std::function<double(double now)> work) {
+        backgroundWork_ = std::move(work);
+    }
 
     // --- touches in design coordinates (hosts call these)
     void touchBegan(int id, Vec2 point);
@@ -120,6 +133,15 @@ class Runtime {
     bool share(const std::string& title, const std::string& text, const std::string& url) {
         return host_ && host_->share(title, text, url);
     }
+    bool hasTextInput() const { return host_ && host_->hasTextInput(); }
+    void askText(const std::string& question, const std::string& initial,
+                 std::function<void(bool, const std::string&)> done) {
+        if (host_) {
+            host_->askText(question, initial, std::move(done));
+        } else if (done) {
+            done(false, "");
+        }
+    }
     // Arguments that the host did not use (e.g. "--scene 3").
     std::vector<std::string>& arguments() { return arguments_; }
 
@@ -150,6 +172,8 @@ class Runtime {
     std::string clipboard_;
     std::vector<std::string> arguments_;
     std::function<bool(const KeyPress&)> firstKeyHandler_;
+    std::function<double(double)> backgroundWork_;
+    double backgroundDue_ = -1;
     struct Capture {
         std::string path;
         std::function<void(bool, const std::string&)> done;

@@ -8,6 +8,7 @@
 #include "rules/castling.h"
 #include "rules/deep/levels.h"
 #include "services/audio.h"
+#include "services/services_bridge.h"
 #include "state/game_data.h"
 
 namespace {
@@ -32,6 +33,8 @@ bool AIPlayingScene::init() {
     // The same game laid out for a new screen shape is not another game played.
     if (!shapeRefit::isLayingOutAgain()) gameData_->updateTotalMatchsPlayed_AIMode();
     if (!PlayingScene::init()) return false;
+    if (!shapeRefit::isLayingOutAgain())
+        ServicesBridge::shared().rankedGameOpened(!gameData_->getVectorMoveUndo().empty());
     if (gameRunning_ && gameData_->getTurn()) {
         playerMayAct_ = false;
         runAction(engine::act::sequence({engine::act::delay(kRestoredTurnPause),
@@ -113,6 +116,7 @@ void AIPlayingScene::showComputerMove(const ComputerChoice& choice) {
 }
 
 void AIPlayingScene::soundTheResult(int winner) {
+    ServicesBridge::shared().rankedGameEnded(winner);
     if (winner == kPersonWon) {
         Audio::getInstance()->playEffect(assets::sounds::kWin);
         gameData_->updateTotalMatchsWon_AIMode();

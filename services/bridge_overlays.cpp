@@ -10,19 +10,15 @@
 #include "engine/sprite.h"
 #include "engine/widgets.h"
 #include "services/internet_config.h"
+#include "services/overlay_parts.h"
 #include "state/difficulty_names.h"
 
 namespace bridgeOverlays {
 
 namespace {
 
-const char* const kFont = assets::kFont;
-const int kOverlayZ = 100;
-
 engine::Label* makeLabel(const std::string& text, float scale) {
-    engine::Label* label = engine::Label::createWithBMFont(kFont, text);
-    label->setScale(scale);
-    return label;
+    return overlayParts::label(text, scale);
 }
 
 engine::Rect worldRect(const engine::Node* node) {
@@ -66,13 +62,6 @@ float noticeBottom(engine::Rect box) {
     return box.origin.y;
 }
 
-void replaceOnRunningScene(engine::Node* overlay, const char* name) {
-    engine::Scene* scene = engine::runtime().getRunningScene();
-    if (scene == nullptr) return;
-    if (engine::Node* old = scene->getChildByName(name)) old->removeFromParent();
-    scene->addChild(overlay, kOverlayZ, name);
-}
-
 }  // namespace
 
 void showNotice(const std::string& text) {
@@ -94,13 +83,12 @@ void showNotice(const std::string& text) {
         engine::act::fadeTo(0.4f, 0),
         engine::act::call([notice]() { notice->removeFromParent(); }),
     }));
-    replaceOnRunningScene(notice, kNoticeName);
+    overlayParts::showOnRunningScene(notice, kNoticeName);
 }
 
 void showLeaderboards(const std::map<std::string, long>& scores) {
     const engine::Size visible = engine::runtime().getVisibleSize();
-    engine::Layer* overlay = engine::Layer::create();
-    overlay->addChild(engine::ColorLayer::create(engine::Color(0, 0, 0, 150)), 0);
+    engine::Node* overlay = overlayParts::closingLayer();
 
     engine::Sprite* panel = engine::Sprite::createWithFrameName(assets::frames::kPopupBackground);
     panel->setPosition(visible.width / 2, visible.height / 2);
@@ -119,23 +107,23 @@ void showLeaderboards(const std::map<std::string, long>& scores) {
         panel->addChild(name);
 
         auto found = scores.find(internetConfig::kLeaderboardIds[level]);
-        const std::string text = found == scores.end() ? "-" : std::to_string(found->second);
+        const std::string text =
+            std::string("Score ") + (found == scores.end() ? "-" : std::to_string(found->second));
         engine::Label* score = makeLabel(text, 0.65f);
         score->setAnchorPoint(engine::Vec2(1, 0.5f));
         score->setPosition(box.width * 0.86f, y);
         panel->addChild(score);
+
+        // The row as the accessible layer reads it; a tap on it does nothing.
+        engine::Widget* row = engine::Widget::create();
+        row->setContentSize(engine::Size(box.width * 0.72f, box.height * 0.1f));
+        row->setPosition(box.width / 2, y);
+        row->accessible().name = std::string(difficultyNames::kNames[level]) + ": " + text;
+        row->setTouchEnabled(true);
+        panel->addChild(row);
     }
-
-    // A tap anywhere closes the overlay; nothing beneath it is touched meanwhile.
-    engine::TouchListener listener;
-    listener.onBegan = [](engine::Touch*, engine::TouchEvent*) { return true; };
-    listener.onEnded = [overlay](engine::Touch*, engine::TouchEvent*) {
-        overlay->removeFromParent();
-    };
-    listener.swallowTouches = true;
-    overlay->setTouchListener(listener);
-
-    replaceOnRunningScene(overlay, kLeaderboardsName);
+    overlayParts::addCloseControl(overlay, panel, true);
+    overlayParts::showOnRunningScene(overlay, kLeaderboardsName);
 }
 
 }  // namespace bridgeOverlays

@@ -34,6 +34,13 @@ class ServicesBridge {
     virtual void showAllLeaderboards() = 0;
     virtual void showLeaderboard() = 0;
 
+    // The leaderboard service of our own, where one is configured (nothing otherwise): the
+    // program started (waiting records go out), a game against the computer opened (a new one,
+    // or one resumed from the store, which is not ranked), a game ended (TEAM_1, TEAM_2 or -1).
+    virtual void startServices() {}
+    virtual void rankedGameOpened(bool resumed) { (void)resumed; }
+    virtual void rankedGameEnded(int winner) { (void)winner; }
+
     virtual void showFullScreenAd() = 0;
     virtual void setUpIos() = 0;
 };

@@ -33,6 +33,7 @@ void initGame() {
         ServicesBridge::shared().signIn();
     }
     GameData::getInstance()->init();
+    ServicesBridge::shared().startServices();
 }
 
 void deleteAllPointerData() {

@@ -187,6 +187,14 @@ void BrowserHost::setHidden(bool hidden) {
 
 void BrowserHost::openUrl(const std::string& url) { passant_open_url(url.c_str()); }
 
+void BrowserHost::askText(const std::string& question, const std::string& initial,
+                          std::function<void(bool, const std::string&)> done) {
+    char* answer = passant_ask_text(question.c_str(), initial.c_str());
+    const bool given = answer != nullptr;
+    const std::string text = page::take(answer);
+    if (done) done(given, text);
+}
+
 bool BrowserHost::writeScreenshot(const std::string& fullPath) {
     bool wasHidden = hidden_;
     hidden_ = false;

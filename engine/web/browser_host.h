@@ -33,6 +33,9 @@ class BrowserHost : public HostServices {
     void setClipboardText(const std::string& text) override;
     std::string getClipboardText() override { return clipboard_; }
     bool share(const std::string& title, const std::string& text, const std::string& url) override;
+    bool hasTextInput() const override { return true; }
+    void askText(const std::string& question, const std::string& initial,
+                 std::function<void(bool, const std::string&)> done) override;
 
   private:
     ApplicationDelegate& delegate_;

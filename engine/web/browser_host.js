@@ -934,6 +934,13 @@ var PassantBrowserHost = {
     if (opened) opened.opener = null;
   },
 
+  // The browser's own prompt: the text in memory C++ frees, or 0 when cancelled.
+  passant_ask_text__deps: ['$PB'],
+  passant_ask_text: function(questionPtr, initialPtr) {
+    var text = window.prompt(UTF8ToString(questionPtr), UTF8ToString(initialPtr));
+    return text === null ? 0 : PB.give(text);
+  },
+
   passant_clipboard_write__deps: ['$PB'],
   passant_clipboard_write: function(textPtr) { PB.writeClipboard(UTF8ToString(textPtr)); },
 

@@ -43,6 +43,8 @@ void passant_music_resume();
 void passant_music_volume(float volume);
 
 void passant_open_url(const char* url);
+// The browser's prompt: the text given, or null when cancelled.
+char* passant_ask_text(const char* question, const char* initial);
 void passant_clipboard_write(const char* text);
 int passant_share(const char* title, const char* text, const char* url);
 }

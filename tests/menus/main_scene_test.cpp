@@ -1,3 +1,8 @@
+#include <cstdlib>
+#include <functional>
+
+#include "engine/access.h"
+#include "engine/keys.h"
 #include "menus/continue_popup.h"
 #include "menus/settings_popup.h"
 #include "menus_fixture.h"
@@ -206,14 +211,60 @@ TEST_F(MainMenuTest, LeaderboardSignsInFirstThenSubmitsEachPlayedLevelAndShows) 
     ASSERT_NE(overlay, nullptr);
     std::vector<std::string> texts;
     collectTexts(overlay, texts);
-    EXPECT_EQ(texts, (std::vector<std::string>{"Leaderboards", "Easy", "3333", "Normal", "-",
-                                               "Hard", "6666", "Expert", "-", "Master", "2500"}));
+    EXPECT_EQ(texts, (std::vector<std::string>{"Leaderboards", "Easy", "Score 3333", "Normal",
+                                               "Score -", "Hard", "Score 6666", "Expert", "Score -",
+                                               "Master", "Score 2500"}));
 
     // A tap closes the overlay and reaches nothing beneath it.
     host().tap(384, 0.5f * height());
     host().advance(0.1);
     EXPECT_EQ(engine::runtime().getRunningScene()->getChildByName("bridge_leaderboards"), nullptr);
     EXPECT_EQ(findLayer<MainScene>(), menu_);
+}
+
+TEST_F(MainMenuTest, TheLeaderboardsCloseByTheirControlOrByEscape) {
+    auto overlay = []() {
+        return engine::runtime().getRunningScene()->getChildByName("bridge_leaderboards");
+    };
+    auto closeControl = []() -> engine::Widget* {
+        for (engine::Widget* w : engine::reachableControls())
+            if (w->accessible().name == "Close") return w;
+        return nullptr;
+    };
+    struct Way {
+        const char* name;
+        std::function<void()> close;
+    };
+    const Way ways[] = {
+        {"the close control", [&]() { engine::press(closeControl()); }},
+        {"Escape",
+         [&]() {
+             engine::KeyPress key;
+             std::string error;
+             ASSERT_TRUE(engine::parseKeyPress("Escape", key, error)) << error;
+             EXPECT_TRUE(engine::runtime().keyPressed(key));
+         }},
+    };
+    tapTag(menu_, MainScene::kTagLeaderboard);
+    for (const Way& way : ways) {
+        tapTag(menu_, MainScene::kTagLeaderboard);
+        ASSERT_NE(overlay(), nullptr) << way.name;
+        // Over the menu only the panel is offered: its close control and its rows.
+        std::vector<std::string> offered;
+        for (engine::Widget* w : engine::reachableControls())
+            offered.push_back(w->accessible().name);
+        EXPECT_EQ(offered,
+                  (std::vector<std::string>{"Close", "Easy: Score -", "Normal: Score -",
+                                            "Hard: Score -", "Expert: Score -", "Master: Score -"}))
+            << way.name;
+        ASSERT_NE(closeControl(), nullptr) << way.name;
+        if (const char* keep = std::getenv("PASSANT_KEEP_SHOTS"))
+            host().saveScreenshot(std::string(keep) + "/local_leaderboards.png");
+        way.close();
+        host().advance(0.1);
+        EXPECT_EQ(overlay(), nullptr) << way.name;
+        EXPECT_EQ(findLayer<MainScene>(), menu_) << way.name;
+    }
 }
 
 }  // namespace

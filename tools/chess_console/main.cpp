@@ -9,6 +9,7 @@
 #include "tools/chess_console/bench_command.h"
 #include "tools/chess_console/commands.h"
 #include "tools/chess_console/options.h"
+#include "tools/chess_console/submit_command.h"
 
 namespace {
 
@@ -73,6 +74,12 @@ const std::vector<ConsoleCommand>& consoleCommands() {
          false,
          runMatch,
          "match --level 4|5 [--elo E] [--games N] [--first I] [--movetime MS] [--opponent PATH]"},
+        {"submit",
+         {"service", "record", "account", "session"},
+         false,
+         false,
+         runSubmit,
+         "submit --service URL --record FILE [--account FILE] [--session ID]"},
     };
     return commands;
 }
@@ -114,6 +121,12 @@ void printHelp() {
         "               (inaccuracy, mistake, blunder or -) and the better move (or -), then\n"
         "               each side's accuracy (0 to 100, the mean of 100 e^(-loss / 0.15) over\n"
         "               its moves, the loss in expected score; - with no move) and counts\n"
+        "  submit: sends a game's record (the JSON the leaderboard service takes) to the\n"
+        "         service at --service URL (http://127.0.0.1:8787): signs in, or uses the\n"
+        "         account kept in --account FILE (written at its first sign-in, never\n"
+        "         printed), opens a ranked session for the record's level, colour and time\n"
+        "         limit, or uses --session ID, submits the record and prints a line per\n"
+        "         answer: what, the status and the service's reply (exit 0: counted)\n"
         "\n"
         "Moves print as: piece fromRow fromCol toRow toCol score.\n"
         "Errors print one line on standard error and exit with status 2.\n");

@@ -126,6 +126,13 @@ bool parseOptions(const std::vector<std::string>& arguments,
                 return fail(error, "colour must be white or black");
             }
             options->team1White = value == "white";
+        } else if (name == "--service" || name == "--record" || name == "--account" ||
+                   name == "--session") {
+            if (value.empty()) return fail(error, name.substr(2) + " needs a value");
+            (name == "--service"   ? options->service
+             : name == "--record"  ? options->recordFile
+             : name == "--account" ? options->accountFile
+                                   : options->session) = value;
         } else if (name == "--mode") {
             if (!parseInteger(value, 2, 3, &number)) return fail(error, "mode must be 2 or 3");
             options->mode = static_cast<int>(number);

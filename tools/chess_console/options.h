@@ -33,6 +33,11 @@ struct ConsoleOptions {
     std::string storeFile;   // empty when not given
     int mode = -1;           // game mode 2 or 3, -1 when not given
     bool team1White = true;  // the colour Team 1 is shown in
+    // submit
+    std::string service;      // the leaderboard service's address
+    std::string recordFile;   // a record as the service takes it
+    std::string accountFile;  // where the account's token is kept; empty: a new one each run
+    std::string session;      // an open session to submit to; empty: a new one
 };
 
 // Reads "--name value" pairs and the switches --all-promotions, --each, --batch and --annotate;
