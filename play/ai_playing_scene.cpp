@@ -7,7 +7,6 @@
 #include "rules/attacks.h"
 #include "rules/castling.h"
 #include "rules/deep/levels.h"
-#include "rules/execute.h"
 #include "services/audio.h"
 #include "services/services_bridge.h"
 #include "state/game_data.h"
@@ -68,7 +67,7 @@ void AIPlayingScene::AITurn() {
         startThinking();
         return;
     }
-    playComputerMove(gameData_->getComputeMove(TEAM_2));
+    playComputerMove(gameData_->chooseComputerMove());
 }
 
 void AIPlayingScene::startThinking() {
@@ -95,19 +94,16 @@ void AIPlayingScene::thinkStep(float elapsed) {
     showThinking(false);
     DeepResult result = thinking_->result();
     thinking_.reset();
-    Move* move = result.found ? cloneMove(&result.move) : nullptr;
-    gameData_->recordComputerMove(move, static_cast<int64_t>(result.nodes));
-    playComputerMove(move);
+    ComputerChoice choice;
+    choice.found = result.found;
+    choice.move = result.move;
+    choice.nodes = static_cast<int64_t>(result.nodes);
+    playComputerMove(choice);
 }
 
-void AIPlayingScene::playComputerMove(Move* move) {
-    if (move != nullptr) {
-        if (isCastlingMove(move)) {
-            showComputerCastling(move);
-        } else {
-            showComputerMove(move);
-        }
-        destroyMove(move);
+void AIPlayingScene::playComputerMove(const ComputerChoice& choice) {
+    if (choice.found) {
+        showComputerMove(choice);
     } else if (kingInCheck(gameData_->getChessBroad(), TEAM_2)) {
         GameOver(gameData_->getHumanColor() ? "White win." : "Black win.", kPersonWon,
                  endReasonLine(kReasonCheckmate, kPersonWon));
@@ -117,42 +113,16 @@ void AIPlayingScene::playComputerMove(Move* move) {
     newTurn();
 }
 
-void AIPlayingScene::showComputerMove(const Move* move) {
-    int from = move->fromRow * 8 + move->fromCol;
-    int to = move->toRow * 8 + move->toCol;
+void AIPlayingScene::showComputerMove(const ComputerChoice& choice) {
+    // A castling is the king's step; the history shows the king's move.
+    const int from = castlingSquares::moveSquaresOf(choice.move, true).from;
     ChessMan* piece = findInTeam2(from);
-    Board* board = gameData_->getChessBroad();
-
-    // Tells the animation where the piece goes and what stood there; never shown.
-    ChessMan* target = ChessMan::create();
-    target->setIndex(to);
-    target->setValue(getPieceAt(board, to));
-    target->setPosition(getPositionByIndex(to));
-
-    executeMove(board, move, gameData_->getPrevMove());
-    gameData_->setNewPreMove(move);
-    if (piece == nullptr) return;
-    excuteMoveImage(piece, target);
-    addHistory(gameData_->getTurn(), piece->getValue(), target->getValue(), from, to);
-}
-
-void AIPlayingScene::showComputerCastling(const Move* move) {
-    bool kingSide = move->toRow == KING_SIDE_MARK;
-    int from = castlingSquares::kingFrom(true);
-    int to = castlingSquares::kingTo(true, kingSide);
-    ChessMan* king = findInTeam2(from);
-
-    ChessMan* target = ChessMan::create();
-    target->setIndex(to);
-    target->setValue(0);
-    target->setPosition(getPositionByIndex(to));
-
-    executeMove(gameData_->getChessBroad(), move, gameData_->getPrevMove());
-    gameData_->setNewPreMove(move);
-    if (king == nullptr) return;
-    excuteMoveImage(king, target);
-    excuteCastlingRookImage(true, kingSide);
-    addHistory(gameData_->getTurn(), king->getValue(), 0, from, to);
+    const PlayedMove played = gameData_->playComputerMove(choice);
+    if (piece == nullptr || !played.played) return;
+    excuteMoveImage(piece, played);
+    excuteCastlingRookImage(played);
+    addHistory(gameData_->getTurn(), piece->getValue(), takenOnLandingSquare(played), played.from,
+               played.to);
 }
 
 void AIPlayingScene::soundTheResult(int winner) {

@@ -8,6 +8,8 @@
 #include "play/computer_thinking.h"
 #include "play/playing_scene.h"
 
+struct ComputerChoice;
+
 class AIPlayingScene : public PlayingScene {
   public:
     // A new screen holding one AIPlayingScene layer.
@@ -34,11 +36,10 @@ class AIPlayingScene : public PlayingScene {
     // and plays the move once it is chosen.
     void startThinking();
     void thinkStep(float elapsed);
-    // The rest of AITurn once the move is known (null: the computer has no move).
-    void playComputerMove(Move* move);
-    // The computer's castling: king and rook slide, the history shows the king's move.
-    void showComputerCastling(const Move* move);
-    void showComputerMove(const Move* move);
+    // The rest of AITurn once the move is known (found false: the computer has no move).
+    void playComputerMove(const ComputerChoice& choice);
+    // Plays the choice on the game model and shows what it did.
+    void showComputerMove(const ComputerChoice& choice);
 
     std::unique_ptr<ComputerThinking> thinking_;
     // How long the search has run; past a moment the clock panel says so.

@@ -20,6 +20,8 @@
 #include "state/game_history.h"
 #include "state/match.h"
 
+struct PlayedMove;
+
 class GameData;
 struct MoveUndo;
 struct EngineReview;
@@ -154,8 +156,9 @@ class PlayingScene : public engine::Layer {
     bool keyPressed(const engine::KeyPress& press);
     ChessMan* chessManChoiced(engine::Vec2 position) const;
     ChessMan* moveBlockChoiced(engine::Vec2 position) const;
+    // The move blocks of a piece: the squares the game model lets it go to.
     void showMoveBlock(ChessMan* piece);
-    void drawMoveBlock(const MoveSet* moves);
+    void drawMoveBlock(const std::vector<int>& squares);
     ChessMan* drawMoveBlockAt(const int& index);
     ChessMan* drawMoveBlockAt(const int& row, const int& column);
     // A square mark of the given picture on index, at the move blocks' depth.
@@ -173,8 +176,9 @@ class PlayingScene : public engine::Layer {
     bool moveSelectedTo(int to, int promotion);
     // The picker's piece of kind, as a tap on it; false when the picker does not show one.
     bool choosePromotion(int kind);
-    // promotion: the kind a pawn reaching the last row becomes (0 for a queen).
-    void excuteMoveData(const int& from, const int& to, const int& promotion = 0);
+    // Plays a person's move on the game model; promotion: the kind a pawn reaching the last row
+    // becomes (0 for a queen). What the move did, for the screen to show.
+    PlayedMove excuteMoveData(const int& from, const int& to, const int& promotion = 0);
     // A person's move from the selected piece to the tapped move block.
     void makePlayerMove(ChessMan* piece, ChessMan* block, int promotion);
     // The queen, rook, bishop and knight of the moving side on the promotion column, facing the
@@ -192,12 +196,13 @@ class PlayingScene : public engine::Layer {
     TapTarget tapTargetAt(engine::Vec2 location) const;
     TapTarget tapTargetOn(int index) const;
     void tapOn(const TapTarget& target);
-    void excuteMoveImage(ChessMan* piece, ChessMan* target);
-    // The sound of a move just applied to the board, by anyone: check, capture or a plain move.
-    void playMoveSound(const ChessMan* piece, const ChessMan* target);
-    // The rook's half of a castling: its sprite slides beside the king. team2 names the castling
-    // side, kingSide the wing.
-    void excuteCastlingRookImage(bool team2, bool kingSide);
+    // Shows a move the game model played, anyone's: the piece slides to its square, the last
+    // move is marked, and later the piece taken leaves and a promoted pawn changes.
+    void excuteMoveImage(ChessMan* piece, const PlayedMove& played);
+    // The sound of a move just played, by anyone: check, capture or a plain move.
+    void playMoveSound(const PlayedMove& played);
+    // The rook's half of a castling: its sprite slides beside the king (nothing for another move).
+    void excuteCastlingRookImage(const PlayedMove& played);
     // The delayed capture step: the opponent's sprite on index goes to the captured row.
     void afterExecuteMoveImage(const int& index, const int& teamFlag);
     // A pawn's sprite on index becomes the piece `code` the move made of it.
@@ -293,7 +298,9 @@ class PlayingScene : public engine::Layer {
     void markTurn();
 
     // --- undo and hint (playing_scene_undo_hint.cpp)
-    void doUndo(const MoveUndo* record);
+    // The sprites of the squares the taken-back record's move changed, as the board stands again;
+    // team2Moved: the side that had played it.
+    void doUndo(const MoveUndo* record, bool team2Moved);
     void doUndoDeadChessMan(const MoveUndo* record);
     void doUndoHistory();
     void doHint();

@@ -12,13 +12,11 @@
 #include "play/highlight_frames.h"
 #include "play/play_observer.h"
 #include "play/playing_scene.h"
-#include "rules/attacks.h"
 #include "rules/castling.h"
-#include "rules/evaluate.h"
-#include "rules/movegen.h"
 #include "services/audio.h"
 #include "services/k_frameworks.h"
 #include "state/game_data.h"
+#include "state/match.h"
 #include "state/move_undo.h"
 
 namespace {
@@ -40,16 +38,6 @@ constexpr float kDragStart = 12;
 constexpr int kPieceZ = 4;
 // A dragged piece is drawn above the other pieces.
 constexpr int kDraggedZ = 5;
-
-// The square a move block stands on: the destination, or for a castling the king's new square.
-int blockSquareOf(const Move& move) {
-    if (isCastlingMove(&move)) {
-        bool team2 = isTeam_2(move.piece);
-        return castlingSquares::kingTo(team2, move.toRow == KING_SIDE_MARK);
-    }
-    if (!onBoard(move.toRow, move.toCol)) return -1;
-    return move.toRow * 8 + move.toCol;
-}
 
 float slideSeconds(engine::Vec2 from, engine::Vec2 to) {
     float seconds = std::min(kFrameworks::distance(from, to) * kSecondsPerUnit, kLongestSlide);
@@ -285,14 +273,14 @@ void PlayingScene::cancelSelection() {
 }
 
 void PlayingScene::makePlayerMove(ChessMan* piece, ChessMan* block, int promotion) {
-    int from = piece->getIndex();
-    int to = block->getIndex();
-    int8_t wing = castlingSquares::wingOfKingStep(piece->getValue(), from, to);
-    bool movingTeam = gameData_->getTurn();
-    excuteMoveData(from, to, promotion);
-    excuteMoveImage(piece, block);
-    if (wing != 0) excuteCastlingRookImage(movingTeam, wing == KING_SIDE_MARK);
-    addHistory(gameData_->getTurn(), piece->getValue(), block->getValue(), from, to, promotion);
+    const PlayedMove played = excuteMoveData(piece->getIndex(), block->getIndex(), promotion);
+    // A move block is a legal move: the model never refuses one.
+    assert(played.played);
+    if (!played.played) return cancelSelection();
+    excuteMoveImage(piece, played);
+    excuteCastlingRookImage(played);
+    addHistory(isTeam_2(played.movedPiece), played.movedPiece, takenOnLandingSquare(played),
+               played.from, played.to, promotion);
     clearMoveBlock();
     selectedPiece_ = nullptr;
     newTurn();
@@ -384,17 +372,11 @@ ChessMan* PlayingScene::moveBlockChoiced(engine::Vec2 position) const {
 }
 
 void PlayingScene::showMoveBlock(ChessMan* piece) {
-    MoveSet* moves =
-        getSimpleLegaMoves(gameData_->getChessBroad(), teamSelector(gameData_->getTurn()),
-                           gameData_->getPrevMove(), piece->getIndex());
-    drawMoveBlock(moves);
-    destroyMoveSet(moves);
+    drawMoveBlock(gameData_->legalTargets(piece->getIndex()));
 }
 
-void PlayingScene::drawMoveBlock(const MoveSet* moves) {
-    for (int i = 0; i < moves->count; ++i) {
-        int square = blockSquareOf(*getMove(moves, i));
-        if (square < 0) continue;
+void PlayingScene::drawMoveBlock(const std::vector<int>& squares) {
+    for (int square : squares) {
         ChessMan* block = drawMoveBlockAt(square);
         moveBlocks_.pushBack(block);
         block->setVisible(gameData_->getHighlightLegalMoves());
@@ -439,48 +421,24 @@ void PlayingScene::clearChoiceBlock() {
     choiceBlock_ = nullptr;
 }
 
-void PlayingScene::excuteMoveData(const int& from, const int& to, const int& promotion) {
-    int fromRow = from / 8, fromCol = from % 8, toRow = to / 8, toCol = to % 8;
-    Board* board = gameData_->getChessBroad();
-    int8_t piece = getPieceAt(board, fromRow, fromCol);
-    int8_t wing = castlingSquares::wingOfKingStep(piece, from, to);
-    if (wing != 0) {
-        // The game state knows a castling only by its markers.
-        fromRow = fromCol = CASTLING_FROM_MARK;
-        toRow = toCol = wing;
-    }
-    gameData_->makeUndoPoint(fromRow, fromCol, toRow, toCol, promotion);
-
-    Move* move = newMove();
-    move->promotion = static_cast<int8_t>(promotion);
-    move->piece = piece;
-    move->fromRow = static_cast<int8_t>(fromRow);
-    move->fromCol = static_cast<int8_t>(fromCol);
-    move->toRow = static_cast<int8_t>(toRow);
-    move->toCol = static_cast<int8_t>(toCol);
-    move->score = evaluateBoard(board, gameData_->getLevel());
-    gameData_->excuteHumanMove(move);
+PlayedMove PlayingScene::excuteMoveData(const int& from, const int& to, const int& promotion) {
+    return gameData_->playMove(from, to, promotion);
 }
 
-void PlayingScene::excuteMoveImage(ChessMan* piece, ChessMan* target) {
-    engine::Vec2 destination = target->getPosition();
+void PlayingScene::excuteMoveImage(ChessMan* piece, const PlayedMove& played) {
+    const int to = played.to;
+    engine::Vec2 destination = getPositionByIndex(to);
     // The square it leaves, wherever a drag let it go.
     engine::Vec2 origin = getPositionByIndex(piece->getIndex());
-    int to = target->getIndex();
-    // What the move did beyond the slide, read off the board that already holds it: the piece
-    // it took (beside the target for en passant) and what a pawn became.
-    const int from = piece->getIndex();
-    const bool enPassant =
-        pieceKind(piece->getValue()) == PAWN && from % 8 != to % 8 && target->getValue() == 0;
-    const int takenSquare = enPassant ? from / 8 * 8 + to % 8 : to;
-    const int8_t landed = getPieceAt(gameData_->getChessBroad(), to);
-    const int8_t promotedTo = landed != piece->getValue() ? landed : 0;
-    playMoveSound(piece, target);
+    // The piece taken stands beside the target after en passant; none taken, none found.
+    const int takenSquare = played.captured != 0 ? played.capturedSquare : to;
+    const int8_t promotedTo = played.promotedTo;
+    playMoveSound(played);
     moveDuration_ = slideSeconds(piece->getPosition(), destination);
     piece->runAction(engine::act::moveTo(moveDuration_, destination));
     piece->setIndex(to);
 
-    bool team2Moving = gameData_->getTurn();
+    bool team2Moving = isTeam_2(played.movedPiece);
     ShowCurrentBlock(team2Moving ? team2LastMoveMarker_ : team1LastMoveMarker_, destination);
     ShowCurrentBlock(team2Moving ? team2LastMoveFromMarker_ : team1LastMoveFromMarker_, origin);
 
@@ -494,21 +452,16 @@ void PlayingScene::excuteMoveImage(ChessMan* piece, ChessMan* target) {
                                })}));
 }
 
-void PlayingScene::playMoveSound(const ChessMan* piece, const ChessMan* target) {
-    int from = piece->getIndex(), to = target->getIndex();
-    bool enPassant = pieceKind(piece->getValue()) == PAWN && from % 8 != to % 8;
-    bool capture = target->getValue() != 0 || enPassant;
-    // The board already holds the move: is the side that did not move now in check?
-    bool check = kingInCheck(gameData_->getChessBroad(), teamSelector(!gameData_->getTurn()));
-    Audio::getInstance()->playEffect(check     ? assets::sounds::kCheck
-                                     : capture ? assets::sounds::kCapture
-                                               : assets::sounds::kMove);
+void PlayingScene::playMoveSound(const PlayedMove& played) {
+    Audio::getInstance()->playEffect(played.check           ? assets::sounds::kCheck
+                                     : played.captured != 0 ? assets::sounds::kCapture
+                                                            : assets::sounds::kMove);
 }
 
-void PlayingScene::excuteCastlingRookImage(bool team2, bool kingSide) {
-    int from = castlingSquares::rookFrom(team2, kingSide);
-    int to = castlingSquares::rookTo(team2, kingSide);
-    for (ChessMan* rook : team2 ? team2Pieces_ : team1Pieces_) {
+void PlayingScene::excuteCastlingRookImage(const PlayedMove& played) {
+    if (played.rookFrom < 0) return;
+    const int from = played.rookFrom, to = played.rookTo;
+    for (ChessMan* rook : isTeam_2(played.movedPiece) ? team2Pieces_ : team1Pieces_) {
         if (rook->getIndex() != from) continue;
         engine::Vec2 destination = getPositionByIndex(to);
         rook->runAction(

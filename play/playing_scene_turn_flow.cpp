@@ -1,5 +1,7 @@
 // After every move: the turn passes, the end of the game is tested, kings in check swing, and
 // after a pause the next side may act. The end of the game and its result page.
+#include <cassert>
+
 #include "assets/button_texts.h"
 #include "assets/resources.h"
 #include "engine/actions.h"
@@ -62,9 +64,9 @@ void PlayingScene::newTurn() {
     if (gameRunning_) playObserver::get().moveMade(*this);
     playerMayAct_ = false;
     gameData_->enqueueMove();
-    // The mover's increment, if the game has one.
-    gameData_->clock().moved(gameData_->getTurn());
     gameData_->setTurn(!gameData_->getTurn());
+    // The move shown is the model's: its side to move is now the one the screen shows.
+    assert(!gameRunning_ || gameData_->modelInStep());
     gameData_->notePosition();
     GameStatus status = gameData_->gameStatus();
     if (status == GameStatus::CHECKMATE) {

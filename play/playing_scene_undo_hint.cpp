@@ -1,5 +1,6 @@
 // Undo takes the newest moves back off the board, the captured rows and the history; hint asks
 // the computer player for a move of the side to move and shows it ready to be played.
+#include <cassert>
 #include <vector>
 
 #include "engine/widgets.h"
@@ -36,18 +37,17 @@ void PlayingScene::onUndoCallback(int count) {
     selectedPiece_ = nullptr;
     int takenBack = 0;
     for (int pass = 0; pass < count; ++pass) {
-        std::vector<MoveUndo*> records = gameData_->getVectorMoveUndo();
-        if (records.empty()) continue;
+        // The side that played the newest move is the one not to move now.
+        const bool team2Moved = !gameData_->getTurn();
+        MoveUndo record;
+        if (!gameData_->takeBackMove(&record)) continue;
         ++takenBack;
-        const MoveUndo* record = records.back();
-        doUndo(record);
-        doUndoDeadChessMan(record);
+        doUndo(&record, team2Moved);
+        doUndoDeadChessMan(&record);
         doUndoHistory();
-        gameData_->popBackUndo();
-        gameData_->setTurn(!gameData_->getTurn());
-        gameData_->rebuildGameHistoryState();
         forgetNewestQueuedMove(gameData_);
     }
+    assert(gameData_->modelInStep());
     // A warning that the undone move started, or ended, must not outlive it.
     if (team1King_ != nullptr) safeActions(team1King_);
     if (team2King_ != nullptr) safeActions(team2King_);
@@ -58,13 +58,8 @@ void PlayingScene::onUndoCallback(int count) {
     playObserver::get().movesTakenBack(*this, takenBack);
 }
 
-void PlayingScene::doUndo(const MoveUndo* record) {
-    // The side that played the newest move is the one not to move now.
-    bool team2Moved = !gameData_->getTurn();
-    int mover = teamSelector(team2Moved);
-    undoMoveOnBoard(gameData_->getChessBroad(), *record, mover);
-
-    std::vector<SquareBefore> squares = squaresBefore(*record, mover);
+void PlayingScene::doUndo(const MoveUndo* record, bool team2Moved) {
+    std::vector<SquareBefore> squares = squaresBefore(*record, teamSelector(team2Moved));
     for (const SquareBefore& square : squares) {
         for (ChessManList* list : {&team2Pieces_, &team1Pieces_}) {
             for (ChessMan* man : list->members()) {

@@ -32,7 +32,10 @@ GameData::~GameData() {
 }
 
 Board* GameData::getChessBroad() const { return chessBroad_; }
-void GameData::setChessBroad(Board* board) { chessBroad_ = board; }
+void GameData::setChessBroad(Board* board) {
+    chessBroad_ = board;
+    matchFollows_ = false;
+}
 Move** GameData::getMoveQueue() const { return moveQueue_; }
 void GameData::setMoveQueue(Move** queue) { moveQueue_ = queue; }
 Move* GameData::getPrevMove() const { return prevMove_; }
@@ -49,10 +52,10 @@ int GameData::getLevel() const { return level_; }
 void GameData::setLevel(int level) { level_ = level; }
 int GameData::getThemeIndex() const { return themeIndex_; }
 void GameData::setThemeIndex(int themeIndex) { themeIndex_ = themeIndex; }
-int GameData::getTimePlayer1() const { return static_cast<int>(clock_.remainingMs(false) / 1000); }
-void GameData::setTimePlayer1(int seconds) { clock_.set(false, seconds * int64_t{1000}); }
-int GameData::getTimePlayer2() const { return static_cast<int>(clock_.remainingMs(true) / 1000); }
-void GameData::setTimePlayer2(int seconds) { clock_.set(true, seconds * int64_t{1000}); }
+int GameData::getTimePlayer1() const { return static_cast<int>(clock().remainingMs(false) / 1000); }
+void GameData::setTimePlayer1(int seconds) { clock().set(false, seconds * int64_t{1000}); }
+int GameData::getTimePlayer2() const { return static_cast<int>(clock().remainingMs(true) / 1000); }
+void GameData::setTimePlayer2(int seconds) { clock().set(true, seconds * int64_t{1000}); }
 bool GameData::getTurn() const { return turn_; }
 void GameData::setTurn(bool turn) { turn_ = turn; }
 bool GameData::getHumanColor() const { return humanColor_; }
@@ -86,14 +89,15 @@ void GameData::init() {
     int increment = store.getInt(newGameKeys::kIncrement, 0);
     bool offeredIncrement = false;
     for (int seconds : newGameKeys::kIncrements) offeredIncrement |= increment == seconds;
-    if (!offeredIncrement || timeLimit <= 0) increment = 0;
-    clock_ = MatchClock(timeLimit > 0 ? timeLimit * int64_t{60000} : 0, increment * int64_t{1000});
-    setTimePlayer1(timeLimit * 60);
-    setTimePlayer2(timeLimit * 60);
+    incrementSeconds_ = offeredIncrement && timeLimit > 0 ? increment : 0;
 
     level_ = store.getInt(newGameKeys::kDifficulty, kDefaultLevel);
     if (level_ < 1 || level_ > HIGHEST_LEVEL) level_ = kDefaultLevel;
     humanColor_ = store.getBool(newGameKeys::kColor, true);
+    match_ = Match(matchSetup());
+    matchFollows_ = true;
+    setTimePlayer1(timeLimit * 60);
+    setTimePlayer2(timeLimit * 60);
     for (const settingsToggles::Row& row : settingsToggles::kRows) {
         if (row.keeper == settingsToggles::Keeper::GameData)
             toggles_[row.toggle] = store.getBool(row.storeKey, row.defaultOn);
@@ -104,12 +108,27 @@ void GameData::init() {
     turn_ = false;
     prevMove_ = newMove();
     chessBroad_ = buildNewBoard();
-    resetCastlingRights();
+    showMatchPosition();
     queueIndex_ = 0;
     queueFull_ = 0;
     moveQueue_ = new Move*[kMoveQueueSize]();
-    playedPositions_ = {
-        PlayedPosition{positionKeyOf(chessBroad_, TEAM_1, saveCastlingRights(), prevMove_), 0}};
+}
+
+MatchSetup GameData::matchSetup() const {
+    MatchSetup setup;
+    setup.level = gameMode_ == gameModes::kAgainstComputer ? level_ : 0;
+    setup.humanWhite = humanColor_;
+    setup.timeLimitMinutes = timeLimit_ > 0 ? timeLimit_ : 0;
+    setup.incrementMs = timeLimit_ > 0 ? incrementSeconds_ * int64_t{1000} : 0;
+    return setup;
+}
+
+void GameData::showMatchPosition() {
+    const MatchPosition& position = match_.position();
+    if (chessBroad_ != nullptr) *chessBroad_ = position.board;
+    if (prevMove_ != nullptr) *prevMove_ = position.previousMove;
+    // For the board functions that read the process-wide flags.
+    restoreCastlingRights(position.castling);
 }
 
 void GameData::deleteData() {
@@ -124,7 +143,10 @@ void GameData::deleteData() {
     prevMove_ = nullptr;
     for (MoveUndo* record : vectorMoveUndo_) delete record;
     vectorMoveUndo_.clear();
-    playedPositions_.clear();
+    // The clocks keep their readings until the next game sets them.
+    const MatchClock clocks = clock();
+    match_ = Match();
+    clock() = clocks;
     replayNotes_.clear();
 }
 

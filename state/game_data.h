@@ -7,6 +7,7 @@
 #include "rules/board.h"
 #include "rules/deep/search.h"
 #include "rules/draws.h"
+#include "state/computer_player.h"
 #include "state/game_modes.h"
 #include "state/match.h"
 #include "state/match_clock.h"
@@ -48,10 +49,17 @@ class GameData : public SingletonWithReferenceCounting<GameData> {
     // The game's time limit in minutes as chosen at its start, -1 for none.
     int getTimeLimit() const { return timeLimit_; }
     // The seconds added to the mover's clock after each move (0 for none, and for an untimed game).
-    int getIncrementSeconds() const { return static_cast<int>(clock_.incrementMs() / 1000); }
-    // The two clocks; the time getters and setters above read and set them in whole seconds,
-    // negative for a game without a limit.
-    MatchClock& clock() { return clock_; }
+    int getIncrementSeconds() const { return static_cast<int>(clock().incrementMs() / 1000); }
+    // The two clocks, the game model's; the time getters and setters above read and set them in
+    // whole seconds, negative for a game without a limit.
+    MatchClock& clock() { return match_.clock(); }
+    const MatchClock& clock() const { return match_.clock(); }
+    // The game in play as the model holds it: its position, played positions and moves.
+    const Match& match() const { return match_; }
+    // The model holds the game the screens show: as many half-moves as undo records, and the
+    // side the screens show to move. True as well for a board set by hand (the model was left
+    // behind, and the game is read from the board).
+    bool modelInStep() const;
     virtual bool getTurn() const;
     virtual void setTurn(bool turn);
     virtual bool getHumanColor() const;
@@ -79,7 +87,25 @@ class GameData : public SingletonWithReferenceCounting<GameData> {
     void deleteData();
     void saveSettings();
 
+    // The moves of the game in play, on the model. Each makes the undo point, plays the move and
+    // writes the board, previous move and castling rights from the model; the screens show what
+    // it did. The side whose turn the screens show (getTurn) passes with setTurn once the move
+    // is shown.
+    // A person's move between two squares (a castling is the king's step); promotion is the kind
+    // a pawn becomes, 0 for a queen. Nothing is played (played false) for an illegal move.
+    PlayedMove playMove(int from, int to, int promotion = 0);
+    // The computer's choice at the game's level for the side to move: levels 1-3 search at once
+    // (drawing on the srand48 generator); levels 4-5 are searched beside the frame loop instead
+    // (deepRootFor) and their choice handed in with its node count.
+    ComputerChoice chooseComputerMove() const;
+    PlayedMove playComputerMove(const ComputerChoice& choice);
+    // Takes the newest half-move back: the model, the undo record, the board and the turn. False
+    // at the start. The taken record is copied to taken.
+    bool takeBackMove(MoveUndo* taken);
+
     // Turn bookkeeping.
+    // Plays move (the game keeps it as the previous move) for the side to move, on the model:
+    // the board, previous move and castling rights follow it. The undo point is made before.
     void excuteHumanMove(Move* move);
     void setNewPreMove(const Move* move);
     void enqueueMove();
@@ -111,7 +137,7 @@ class GameData : public SingletonWithReferenceCounting<GameData> {
     void makeUndoPoint(const int& fromRow, const int& fromCol, const int& toRow, const int& toCol,
                        const int& promotion = 0);
     void pushBackUndo(MoveUndo* record);
-    // Also takes the newest played position back out.
+    // Also takes the newest half-move back out of the model (the clocks run on as they stand).
     void popBackUndo();
     static std::string convertMoveUndoToString(const MoveUndo* record);
     // Null when text holds fewer than six characters.
@@ -151,8 +177,17 @@ class GameData : public SingletonWithReferenceCounting<GameData> {
     std::string savedGameKey(const char* key) const;
     // Why the saved records and board are not a running game, or empty.
     std::string replayedGameFault(const std::vector<MoveUndo*>& records, const Board& saved) const;
-    // The played positions replayed from the undo records, for a resumed game.
-    void rebuildPlayedPositions();
+    // The model replayed from the undo records, for a resumed game.
+    void rebuildMatch();
+    MatchSetup matchSetup() const;
+    // The board, previous move and castling rights as the model stands.
+    void showMatchPosition();
+    // Plays a legal move of the side to move on the model (on the board alone once the model was
+    // left behind) and shows the position after it.
+    PlayedMove playOnModel(const Move& move);
+    ComputerChoice chooseFor(int team) const;
+    // The board, side and rights shown are the model's position (nothing was set by hand).
+    bool showsModel() const;
 
     Board* chessBroad_ = nullptr;
     Move** moveQueue_ = nullptr;
@@ -162,14 +197,17 @@ class GameData : public SingletonWithReferenceCounting<GameData> {
     int queueFull_ = 0;
     int level_ = 1;
     int themeIndex_ = 7;
-    MatchClock clock_;
+    Match match_;
+    // False once the board was set by other means than the model's moves (the console's hint,
+    // tests): the position is then read from the board alone.
+    bool matchFollows_ = true;
     int timeLimit_ = -1;
+    int incrementSeconds_ = 0;
     bool turn_ = false;
     bool humanColor_ = true;
     engine::Node* mpPlayingScene_ = nullptr;
     int gameMode_ = gameModes::kTwoPlayers;
     bool toggles_[settingsToggles::kCount] = {};
-    std::vector<PlayedPosition> playedPositions_;
     // Per half-move, what the record needs beyond the undo records; a new move at ply n drops
     // what was kept from n on (moves taken back).
     std::vector<RecordedMove> replayNotes_;

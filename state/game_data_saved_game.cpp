@@ -104,7 +104,12 @@ void GameData::popBackUndo() {
     if (vectorMoveUndo_.empty()) return;
     delete vectorMoveUndo_.back();
     vectorMoveUndo_.pop_back();
-    if (playedPositions_.size() > 1) playedPositions_.pop_back();
+    if (!matchFollows_ || match_.plies() != static_cast<int>(vectorMoveUndo_.size()) + 1) return;
+    // Taking a move back leaves the clocks as they stand.
+    const int64_t team1Ms = clock().remainingMs(false), team2Ms = clock().remainingMs(true);
+    match_.undo();
+    clock().set(false, team1Ms);
+    clock().set(true, team2Ms);
 }
 
 std::string GameData::convertMoveUndoToString(const MoveUndo* record) {
@@ -187,22 +192,24 @@ bool GameData::loadGame() {
     loadMoveUndo();
     loadTime();
     loadTurn();
+    rebuildMatch();
     rebuildGameHistoryState();
-    rebuildPlayedPositions();
     unsaveGame();
     return true;
 }
 
-void GameData::rebuildPlayedPositions() {
-    Position position = startingPosition();
-    playedPositions_ = {PlayedPosition{positionKeyOf(position), 0}};
-    for (std::size_t ply = 0; ply < vectorMoveUndo_.size(); ++ply) {
-        Move move = moveOfRecord(*vectorMoveUndo_[ply], position.team);
-        Position before = position;
-        playMove(&position, move);
-        playedPositions_.push_back(
-            playedPositionAfter(playedPositions_.back(), before, position, move));
-    }
+void GameData::rebuildMatch() {
+    // The saved game was checked as it was read: every record a legal move in turn.
+    const int64_t team1Ms = clock().remainingMs(false), team2Ms = clock().remainingMs(true);
+    std::vector<Move> moves;
+    moves.reserve(vectorMoveUndo_.size());
+    for (std::size_t ply = 0; ply < vectorMoveUndo_.size(); ++ply)
+        moves.push_back(moveOfRecord(*vectorMoveUndo_[ply], teamOfPly(static_cast<int>(ply))));
+    match_ = Match(matchSetup());
+    match_.playKnownMoves(moves);
+    matchFollows_ = true;
+    clock().set(false, team1Ms);
+    clock().set(true, team2Ms);
 }
 
 std::string GameData::savedGameFault() const {
@@ -282,8 +289,9 @@ void GameData::loadTime() {
     bool offered = false;
     for (int minutes : newGameKeys::kTimeLimits) offered = offered || limit == minutes;
     timeLimit_ = offered ? limit : -1;
-    clock_ = MatchClock(timeLimit_ > 0 ? timeLimit_ * int64_t{60000} : 0,
-                        timeLimit_ > 0 ? increment * int64_t{1000} : 0);
+    incrementSeconds_ = timeLimit_ > 0 ? increment : 0;
+    // The model takes them as it is rebuilt from the records.
+    match_ = Match(matchSetup());
     setTimePlayer1(store.getInt(savedGameKey(kKeySaveTime1), getTimePlayer1()));
     setTimePlayer2(store.getInt(savedGameKey(kKeySaveTime2), getTimePlayer2()));
 }

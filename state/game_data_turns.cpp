@@ -22,12 +22,102 @@ bool sameMove(const Move* a, const Move* b) {
 // repeated position (gameStatus), and the queue is kept for what reads it.
 const int kRepeatCount = 3;
 
+// How the position a result was judged on stands; a flag fall is not the position's.
+GameStatus statusOfResult(const MatchResult& result) {
+    switch (result.reason) {
+        case EndReason::Checkmate:
+            return GameStatus::CHECKMATE;
+        case EndReason::Stalemate:
+            return GameStatus::STALEMATE;
+        case EndReason::Repetition:
+            return GameStatus::REPETITION;
+        case EndReason::FiftyMoves:
+            return GameStatus::FIFTY_MOVE;
+        case EndReason::InsufficientMaterial:
+            return GameStatus::INSUFFICIENT;
+        case EndReason::Time:
+        case EndReason::Resigned:
+        case EndReason::DrawAgreed:
+        case EndReason::None:
+            break;
+    }
+    return GameStatus::PLAYING;
+}
+
 }  // namespace
 
 void GameData::excuteHumanMove(Move* move) {
-    executeMove(chessBroad_, move, prevMove_);
+    playOnModel(*move);
     destroyMove(prevMove_);
     prevMove_ = move;
+}
+
+PlayedMove GameData::playOnModel(const Move& move) {
+    const bool team2 = isTeam_2(move.piece);
+    const castlingSquares::MoveSquares squares = castlingSquares::moveSquaresOf(move, team2);
+    if (matchFollows_ && match_.team2ToMove() == team2) {
+        PlayedMove played = match_.play(squares.from, squares.to, move.promotion);
+        if (played.played) {
+            showMatchPosition();
+            return played;
+        }
+    }
+    // A board set by hand: the move is played on it alone.
+    matchFollows_ = false;
+    MatchPosition position = positionOf(teamSelector(team2));
+    const MoveOutcome done = matchRules::play(&position, move);
+    *chessBroad_ = position.board;
+    *prevMove_ = position.previousMove;
+    restoreCastlingRights(position.castling);
+    PlayedMove played = playedMoveOf(move, done);
+    played.check = matchRules::sideToMoveInCheck(position);
+    played.status = matchRules::status(position, {matchRules::firstPlayed(position)});
+    return played;
+}
+
+PlayedMove GameData::playMove(int from, int to, int promotion) {
+    Move move{};
+    if (!matchRules::legalMove(positionOf(teamSelector(turn_)), from, to,
+                               static_cast<int8_t>(promotion), &move))
+        return {};
+    makeUndoPoint(move.fromRow, move.fromCol, move.toRow, move.toCol, move.promotion);
+    PlayedMove played = playOnModel(move);
+    destroyMove(prevMove_);
+    prevMove_ = cloneMove(&move);
+    return played;
+}
+
+ComputerChoice GameData::chooseComputerMove() const { return chooseFor(teamSelector(turn_)); }
+
+ComputerChoice GameData::chooseFor(int team) const {
+    // Levels 4-5: the whole deep search at once; the play screen thinks beside the frame loop.
+    const int64_t clockMs = (team == TEAM_1 ? getTimePlayer1() : getTimePlayer2()) * int64_t{1000};
+    return ComputerPlayer(level_).choose(positionOf(team), getPlayedPositions(), DeepLimits{},
+                                         clockMs);
+}
+
+PlayedMove GameData::playComputerMove(const ComputerChoice& choice) {
+    if (!choice.found) return {};
+    noteComputerMove(&choice.move, choice.rng, choice.nodes);
+    PlayedMove played = playOnModel(choice.move);
+    destroyMove(prevMove_);
+    prevMove_ = cloneMove(&choice.move);
+    return played;
+}
+
+bool GameData::takeBackMove(MoveUndo* taken) {
+    if (vectorMoveUndo_.empty()) return false;
+    *taken = *vectorMoveUndo_.back();
+    // The side that played the newest move is the one not to move now.
+    if (!matchFollows_) undoMoveOnBoard(chessBroad_, *taken, teamSelector(!turn_));
+    popBackUndo();
+    turn_ = !turn_;
+    if (matchFollows_) {
+        showMatchPosition();
+    } else {
+        rebuildGameHistoryState();
+    }
+    return true;
 }
 
 void GameData::setNewPreMove(const Move* move) {
@@ -86,18 +176,11 @@ bool GameData::matchDone() const {
 }
 
 void GameData::notePosition() {
-    int team = teamSelector(turn_);
-    PositionKey key = positionKeyOf(chessBroad_, team, saveCastlingRights(), prevMove_);
-    int quiet = playedPositions_.empty() ? 0 : playedPositions_.back().quietPlies + 1;
-    if (!vectorMoveUndo_.empty()) {
-        const MoveUndo* last = vectorMoveUndo_.back();
-        if (resetsFiftyMoveCount(last->movedPiece, last->capturedPiece)) quiet = 0;
-    }
-    playedPositions_.push_back(PlayedPosition{key, quiet});
+    // The model noted the position as it played the move.
     const int ply = static_cast<int>(vectorMoveUndo_.size()) - 1;
     if (ply >= 0) {
         const bool moverTeam2 = !turn_;
-        replayNoteOf(ply, false).clockMs = clock_.timed() ? clock_.remainingMs(moverTeam2) : -1;
+        replayNoteOf(ply, false).clockMs = clock().timed() ? clock().remainingMs(moverTeam2) : -1;
     }
 }
 
@@ -113,10 +196,8 @@ RecordedMove& GameData::replayNoteOf(int ply, bool fresh) {
 
 MatchRecord GameData::matchRecord() const {
     MatchRecord record;
-    record.setup.level = gameMode_ == gameModes::kAgainstComputer ? level_ : 0;
-    record.setup.humanWhite = humanColor_;
-    record.setup.timeLimitMinutes = timeLimit_ > 0 ? timeLimit_ : 0;
-    record.setup.incrementMs = clock_.incrementMs();
+    record.setup = matchSetup();
+    record.setup.incrementMs = clock().incrementMs();
     for (std::size_t ply = 0; ply < vectorMoveUndo_.size(); ++ply) {
         const MoveUndo& undo = *vectorMoveUndo_[ply];
         if (!isWellFormedRecord(undo)) break;
@@ -133,21 +214,38 @@ MatchRecord GameData::matchRecord() const {
     return record;
 }
 
-const std::vector<PlayedPosition>& GameData::getPlayedPositions() const { return playedPositions_; }
+const std::vector<PlayedPosition>& GameData::getPlayedPositions() const {
+    return match_.playedPositions();
+}
+
+bool GameData::modelInStep() const {
+    return !matchFollows_ || (match_.plies() == static_cast<int>(vectorMoveUndo_.size()) &&
+                              match_.team2ToMove() == turn_);
+}
+
+bool GameData::showsModel() const {
+    return matchFollows_ && match_.team2ToMove() == turn_ &&
+           positionKeyOf(positionOf(teamSelector(turn_))) == positionKeyOf(match_.position());
+}
 
 GameStatus GameData::gameStatus() const {
-    return matchRules::status(positionOf(teamSelector(turn_)), playedPositions_);
+    // The model judged the position as it played the move that led to it.
+    if (showsModel()) return statusOfResult(match_.result());
+    return matchRules::status(positionOf(teamSelector(turn_)), getPlayedPositions());
 }
 
 Move* GameData::getHint(const int& team, const int& depth, const int& level) const {
+    // The side to move of the game in play: the search runs on the model's position.
+    if (showsModel() && team == teamSelector(turn_) && depth == searchDepthOfLevel(level)) {
+        Move move{};
+        return matchRules::fixedDepthMove(match_.position(), level, &move) ? cloneMove(&move)
+                                                                           : nullptr;
+    }
     return bestMove(chessBroad_, team, prevMove_, searchDepthUsed(depth, chessBroad_), level);
 }
 
 Move* GameData::getComputeMove(const int& team) {
-    // Levels 4-5: the whole deep search at once; the play screen thinks beside the frame loop.
-    const int64_t clockMs = (team == TEAM_1 ? getTimePlayer1() : getTimePlayer2()) * int64_t{1000};
-    ComputerChoice choice =
-        ComputerPlayer(level_).choose(positionOf(team), playedPositions_, DeepLimits{}, clockMs);
+    ComputerChoice choice = chooseFor(team);
     if (!choice.found) return nullptr;
     Move* move = cloneMove(&choice.move);
     noteComputerMove(move, choice.rng, choice.nodes);
@@ -168,7 +266,7 @@ MatchPosition GameData::positionOf(int team) const {
 }
 
 DeepRoot GameData::deepRootFor(int team) const {
-    return matchRules::deepRootOf(positionOf(team), playedPositions_);
+    return matchRules::deepRootOf(positionOf(team), getPlayedPositions());
 }
 
 void GameData::recordComputerMove(const Move* move, int64_t nodes) {

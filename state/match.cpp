@@ -20,10 +20,6 @@ int rowOfRank(char rank, bool humanWhite) {
     return humanWhite ? rank - '1' : '8' - rank;
 }
 
-std::string squareName(int square, bool humanWhite) {
-    return std::string(1, static_cast<char>('a' + square % 8)) + rankOf(square / 8, humanWhite);
-}
-
 char promotionLetter(int kind) {
     switch (kind) {
         case ROOK:
@@ -104,9 +100,11 @@ const char* endReasonName(EndReason reason) {
 }
 
 std::string recordedMoveName(int from, int to, int8_t promotedKind, bool humanWhite) {
-    std::string name = squareName(from, humanWhite) + squareName(to, humanWhite);
-    if (promotedKind != 0) name += promotionLetter(promotedKind);
-    return name;
+    // Written in place: a resumed game names every one of its moves.
+    char name[5] = {static_cast<char>('a' + from % 8), rankOf(from / 8, humanWhite),
+                    static_cast<char>('a' + to % 8), rankOf(to / 8, humanWhite),
+                    promotionLetter(promotedKind)};
+    return std::string(name, promotedKind != 0 ? 5 : 4);
 }
 
 std::string recordJson(const MatchRecord& record) {
@@ -130,6 +128,22 @@ std::string recordJson(const MatchRecord& record) {
                 "\",\"reason\":\"" + endReasonName(record.result.reason) + "\"";
     }
     return json + "}";
+}
+
+PlayedMove playedMoveOf(const Move& move, const MoveOutcome& done) {
+    PlayedMove outcome;
+    outcome.played = true;
+    outcome.move = move;
+    outcome.movedPiece = done.moved;
+    outcome.from = done.from;
+    outcome.to = done.to;
+    outcome.captured = done.captured;
+    outcome.capturedSquare = done.capturedSquare;
+    outcome.rookFrom = done.rookFrom;
+    outcome.rookTo = done.rookTo;
+    outcome.promotedTo =
+        done.promotion != 0 ? pieceCodeOf(isTeam_2(done.moved), done.promotion) : 0;
+    return outcome;
 }
 
 Match::Match(const MatchSetup& setup)
@@ -170,21 +184,20 @@ bool Match::hint(Move* move) const {
 }
 
 PlayedMove Match::playMove(const Move& move, RecordedMove entry) {
+    PlayedMove outcome = advance(move, entry);
+    outcome.check = matchRules::sideToMoveInCheck(position());
+    outcome.status = matchRules::status(position(), played_);
+    settle(outcome.status);
+    outcome.result = result_;
+    return outcome;
+}
+
+PlayedMove Match::advance(const Move& move, RecordedMove entry) {
     const MatchPosition before = position();
     const bool team2 = isTeam2(before.team);
     MatchPosition next = before;
     const MoveOutcome done = matchRules::play(&next, move);
-    PlayedMove outcome;
-    outcome.played = true;
-    outcome.move = move;
-    outcome.movedPiece = done.moved;
-    outcome.from = done.from;
-    outcome.to = done.to;
-    outcome.captured = done.captured;
-    outcome.capturedSquare = done.capturedSquare;
-    outcome.rookFrom = done.rookFrom;
-    outcome.rookTo = done.rookTo;
-    outcome.promotedTo = done.promotion != 0 ? pieceCodeOf(team2, done.promotion) : 0;
+    PlayedMove outcome = playedMoveOf(move, done);
 
     undos_.push_back(
         Undo{{clock_.remainingMs(false), clock_.remainingMs(true)}, clock_.runningFor(team2)});
@@ -196,14 +209,24 @@ PlayedMove Match::playMove(const Move& move, RecordedMove entry) {
                                   setup_.humanWhite);
     entry.clockMs = clock_.timed() ? clock_.remainingMs(team2) : -1;
     record_.moves.push_back(entry);
+    return outcome;
+}
 
-    outcome.check = matchRules::sideToMoveInCheck(next);
-    outcome.status = matchRules::status(next, played_);
-    result_ = resultOf(outcome.status);
+void Match::settle(GameStatus status) {
+    result_ = resultOf(status);
     if (result_.over) clock_.stop();
     record_.result = result_;
-    outcome.result = result_;
-    return outcome;
+}
+
+void Match::playKnownMoves(const std::vector<Move>& moves) {
+    if (result_.over || moves.empty()) return;
+    const std::size_t plies = positions_.size() + moves.size();
+    positions_.reserve(plies);
+    played_.reserve(plies);
+    undos_.reserve(plies);
+    record_.moves.reserve(record_.moves.size() + moves.size());
+    for (const Move& move : moves) advance(move, RecordedMove{});
+    settle(matchRules::status(position(), played_));
 }
 
 MatchResult Match::resultOf(GameStatus status) const {

@@ -51,6 +51,16 @@ struct PlayedMove {
     MatchResult result;  // over after a mate or a draw
 };
 
+// What a move played on a position did, from the chess core's account of it; check, status and
+// result are left for the caller.
+PlayedMove playedMoveOf(const Move& move, const MoveOutcome& done);
+
+// The piece that stood on the square the mover landed on: the piece taken, but none after en
+// passant, whose pawn stood beside it.
+inline int8_t takenOnLandingSquare(const PlayedMove& played) {
+    return played.capturedSquare == played.to ? played.captured : 0;
+}
+
 // One half-move of the record.
 struct RecordedMove {
     std::string move;      // long algebraic, "e2e4", "e7e8q"; ranks as the PGN names them
@@ -100,6 +110,10 @@ class Match {
     PlayedMove playComputerMove(const DeepLimits& limits = DeepLimits{});
     // The move the computer's search would play now at levels 1-3, as the hint shows it.
     bool hint(Move* move) const;
+    // Moves already known to be legal one after the other from here (a saved game that was
+    // checked as it was read): played without looking for each among the legal moves, the status
+    // and result judged after the last. Nothing happens once the game is over.
+    void playKnownMoves(const std::vector<Move>& moves);
     // Takes the newest half-move back; false at the start. A game ended by a resignation or an
     // agreed draw is running again after it.
     bool undo();
@@ -122,6 +136,9 @@ class Match {
   private:
     friend bool replayRecord(const MatchRecord& record, Match* match, std::string* error);
     PlayedMove playMove(const Move& move, RecordedMove entry);
+    // The move played and recorded, the clocks moved on; check, status and result left.
+    PlayedMove advance(const Move& move, RecordedMove entry);
+    void settle(GameStatus status);
     MatchResult resultOf(GameStatus status) const;
 
     struct Undo {

@@ -46,6 +46,24 @@ PlayedMove playLine(Match& match, const std::string& line) {
     return last;
 }
 
+// The moves of a line as the chess core names them, each legal in turn.
+std::vector<Move> movesOfLine(const std::string& line) {
+    std::istringstream in(line);
+    std::string text;
+    std::vector<Move> moves;
+    MatchPosition position = matchRules::startingPosition();
+    while (in >> text) {
+        Move move{};
+        int8_t promotion = text.size() == 5 ? kindOfLetter(text[4]) : 0;
+        if (!matchRules::legalMove(position, square(text.substr(0, 2)), square(text.substr(2, 2)),
+                                   promotion, &move))
+            break;
+        matchRules::play(&position, move);
+        moves.push_back(move);
+    }
+    return moves;
+}
+
 bool samePosition(const MatchPosition& a, const MatchPosition& b) {
     return std::equal(a.board.squares, a.board.squares + 64, b.board.squares) && a.team == b.team &&
            a.castling.team1KingSideLost == b.castling.team1KingSideLost &&
@@ -271,6 +289,25 @@ TEST_P(MatchResults, EndTheGameWithTheirReason) {
     EXPECT_TRUE(match.legalTargets(square("E2")).empty());
     EXPECT_FALSE(match.play(square("A2"), square("A3")).played);
     EXPECT_FALSE(match.clock().runningFor(false) || match.clock().runningFor(true));
+
+    // The same moves known to be legal (a saved game checked as it was read) end the same way.
+    Match known(MatchSetup{0, true, 5, 0});
+    known.playKnownMoves(movesOfLine(c.line));
+    if (c.elapseMs > 0) known.elapse(c.elapseMs);
+    EXPECT_EQ(known.result().winner, c.winner);
+    EXPECT_EQ(known.result().reason, c.reason);
+    EXPECT_TRUE(samePosition(known.position(), match.position()));
+    ASSERT_EQ(known.playedPositions().size(), match.playedPositions().size());
+    for (std::size_t i = 0; i < match.playedPositions().size(); ++i) {
+        EXPECT_TRUE(known.playedPositions()[i].key == match.playedPositions()[i].key) << i;
+        EXPECT_EQ(known.playedPositions()[i].quietPlies, match.playedPositions()[i].quietPlies)
+            << i;
+    }
+    ASSERT_EQ(known.record().moves.size(), match.record().moves.size());
+    for (std::size_t i = 0; i < match.record().moves.size(); ++i)
+        EXPECT_EQ(known.record().moves[i].move, match.record().moves[i].move) << i;
+    // And over is over there too.
+    EXPECT_FALSE(known.play(square("A2"), square("A3")).played);
 }
 
 INSTANTIATE_TEST_SUITE_P(

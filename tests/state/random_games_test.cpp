@@ -18,6 +18,8 @@ struct Snapshot {
     std::string board;
     CastlingRights rights;
     Move previous;
+    // The game model holds the same game: as many half-moves, the same side to move and board.
+    bool modelInStep;
 };
 
 std::string boardText(const Board* board) {
@@ -25,7 +27,11 @@ std::string boardText(const Board* board) {
 }
 
 Snapshot snapshot(const GameData* game) {
-    return {boardText(game->getChessBroad()), saveCastlingRights(), *game->getPrevMove()};
+    const Match& model = game->match();
+    const bool inStep = model.plies() == static_cast<int>(game->getVectorMoveUndo().size()) &&
+                        model.team2ToMove() == game->getTurn() &&
+                        boardText(&model.position().board) == boardText(game->getChessBroad());
+    return {boardText(game->getChessBroad()), saveCastlingRights(), *game->getPrevMove(), inStep};
 }
 
 // The positions played so far, as the repetition and fifty-move rules read them.
@@ -47,6 +53,8 @@ void expectSame(const Snapshot& want, const Snapshot& got, const std::string& wh
     EXPECT_EQ(want.previous.piece, got.previous.piece) << where;
     EXPECT_EQ(want.previous.fromRow, got.previous.fromRow) << where;
     EXPECT_EQ(want.previous.toCol, got.previous.toCol) << where;
+    EXPECT_TRUE(want.modelInStep) << where;
+    EXPECT_TRUE(got.modelInStep) << where;
 }
 
 class RandomGamesTest : public GameDataTest {
