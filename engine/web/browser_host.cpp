@@ -68,7 +68,9 @@ BrowserHost::BrowserHost(ApplicationDelegate& delegate) : delegate_(delegate) {}
 
 void BrowserHost::tick() {
     if (runtime().isEnded()) return;
-    runDueFrame();
+    // Too soon after the last frame: the next animation frame runs it. Sleeping here would lose
+    // a wake (a picture decoded just after a frame) until the next input.
+    if (!runDueFrame()) return;
     if (runtime().isEnded()) {
         emscripten_cancel_main_loop();
         delegate_.onDestroy();
@@ -81,18 +83,19 @@ void BrowserHost::tick() {
     if (due < 0 || due > runtime().getFrameInterval() * 1.5) sleep(due);
 }
 
-void BrowserHost::runDueFrame() {
+bool BrowserHost::runDueFrame() {
     double now = emscripten_get_now() / 1000.0;
     double interval = runtime().getFrameInterval();
     if (last_ < 0) last_ = now - interval;
     double seconds = now - last_;
     // A display faster than the frame interval: every other animation frame.
-    if (seconds < interval * 0.5) return;
+    if (seconds < interval * 0.5) return false;
     seconds = std::min(seconds, slept_ ? kLongestSleepSeconds : kStallSeconds);
     slept_ = false;
     last_ = now;
     runtime().runFrame(seconds);
     paint();
+    return true;
 }
 
 void BrowserHost::sleep(double seconds) {

@@ -39,7 +39,8 @@ class BrowserHost : public HostServices {
 
   private:
     ApplicationDelegate& delegate_;
-    void runDueFrame();
+    // False when it is too soon for a frame.
+    bool runDueFrame();
     // Pauses the animation frames; a timer wakes them after `seconds` (none when negative).
     void sleep(double seconds);
 

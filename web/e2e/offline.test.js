@@ -112,13 +112,13 @@ const tappableSince = () => {
   return d.nodes().some((n) => /^Button name="[^"]*" tag=24 /.test(n.line)) ? performance.now() : 0;
 };
 
-async function reloadToMenu(page) {
+async function reloadToMenu(page, way = 'the reload') {
   await page.reload({ waitUntil: 'commit', timeout: 60000 });
   const end = Date.now() + 60000;
   for (;;) {
     const at = await page.evaluate(tappableSince).catch(() => 0);
     if (at) return at;
-    if (Date.now() > end) throw new Error('the reload never reached a tappable menu');
+    if (Date.now() > end) throw new Error(`${way} never reached a tappable menu`);
     await page.waitForTimeout(25);
   }
 }
@@ -151,7 +151,7 @@ test('an offline reload reaches a tappable menu: its time beside a second online
   for (let round = 0; round < 3; ++round) {
     for (const [way, start] of Object.entries(ways)) {
       await start();
-      (times[way] = times[way] || []).push(await reloadToMenu(page));
+      (times[way] = times[way] || []).push(await reloadToMenu(page, `${way} (round ${round + 1})`));
       await context.setOffline(false);
       silent = false;
       for (const route of held.splice(0)) await route.abort('timedout').catch(() => {});
