@@ -165,14 +165,14 @@ void ReviewPanel::setMessage(const std::string& text) {
     messageLabel_->setText(text);
 }
 
-void ReviewPanel::setButtons(const std::vector<ButtonSpec>& buttons) {
+void ReviewPanel::setButtons(const std::vector<PanelButton>& buttons) {
     buttonRow_->removeAllChildren(true);
     std::vector<engine::Widget*> made;
     float total = 0;
-    for (const ButtonSpec& spec : buttons) {
-        engine::Widget* button = textButton(spec.text, assets::kFont);
-        button->setTag(spec.tag);
-        int tag = spec.tag;
+    for (const PanelButton& choice : buttons) {
+        engine::Widget* button = textButton(choice.text, assets::kFont);
+        button->setTag(choice.tag);
+        int tag = choice.tag;
         button->addTouchEventListener([this, tag](engine::Node*, engine::WidgetEvent type) {
             if (type == engine::WidgetEvent::Ended && onButton) onButton(tag);
         });

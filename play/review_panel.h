@@ -33,11 +33,11 @@ class ReviewPanel : public engine::Widget {
     void setMessage(const std::string& text);
     const std::string& message() const { return message_; }
     // The buttons, left to right: each text and the tag its tap hands to onButton.
-    struct ButtonSpec {
+    struct PanelButton {
         std::string text;
         int tag;
     };
-    void setButtons(const std::vector<ButtonSpec>& buttons);
+    void setButtons(const std::vector<PanelButton>& buttons);
     std::function<void(int tag)> onButton;
     // A tap on the graph: the position under the finger.
     std::function<void(int ply)> onGraphTap;

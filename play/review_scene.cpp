@@ -279,7 +279,7 @@ void PlayingScene::updateReviewPanel() {
     panel.showGraph(whiteChances, classes);
     panel.markPosition(reviewPly_);
 
-    using Button = ReviewPanel::ButtonSpec;
+    using Button = ReviewPanel::PanelButton;
     int done = state.positionsDone();
     int count = static_cast<int>(state.verdicts.size());
     const MoveReview* shown = nullptr;

@@ -76,7 +76,7 @@ class GameEndTest : public GameTest, public ::testing::WithParamInterface<Screen
 };
 
 // Each way a game ends, with its page, its sound and what the statistics count.
-TEST_P(GameEndTest, EveryEndSaysWhyAndCountsAsThePartsCount) {
+TEST_P(GameEndTest, EveryEndSaysWhyAndCountsAsTheGameCountsIt) {
     struct Case {
         const char* name;
         int mode;
