@@ -9,14 +9,7 @@
 
 namespace {
 
-constexpr int kDimmerOpacity = 150;
-constexpr float kTitleX = 281.5f;
-constexpr float kFirstLineY = 235;
-constexpr float kSecondLineY = 175;
-constexpr float kTitleScale = 0.7f;
-constexpr float kButtonsY = 75;
-constexpr float kContinueX = 152.5f;
-constexpr float kNewGameX = 410;
+namespace dialog = menuLayout::dialog;
 
 }  // namespace
 
@@ -46,8 +39,8 @@ void ContinuePopup::drawAll() {
 void ContinuePopup::drawBG() {
     const engine::Size visible = engine::runtime().getVisibleSize();
 
-    addChild(engine::ColorLayer::create(engine::Color(0, 0, 0, kDimmerOpacity), visible.width,
-                                        visible.height),
+    addChild(engine::ColorLayer::create(engine::Color(0, 0, 0, dialog::kDimmerOpacity),
+                                        visible.width, visible.height),
              0);
 
     // Everything beneath the dialog's two buttons ends here, the dialog picture included.
@@ -70,13 +63,13 @@ void ContinuePopup::drawBG() {
 
 void ContinuePopup::drawTitle() {
     engine::Label* first = menuLayout::label("Do you want to continue");
-    first->setPosition(kTitleX, kFirstLineY);
-    first->setScale(kTitleScale);
+    first->setPosition(dialog::kCentreX, dialog::kFirstLineY);
+    first->setScale(dialog::kLineScale);
     dialog_->addChild(first, 1);
 
     engine::Label* second = menuLayout::label("your previous game?");
-    second->setPosition(kTitleX, kSecondLineY);
-    second->setScale(kTitleScale);
+    second->setPosition(dialog::kCentreX, dialog::kSecondLineY);
+    second->setScale(dialog::kLineScale);
     dialog_->addChild(second, 1);
 }
 
@@ -86,13 +79,13 @@ void ContinuePopup::drawButtons() {
     };
 
     engine::Button* yes = menuLayout::pushButton(assets::frames::kContinueButton);
-    yes->setPosition(kContinueX, kButtonsY);
+    yes->setPosition(dialog::kFirstButtonX, dialog::kButtonsY);
     yes->setTag(kTagContinue);
     yes->addTouchEventListener(listener);
     dialog_->addChild(yes, 0);
 
     engine::Button* no = menuLayout::pushButton(assets::frames::kNewGameButton);
-    no->setPosition(kNewGameX, kButtonsY);
+    no->setPosition(dialog::kSecondButtonX, dialog::kButtonsY);
     no->setTag(kTagNewGame);
     no->addTouchEventListener(listener);
     dialog_->addChild(no, 0);

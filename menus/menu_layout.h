@@ -19,6 +19,19 @@ inline constexpr int kPopupZ = 6;
 inline constexpr const char* kFont = assets::kFont;
 inline constexpr const char* kButtonSound = assets::sounds::kButton;
 
+// The two-line question dialog on "popup_bg.png" (563 x 300): the screen behind it dimmed,
+// its lines and its two buttons.
+namespace dialog {
+inline constexpr int kDimmerOpacity = 150;
+inline constexpr float kCentreX = 281.5f;
+inline constexpr float kFirstLineY = 235;
+inline constexpr float kSecondLineY = 175;
+inline constexpr float kLineScale = 0.7f;
+inline constexpr float kButtonsY = 75;
+inline constexpr float kFirstButtonX = 152.5f;
+inline constexpr float kSecondButtonX = 410;
+}  // namespace dialog
+
 // Visible height / design height: full-screen pictures are stretched by it vertically.
 float verticalScale();
 

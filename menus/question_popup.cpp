@@ -7,16 +7,9 @@
 
 namespace {
 
-constexpr int kDimmerOpacity = 150;
-// In the dialog "popup_bg.png" (563 x 300), as the continue popup lays it out.
-constexpr float kCentreX = 281.5f;
+namespace dialog = menuLayout::dialog;
+// A question of one line stands between the two lines' places.
 constexpr float kOneLineY = 205;
-constexpr float kFirstLineY = 235;
-constexpr float kSecondLineY = 175;
-constexpr float kLineScale = 0.7f;
-constexpr float kButtonsY = 75;
-constexpr float kFirstX = 152.5f;
-constexpr float kSecondX = 410;
 
 }  // namespace
 
@@ -48,8 +41,8 @@ bool QuestionPopup::init() {
 
 void QuestionPopup::drawAll() {
     const engine::Size visible = engine::runtime().getVisibleSize();
-    addChild(engine::ColorLayer::create(engine::Color(0, 0, 0, kDimmerOpacity), visible.width,
-                                        visible.height),
+    addChild(engine::ColorLayer::create(engine::Color(0, 0, 0, dialog::kDimmerOpacity),
+                                        visible.width, visible.height),
              0);
     // Nothing under the dialog takes a touch while the question stands.
     engine::Widget* catcher = engine::Widget::create();
@@ -66,13 +59,13 @@ void QuestionPopup::drawAll() {
 
     const bool twoLines = !question_.secondLine.empty();
     engine::Label* first = menuLayout::label(question_.firstLine);
-    first->setPosition(kCentreX, twoLines ? kFirstLineY : kOneLineY);
-    first->setScale(kLineScale);
+    first->setPosition(dialog::kCentreX, twoLines ? dialog::kFirstLineY : kOneLineY);
+    first->setScale(dialog::kLineScale);
     dialog->addChild(first, 1);
     if (twoLines) {
         engine::Label* second = menuLayout::label(question_.secondLine);
-        second->setPosition(kCentreX, kSecondLineY);
-        second->setScale(kLineScale);
+        second->setPosition(dialog::kCentreX, dialog::kSecondLineY);
+        second->setScale(dialog::kLineScale);
         dialog->addChild(second, 1);
     }
 
@@ -83,11 +76,12 @@ void QuestionPopup::drawAll() {
         int tag;
     };
     for (const Answer& a :
-         {Answer{&question_.first, oneAnswer ? kCentreX : kFirstX, kTagFirstAnswer},
-          Answer{&question_.second, kSecondX, kTagSecondAnswer}}) {
+         {Answer{&question_.first, oneAnswer ? dialog::kCentreX : dialog::kFirstButtonX,
+                 kTagFirstAnswer},
+          Answer{&question_.second, dialog::kSecondButtonX, kTagSecondAnswer}}) {
         if (a.frames->normal == nullptr) continue;
         engine::Button* button = menuLayout::pushButton(*a.frames);
-        button->setPosition(a.x, kButtonsY);
+        button->setPosition(a.x, dialog::kButtonsY);
         button->setTag(a.tag);
         button->addTouchEventListener([this](engine::Node* sender, engine::WidgetEvent type) {
             if (type != engine::WidgetEvent::Ended) return;
